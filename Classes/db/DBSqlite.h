@@ -1,0 +1,114 @@
+// One connection to save.db (or another file in the writable dir): statements in, rows of text Variants out.
+// Failures are return values plus the global "databaseError" event carrying the SQLite result code.
+#pragma once
+
+#include "platform/value/Variant.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+class Transaction;
+}
+
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
+// Values bound to the "?" of a statement, in order: from outside the program, values never go into the text.
+using DBParams = std::vector<Variant>;
+
+// How the import of a static-data table keeps the player's own progress held in some of its columns.
+struct UpgradeOptions {
+    // The columns that identify a row across the import (e.g. {"gid"}).
+    std::vector<std::string> keyColumns;
+    // The columns whose stored values survive the import for rows that already existed (e.g. {"cstep"}).
+    std::vector<std::string> keepColumns;
+};
+
+// What one upgrade did, for the start-up report and tests.
+struct UpgradeReport {
+    enum Action { Unchanged, Created, Recreated, Copied, Refilled, Failed };
+    Action action = Unchanged;
+    int rowsImported = 0;
+    std::string message; // empty on success; names table, file and line on a failure
+    bool ok() const { return action != Failed; }
+};
+
+class DBSqlite {
+  public:
+    static const std::string DB_NAME; // "save.db"
+    static const std::string DB_ERR;  // "databaseError"
+
+    DBSqlite();
+    explicit DBSqlite(const std::string &name);
+    ~DBSqlite();
+    DBSqlite(const DBSqlite &) = delete;
+    DBSqlite &operator=(const DBSqlite &) = delete;
+
+    // Opens writableDir + name (created if missing): WAL journal, synchronous FULL, a busy timeout.
+    bool setDB(const std::string &name);
+    bool setDB();
+    // Closes the handle (the save's reset does this before it deletes the files).
+    void close();
+    bool isOpen() const { return db != nullptr; }
+    const std::string &path() const { return filePath; }
+
+    // Runs every statement of the text in order; earlier statements stay applied when a later one fails.
+    bool query(const std::string &sql);
+    // The same, binding `params` to the statements' "?" in order across the text.
+    bool query(const std::string &sql, const DBParams &params);
+    // First column of the first row as text; "" for no row; null Variant on failure.
+    Variant getOne(const std::string &sql);
+    Variant getOne(const std::string &sql, const DBParams &params);
+    // First row as a map of texts; empty map for no row; null Variant on failure.
+    Variant getRow(const std::string &sql);
+    Variant getRow(const std::string &sql, const DBParams &params);
+    // Every row as a list of maps; empty list for no row or a failure.
+    Variant getAll(const std::string &sql);
+    Variant getAll(const std::string &sql, const DBParams &params);
+
+    int insertID();
+    // Rows changed by the last statement on this connection.
+    int changes();
+    bool exist(const std::string &table);
+    bool import(const std::string &name);
+
+    // Brings a player table up to `createSql`, keeping its rows (one transaction).
+    bool upgrade(const std::string &table, const std::string &createSql);
+    // Brings a static-data table up to `createSql` and fills it from `csvText` (one transaction per table).
+    bool upgrade(const std::string &table, const std::string &createSql, const std::string &csvText,
+                 const UpgradeOptions &options = {});
+    UpgradeReport upgradePlayerTable(const std::string &table, const std::string &createSql);
+    UpgradeReport upgradeStaticTable(const std::string &table, const std::string &createSql, const std::string &csvText,
+                                     const UpgradeOptions &options = {}, const std::string &csvName = "");
+
+    // The stored schema text of a table and its indexes, joined by ';' ("" when missing).
+    std::string storedSchema(const std::string &table);
+
+    // Taken by every operation; a db::Transaction holds it from BEGIN to COMMIT or ROLLBACK.
+    std::recursive_mutex &mutex() { return lock; }
+    sqlite3 *handle() { return db; }
+
+    // "name" with inner quotes doubled, for identifiers that come from a CSV header or a catalogue.
+    static std::string quoteIdentifier(const std::string &name);
+    // 'text' with inner quotes doubled.
+    static std::string quoteLiteral(const std::string &text);
+
+  private:
+    friend class db::Transaction;
+    bool run(const std::string &sql, const DBParams *params, VariantList *rows, bool firstRowOnly);
+    void reportError(int code, const std::string &sql);
+    bool beginNested();
+    bool endNested(bool commit);
+
+    sqlite3 *db = nullptr;
+    std::string filePath;
+    std::recursive_mutex lock;
+    int transactionDepth = 0;
+    bool transactionFailed = false;
+};
