@@ -160,7 +160,7 @@ size_t Variant::size() const {
     }
 }
 
-bool Variant::empty() const { return isNull() || size() == 0 && type() != Type::Bool && !isNumber(); }
+bool Variant::empty() const { return isNull() || (size() == 0 && type() != Type::Bool && !isNumber()); }
 
 bool Variant::operator==(const Variant& other) const {
     if (type() != other.type()) return false;

@@ -1,0 +1,221 @@
+// Bringing a table of save.db up to the shipped catalogue: player tables keep their rows, static-data tables
+// are refilled from their CSV. Each table changes in one transaction, so a failure leaves it as it was.
+#include "Classes/core/String.h"
+#include "Classes/db/DBSqlite.h"
+#include "Classes/db/Transaction.h"
+#include "Classes/db/csv/Parser.h"
+#include "platform/base/Log.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+using platform::LogLevel;
+
+namespace {
+
+const char *kKeepTable = "upgrade_keep";
+
+std::vector<std::string> columnsOf(DBSqlite &db, const std::string &table) {
+    std::vector<std::string> names;
+    Variant info = db.getAll("SELECT name FROM pragma_table_info(?)", {Variant(table)});
+    for (const Variant &row : info.asList())
+        names.push_back(row.get("name").asString());
+    return names;
+}
+
+std::vector<std::string> common(const std::vector<std::string> &wanted, const std::vector<std::string> &present) {
+    std::vector<std::string> out;
+    for (const std::string &c : wanted)
+        if (std::find(present.begin(), present.end(), c) != present.end()) out.push_back(c);
+    return out;
+}
+
+std::string joinColumns(const std::vector<std::string> &columns, const std::string &prefix = "") {
+    std::string out;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) out += ',';
+        out += prefix + DBSqlite::quoteIdentifier(columns[i]);
+    }
+    return out;
+}
+
+bool sameSchema(const std::string &stored, const std::string &wanted) {
+    return webdevlib::trimmed(stored) == webdevlib::trimmed(wanted);
+}
+
+UpgradeReport failed(const std::string &message) {
+    platform::log(LogLevel::Warn, "%s", message.c_str());
+    UpgradeReport report;
+    report.action = UpgradeReport::Failed;
+    report.message = message;
+    return report;
+}
+
+// Copies the kept columns of the rows that exist now into a temporary table (none when nothing to keep).
+bool snapshotKept(DBSqlite &db, const std::string &table, const UpgradeOptions &options, bool &kept) {
+    kept = false;
+    if (options.keyColumns.empty() || options.keepColumns.empty() || !db.exist(table)) return true;
+    const std::vector<std::string> present = columnsOf(db, table);
+    const std::vector<std::string> keys = common(options.keyColumns, present);
+    if (keys.size() != options.keyColumns.size()) return true;
+    std::vector<std::string> columns = keys;
+    for (const std::string &c : common(options.keepColumns, present))
+        columns.push_back(c);
+    if (columns.size() == keys.size()) return true;
+    kept = true;
+    return db.query(std::string("DROP TABLE IF EXISTS temp.") + kKeepTable + ";CREATE TEMP TABLE " + kKeepTable +
+                    " AS SELECT " + joinColumns(columns) + " FROM " + DBSqlite::quoteIdentifier(table));
+}
+
+bool restoreKept(DBSqlite &db, const std::string &table, const UpgradeOptions &options) {
+    const std::vector<std::string> present = columnsOf(db, table);
+    const std::vector<std::string> saved = columnsOf(db, kKeepTable);
+    const std::vector<std::string> keep = common(common(options.keepColumns, present), saved);
+    const std::string t = DBSqlite::quoteIdentifier(table);
+    std::string match;
+    for (const std::string &k : options.keyColumns) {
+        if (!match.empty()) match += " AND ";
+        const std::string q = DBSqlite::quoteIdentifier(k);
+        match += "k." + q + " IS " + t + "." + q;
+    }
+    bool ok = true;
+    for (const std::string &c : keep) {
+        const std::string q = DBSqlite::quoteIdentifier(c);
+        ok = ok &&
+             db.query("UPDATE " + t + " SET " + q + " = (SELECT k." + q + " FROM temp." + kKeepTable + " k WHERE " +
+                      match + ") WHERE EXISTS (SELECT 1 FROM temp." + kKeepTable + " k WHERE " + match + ")");
+    }
+    return db.query(std::string("DROP TABLE temp.") + kKeepTable) && ok;
+}
+
+} // namespace
+
+std::string DBSqlite::storedSchema(const std::string &table) {
+    Variant text = getOne("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE tbl_name = ? AND "
+                          "sql IS NOT NULL ORDER BY rowid)",
+                          {Variant(table)});
+    return webdevlib::trimmed(text.asString());
+}
+
+bool DBSqlite::upgrade(const std::string &table, const std::string &createSql) {
+    return upgradePlayerTable(table, createSql).ok();
+}
+
+bool DBSqlite::upgrade(const std::string &table, const std::string &createSql, const std::string &csvText,
+                       const UpgradeOptions &options) {
+    return upgradeStaticTable(table, createSql, csvText, options).ok();
+}
+
+UpgradeReport DBSqlite::upgradePlayerTable(const std::string &table, const std::string &createSql) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    UpgradeReport report;
+    if (webdevlib::trimmed(createSql).empty()) return failed("table " + table + ": the catalogue holds no schema");
+    const std::string stored = storedSchema(table);
+    if (!stored.empty() && sameSchema(stored, createSql)) return report;
+
+    db::Transaction tx(this);
+    if (stored.empty()) {
+        query(createSql);
+        if (!tx.commit()) return failed("table " + table + ": cannot be created");
+        report.action = UpgradeReport::Created;
+        return report;
+    }
+    // Set the old table aside, create the new one, and carry over the columns both have.
+    const std::string aside = table + "_upgrade_old";
+    const std::string t = quoteIdentifier(table), a = quoteIdentifier(aside);
+    query("DROP TABLE IF EXISTS " + a);
+    query("ALTER TABLE " + t + " RENAME TO " + a);
+    // Index names are global: the set-aside table's indexes must go before the new schema makes its own.
+    Variant indexes = getAll("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL",
+                             {Variant(aside)});
+    for (const Variant &row : indexes.asList())
+        query("DROP INDEX " + quoteIdentifier(row.get("name").asString()));
+    query(createSql);
+    const std::vector<std::string> columns = common(columnsOf(*this, table), columnsOf(*this, aside));
+    if (!columns.empty()) {
+        const std::string list = joinColumns(columns);
+        query("INSERT INTO " + t + " (" + list + ") SELECT " + list + " FROM " + a);
+    }
+    query("DROP TABLE " + a);
+    if (!tx.commit()) return failed("table " + table + ": the upgrade failed and was undone, the old rows stay");
+    report.action = UpgradeReport::Copied;
+    return report;
+}
+
+UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::string &createSql,
+                                           const std::string &csvText, const UpgradeOptions &options,
+                                           const std::string &csvName) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    UpgradeReport report;
+    const std::string file = csvName.empty() ? table + ".csv" : csvName;
+    if (webdevlib::trimmed(createSql).empty()) return failed("table " + table + ": the catalogue holds no schema");
+    const std::string stored = storedSchema(table);
+
+    std::unique_ptr<csv::Parser> parser;
+    try {
+        parser = std::make_unique<csv::Parser>(csvText, csv::FROM_TEXT, ',');
+    } catch (const csv::Error &e) {
+        // A bad file never ends the start: the table keeps its rows (or is created empty the first time).
+        if (stored.empty()) upgradePlayerTable(table, createSql);
+        std::string where = e.line() ? " line " + std::to_string(e.line()) : "";
+        return failed("table " + table + ": " + file + where + ": " + e.what());
+    }
+
+    const bool create = stored.empty() || !sameSchema(stored, createSql);
+    if (!create) {
+        const int count = getOne("SELECT COUNT(*) FROM " + quoteIdentifier(table)).asInt();
+        if (count >= static_cast<int>(parser->rowCount())) return report;
+    }
+
+    db::Transaction tx(this);
+    bool kept = false;
+    bool ok = snapshotKept(*this, table, options, kept);
+    if (create) {
+        if (!stored.empty()) ok = ok && query("DROP TABLE " + quoteIdentifier(table));
+        ok = ok && query(createSql);
+    }
+    unsigned failedLine = 0;
+    if (ok && parser->rowCount() > 0) {
+        std::string sql =
+            "REPLACE INTO " + quoteIdentifier(table) + " (" + joinColumns(parser->getHeader()) + ") VALUES (";
+        for (unsigned i = 0; i < parser->columnCount(); ++i)
+            sql += i ? ",?" : "?";
+        sql += ")";
+        sqlite3_stmt *stmt = nullptr;
+        int code = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+        if (code != SQLITE_OK) {
+            reportError(code, sql);
+            ok = false;
+            failedLine = 1;
+        }
+        for (unsigned r = 0; ok && r < parser->rowCount(); ++r) {
+            const csv::Row &row = parser->getRow(r);
+            const std::vector<std::string> &values = row.getValues();
+            for (size_t v = 0; v < values.size(); ++v)
+                sqlite3_bind_text(stmt, static_cast<int>(v + 1), values[v].data(), static_cast<int>(values[v].size()),
+                                  SQLITE_STATIC);
+            code = sqlite3_step(stmt);
+            if (code != SQLITE_DONE) {
+                reportError(sqlite3_errcode(db), sql);
+                ok = false;
+                failedLine = row.line;
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        report.rowsImported = static_cast<int>(parser->rowCount());
+    }
+    if (ok && kept) ok = restoreKept(*this, table, options);
+    if (!ok) {
+        tx.rollback();
+        std::string where = failedLine ? " line " + std::to_string(failedLine) : "";
+        return failed("table " + table + ": " + file + where + ": the import failed and was undone, the old rows stay");
+    }
+    if (!tx.commit()) return failed("table " + table + ": " + file + ": the import could not be saved");
+    report.action = stored.empty() ? UpgradeReport::Created
+                    : create       ? UpgradeReport::Recreated
+                                   : UpgradeReport::Refilled;
+    return report;
+}

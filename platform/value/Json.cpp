@@ -1,0 +1,61 @@
+// JSON reading with RapidJSON.
+#include "platform/value/Json.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace platform {
+
+namespace {
+
+// Deeper nesting than any layout or reply needs reads as null rather than exhausting the stack.
+constexpr int kMaxDepth = 512;
+
+Variant convert(const rapidjson::Value &v, int depth) {
+    if (depth > kMaxDepth) return Variant();
+    switch (v.GetType()) {
+    case rapidjson::kNullType:
+        return Variant();
+    case rapidjson::kFalseType:
+        return Variant(false);
+    case rapidjson::kTrueType:
+        return Variant(true);
+    case rapidjson::kStringType:
+        return Variant(std::string(v.GetString(), v.GetStringLength()));
+    case rapidjson::kNumberType:
+        if (v.IsInt()) return Variant(v.GetInt());
+        return Variant(v.GetDouble());
+    case rapidjson::kArrayType: {
+        VariantList list;
+        list.reserve(v.Size());
+        for (const auto &e : v.GetArray())
+            list.push_back(convert(e, depth + 1));
+        return Variant(std::move(list));
+    }
+    case rapidjson::kObjectType: {
+        VariantMap map;
+        for (const auto &m : v.GetObject())
+            map[std::string(m.name.GetString(), m.name.GetStringLength())] = convert(m.value, depth + 1);
+        return Variant(std::move(map));
+    }
+    }
+    return Variant();
+}
+
+} // namespace
+
+Variant Json::parse(const std::string &text, std::string *error) {
+    rapidjson::Document doc;
+    // Bounded recursion keeps a hostile reply from exhausting the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError()) {
+        if (error)
+            *error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
+                     std::to_string(doc.GetErrorOffset());
+        return Variant();
+    }
+    if (error) error->clear();
+    return convert(doc, 0);
+}
+
+} // namespace platform
