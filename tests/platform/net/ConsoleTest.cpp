@@ -1,0 +1,201 @@
+// The developer console over a real socket on 127.0.0.1: commands run on the main thread, answers reach the
+// client that asked, and nothing a client sends stops the service.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "LoopbackClient.h"
+#include "platform/net/console/Console.h"
+
+namespace {
+
+using net_testing::LoopbackClient;
+
+// Stands in for the main-thread queue: the console thread posts, the test thread runs.
+class Inbox {
+  public:
+    platform::Console::Poster poster() {
+        return [this](std::function<void()> job) {
+            {
+                std::lock_guard lock(mutex_);
+                jobs_.push_back(std::move(job));
+            }
+            ready_.notify_all();
+        };
+    }
+    // Waits until a job is posted; false when none came within the safety limit.
+    bool waitPosted() {
+        std::unique_lock lock(mutex_);
+        return ready_.wait_for(lock, std::chrono::seconds(5), [this] { return !jobs_.empty(); });
+    }
+    // Runs the next posted job on this thread.
+    bool runNext() {
+        if (!waitPosted()) return false;
+        std::function<void()> job;
+        {
+            std::lock_guard lock(mutex_);
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+        return true;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+};
+
+struct ConsoleFixture {
+    Inbox inbox;
+    platform::Console console{inbox.poster()};
+    std::thread::id handlerThread;
+
+    ConsoleFixture() {
+        console.addCommand("echo", "repeats its words", [this](const std::string &args) {
+            handlerThread = std::this_thread::get_id();
+            return args;
+        });
+        console.addCommand("quiet", "answers nothing", [](const std::string &) { return std::string(); });
+    }
+};
+
+TEST(Console, RunsACommandOnTheMainThreadAndAnswersTheClient) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    ASSERT_GT(f.console.port(), 0);
+    LoopbackClient client(f.console.port());
+    ASSERT_TRUE(client.connected());
+    client.send("echo 道具 plus 110101 5\r\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ(std::this_thread::get_id(), f.handlerThread);
+    EXPECT_EQ("道具 plus 110101 5", client.readLine());
+}
+
+TEST(Console, ExecuteSplitsTheNameFromTheRestOfTheLine) {
+    struct Case {
+        const char *name;
+        const char *line;
+        const char *answer;
+    };
+    const Case cases[] = {
+        {"words after the name", "echo on", "on"},
+        {"spaces around", "  echo   fog off  ", "fog off"},
+        {"no words", "echo", ""},
+        {"empty line", "", ""},
+        {"unknown name", "teleport 3 4", "unknown command: teleport (type help)"},
+        {"binary name", "\x01\xff\x02 x", "unknown command: ??? (type help)"},
+        {"tab after the name", "echo\tstatus", "status"},
+    };
+    ConsoleFixture f;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.answer, f.console.execute(c.line));
+    }
+}
+
+TEST(Console, HelpListsEveryCommandWithItsText) {
+    ConsoleFixture f;
+    std::string help = f.console.execute("help");
+    EXPECT_NE(std::string::npos, help.find("echo: repeats its words\n"));
+    EXPECT_NE(std::string::npos, help.find("quiet: answers nothing\n"));
+    EXPECT_NE(std::string::npos, help.find("help: "));
+}
+
+TEST(Console, RefusesAnOverlongLineAndKeepsServing) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient client(f.console.port());
+    client.send(std::string(10 * 1024, 'x'));
+    EXPECT_EQ("line refused: longer than 4096 bytes", client.readLine());
+    // The rest of the long line is dropped up to its newline; the next line is a command again.
+    client.send(std::string(100, 'y') + "\necho still here\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("still here", client.readLine());
+}
+
+TEST(Console, ServesTwoClientsAtOnce) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient first(f.console.port());
+    LoopbackClient second(f.console.port());
+    first.send("echo one\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    second.send("nosuch\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    second.send("echo two\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("one", first.readLine());
+    EXPECT_EQ("unknown command: nosuch (type help)", second.readLine());
+    EXPECT_EQ("two", second.readLine());
+}
+
+TEST(Console, SurvivesClientsThatLeaveMidLineOrSendBinary) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    {
+        LoopbackClient leaver(f.console.port());
+        leaver.send("ech");
+    }
+    {
+        LoopbackClient binary(f.console.port());
+        binary.send(std::string("\0\0\xfe\xff\n", 5));
+        ASSERT_TRUE(f.inbox.runNext()); // answered "unknown command", then the client is gone
+    }
+    LoopbackClient client(f.console.port());
+    client.send("echo fine\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("fine", client.readLine());
+}
+
+TEST(Console, TurnsAwayClientsBeyondTheCap) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (size_t i = 0; i < platform::Console::kMaxClients; ++i) {
+        clients.push_back(std::make_unique<LoopbackClient>(f.console.port()));
+        // A round trip makes sure the console has taken this client before the next one knocks.
+        clients.back()->send("echo " + std::to_string(i) + "\n");
+        ASSERT_TRUE(f.inbox.runNext());
+        ASSERT_EQ(std::to_string(i), clients.back()->readLine());
+    }
+    LoopbackClient extra(f.console.port());
+    EXPECT_EQ("console busy: too many clients", extra.readLine());
+    clients.front()->send("echo served\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("served", clients.front()->readLine());
+}
+
+TEST(Console, StartFailsWhenThePortIsTaken) {
+    ConsoleFixture first;
+    ASSERT_TRUE(first.console.start(0));
+    Inbox inbox;
+    platform::Console second(inbox.poster());
+    EXPECT_FALSE(second.start(first.console.port()));
+    EXPECT_FALSE(second.running());
+    EXPECT_FALSE(first.console.start(0)) << "a running console does not start twice";
+}
+
+TEST(Console, StopDropsAnswersStillOnTheirWay) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient client(f.console.port());
+    client.send("echo late\n");
+    ASSERT_TRUE(f.inbox.waitPosted());
+    f.console.stop();
+    EXPECT_FALSE(f.console.running());
+    EXPECT_EQ(0, f.console.port());
+    EXPECT_EQ("", client.readLine());
+    EXPECT_TRUE(client.closed());
+    ASSERT_TRUE(f.inbox.runNext()); // the line posted before the stop finds the service gone
+    EXPECT_EQ(std::thread::id(), f.handlerThread) << "the command did not run after the stop";
+    ASSERT_TRUE(f.console.start(0)) << "a stopped console starts again";
+}
+
+} // namespace
