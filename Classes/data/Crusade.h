@@ -1,0 +1,189 @@
+// The expedition: the party's record, its walk over a stage map cell by cell (food, fog, encounters, fields),
+// the battle bookkeeping, the wipe-out and the return home; and what it carries: the pack of items, the carriage
+// of heroes and the spoils waiting to be picked up.
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "Classes/core/Memories.h"
+#include "platform/value/Variant.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class DBSqlite;
+
+namespace data {
+
+// A cell position on the stage map, as the map screen receives it.
+struct CrusadePoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+class Crusade : public custom::Event, public custom::Memories {
+  public:
+    static const std::string ENCOUNTER;       // "userEncounter"
+    static const std::string NOTHING_HAPPEN;  // "nothing_happen"
+    static const std::string FIELD_ENTER;     // "fieldEnter"
+    static const std::string FIELD_CLEAR;     // "fieldClear"
+    static const std::string FOG_CLEAR;       // "fogClear"
+    static const std::string ACE;             // "crusadeTeamAce"
+    static const std::string SHELTER_DROP;    // "shelterPickUp"
+    static const std::string PACKAGE_CHANGE;  // "crusadePackageChange"
+    static const std::string CARRIAGE_CHANGE; // "crusadeCarriageChange"
+
+    static const std::string TABLE_USER_CRUSADE;          // "user_crusade"
+    static const std::string TABLE_USER_CRUSADE_DROP;     // "user_crusade_drop"
+    static const std::string TABLE_USER_CRUSADE_PACKAGE;  // "user_crusade_package"
+    static const std::string TABLE_USER_CRUSADE_CARRIAGE; // "user_crusade_carriage"
+
+    static constexpr int FOOD_IID = 110104;
+    static constexpr int GOLD_IID = 100101;
+    static constexpr int CAUSE_STARVED = 110101;
+    static constexpr int CAUSE_DEFEATED = 110201;
+    static constexpr int TAI_FID = 110701;
+    static constexpr int HOME_PORTAL_TYPE = 100101;
+
+    static Crusade *getInstance();
+    static void destroyInstance();
+
+    // Where the "远征带回" line goes; the shell hands it to the message board. Empty: the line is only logged.
+    static void setBoardPoster(std::function<void(const std::string &)> poster);
+
+    // Record and queries.
+    platform::Variant getUserCrusade();
+    platform::Variant getUserCrusadeWithoutInit();
+    platform::VariantMap getStage();
+    platform::VariantList getStageMap();
+    platform::Variant getCoord(int x, int y);
+    void coordExpire(int x, int y);
+    platform::Variant fieldView();
+    bool isInTAI();
+
+    // Expedition course.
+    int depart();
+    int depart(int sid);
+    void townPortal();
+    void ace();
+    void ace(int cause);
+
+    // Movement.
+    CrusadePoint moveNorth();
+    CrusadePoint moveSouth();
+    CrusadePoint moveEast();
+    CrusadePoint moveWest();
+    // A target off the stage's map is refused: nothing is written and the party stays where it was.
+    CrusadePoint move(int x, int y, bool quiet);
+    CrusadePoint moveOrigin();
+    void consume();
+    void consumeByEnhanceLife();
+
+    // Fields, by cell row, by cell id or by coordinates on the current stage.
+    bool fieldEnter(const platform::Variant &cell);
+    bool fieldEnter(int id);
+    bool fieldEnter(int x, int y);
+    void fieldClear(const platform::Variant &cell);
+    void fieldClear(int id);
+    void fieldClear(int x, int y);
+    void fieldFailed(const platform::Variant &cell);
+    void fieldFailed(int id);
+    void fieldFailed(int x, int y);
+    bool fieldSiege(const platform::Variant &cell);
+    bool fieldSiege(int id);
+    bool fieldSiege(int x, int y);
+    void scan(int x, int y);
+
+    // Battle outcome.
+    void killMonster(int mid);
+    void pushTower();
+
+    // Pack.
+    int getPackageTotal();
+    int getPackageSpace();
+    int getPackageSpace(int iid);
+    int getPackageCurrent();
+    int getPackageCurrent(int iid);
+    platform::Variant getPackage();
+    platform::Variant getPackage(bool all);
+    int packageIn(int iid, int n);
+    int packageInByPickup(int iid, int n);
+    int packageOut(int iid, int n);
+    void packageDelivery();
+    void packageTake();
+    platform::Variant packageLose();
+
+    // Carriage.
+    int getCarriageTotal();
+    int getCarriageCurrent();
+    int getCarriageCurrent(int rid);
+    platform::Variant getCarriage();
+    platform::Variant getCarriage(bool rows);
+    int carriageIn(int rid, int n);
+    int carriageOut(int rid, int n);
+
+    // Spoils: a second spoil of the same item adds to the first.
+    void drop(int iid, int amount);
+    platform::Variant getDrops();
+    void dropsClear();
+    // Moves n units of a spoil into the pack in one transaction: 0 done, 2 does not fit, 3 too few spoils,
+    // -1 a write failed (nothing changed).
+    int dropToPackage(int iid, int n);
+    // Moves n units from the pack back to the spoils in one transaction: 0 done, 3 the pack holds fewer, -1 failed.
+    int packageToDrop(int iid, int n);
+
+    // Switches of the developer console.
+    bool encounterSwitch = true;
+    bool moveConsumeSwitch = true;
+    bool battleConsumeSwitch = true;
+
+    // Mirrors of the module state, for the screens and tests.
+    int getSid() const { return sid; }
+    int getX() const { return x; }
+    int getY() const { return y; }
+    float getFood() const { return food; }
+    float getStepsSinceEncounter() const { return stepsSinceEncounter; }
+
+    const std::vector<int> &getSupplyItems() const { return supplyItems; }
+
+  private:
+    Crusade();
+    ~Crusade() override;
+
+    bool isSupply(int iid) const;
+    bool isDeparted();
+    int itemSpace(int iid);
+    bool inMap(int cx, int cy) const;
+    platform::Variant *cachedCell(int cx, int cy);
+    void playStep(int cx, int cy, bool needsTutorial, bool eats);
+    void rollEncounter(bool needsTutorial);
+    void notifyPackage(int iid, int change);
+    void notifyCarriage(int rid, int change);
+    float buffValue(int buffId, float otherwise);
+    platform::Variant cellByID(int id);
+    platform::Variant cellByCoord(int cx, int cy);
+    bool payKeys(const platform::Variant &keys);
+    void postBoard(const std::string &text);
+    // Unloads the pack into the manor stock and returns the board line's list of what came home.
+    std::string takePackageHome();
+    // Adds `change` units to the player's pack row of `iid` (a negative change takes them out).
+    bool writePackage(int iid, long long change);
+    bool writeDrop(int iid, long long change);
+
+    DBSqlite *db = nullptr;
+    int uid = 1;
+    std::string uidText = "1";
+    int sid = 0;
+    int x = 0;
+    int y = 0;
+    float food = 0.0f;
+    float foodPerMove = 1.0f;
+    float stepsSinceEncounter = 0.0f;
+    // Set when the party is wiped out, so the step that caused it plays nothing further.
+    bool wipedOut = false;
+    platform::VariantMap stage;
+    platform::VariantList cells;
+    std::vector<int> supplyItems;
+};
+
+} // namespace data
