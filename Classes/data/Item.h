@@ -1,0 +1,94 @@
+// Everything the player owns and trades: the item catalogue, the player's stock, production of products from
+// materials, the shops, selling for gold, and the best-tool lookups that size gathering, minting, the
+// expedition pack and carriage, the battle drug and the offline cap of the manor's gain. Every change of
+// stock goes through userItemPlus / userItemReduce and is announced as "userItemChange".
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "Classes/core/Memories.h"
+#include "platform/value/Variant.h"
+
+#include <string>
+
+class DBSqlite;
+
+namespace data {
+
+class Item : public custom::Event, public custom::Memories {
+  public:
+    static const std::string USER_ITEM_CHANGE;
+    static const std::string PRODUCE;
+
+    static constexpr int GOLD = 100101;
+    static constexpr int PREMIUM = 100102;
+    static constexpr int POINT = 100103;
+    static constexpr int FOOD = 110104;
+    // The manor's own shop has the id of gold.
+    static constexpr int MANOR_SHOP = 100101;
+
+    static Item *getInstance();
+    static void destroyInstance();
+
+    // The catalogue row, with `produce` when the item has materials; an empty map for an unknown id.
+    platform::Variant getItemByIID(int iid);
+    platform::VariantList getProduceByIID(int iid);
+    platform::VariantMap getUserItemByIID(int iid);
+    int getUserItemAmountByIID(int iid);
+    int getGold();
+    int getPoint();
+    // The warehouse: goods kept there (space 0 or more) with a stock above 0, by id.
+    platform::VariantList getResouces();
+    platform::VariantList getUserItems();
+    platform::VariantList getUserProducts();
+    platform::VariantList getShopByFID(int fid);
+    // One gathering's yield with the best gathering tool ever owned.
+    platform::VariantList getUserGather();
+
+    int getValidOutGainTime();
+    int getAlchemy();
+    int getMint();
+    int getPackage();
+    int getCarriage();
+    int getDrug();
+
+    // Adds n (> 0) to the stock. False, and nothing changes, for n <= 0, a stock that would pass INT_MAX or a
+    // failed write.
+    bool userItemPlus(int iid, int n);
+    // Takes |n| from the stock: 1 on success, 0 and nothing changes when the stock is smaller or the write fails.
+    int userItemReduce(int iid, int n);
+    // Sells up to n units for gold, in one change; returns the count sold (0 when nothing could be sold).
+    int sell(int iid, int n);
+    int mint();
+
+    // Makes up to n units: `code` 0 and `num` made, or `code` 1 with the short materials in `data`.
+    platform::VariantMap produce(int iid, int n);
+    platform::VariantMap produce(int iid) { return produce(iid, 1); }
+    void produceCheck(int iid);
+    bool isProduceDisposable(int iid);
+    void addUserProduct(int iid);
+    void delUserProduct(int iid);
+    void userProductVisited(int iid);
+    void userProductInitial(int iid);
+
+    void shopItemShow(int fid, int iid);
+    void shopItemShow(int iid);
+    void shopItemHide(int fid, int iid);
+    // Buys as many units as the gold allows, up to n, in one change. False when nothing was bought.
+    bool buy(int fid, int iid, int n);
+
+  private:
+    Item();
+    ~Item() override;
+    void init();
+    // The value of the best tool of `table` ever owned, else the table's default row (iid 0).
+    int bestTool(const std::string &table, const std::string &column);
+    bool hasRow(const std::string &table, const std::string &column, int id);
+    // A copy of `entry` with the catalogue row of its item laid over it (the catalogue's values win).
+    platform::VariantMap withItemRow(const platform::VariantMap &entry, int iid);
+    void announce(int iid, long long change, int total);
+
+    DBSqlite *db = nullptr;
+    int uid = 1;
+};
+
+} // namespace data

@@ -1,0 +1,41 @@
+// The text catalogue: the texts the screens show by numeric id (table `lang`) and the one-line description of
+// each item (table `tips`), each looked-up row kept for an hour.
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "Classes/core/Memories.h"
+
+#include <string>
+
+class DBSqlite;
+
+namespace data {
+
+class Lang : public custom::Event, public custom::Memories {
+  public:
+    static Lang *getInstance();
+    static void destroyInstance();
+
+    // "" when the table has no such id.
+    std::string getWord(int id);
+    // The text whose English version is `en`; "" when none.
+    std::string getWord(const std::string &en);
+    std::string getTipsByIID(int iid);
+    void setLanguage(const std::string &column);
+
+    const std::string defaultLanguage = "zh-cn";
+    const std::string langTable = "lang";
+    const std::string tipsTable = "tips";
+
+  private:
+    Lang();
+    ~Lang() override;
+    void init();
+    // The cached row under `key`, or the row `sql` reads (cached even when empty).
+    platform::VariantMap lookupRow(const std::string &key, const std::string &sql, const platform::Variant &param);
+
+    std::string language = "zh-cn";
+    DBSqlite *db = nullptr;
+};
+
+} // namespace data

@@ -1,0 +1,269 @@
+// The hero catalogue and the player's alive and fallen heroes.
+#include "Classes/data/Role.h"
+
+#include "Classes/data/EventBatch.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/User.h"
+#include "Classes/db/DBConnector.h"
+#include "Classes/db/Table.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace data {
+
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
+const std::string Role::ROLE_TRAIN = "roleTrain";
+const std::string Role::BURY = "roleBury";
+
+namespace {
+std::recursive_mutex instanceMutex;
+Role *instance = nullptr;
+
+// Heroes whose training rows are being read on this thread: a hero that names itself (or a circle of heroes
+// naming each other) as its requirement would otherwise recurse without end.
+thread_local std::vector<int> rolesBeingRead;
+} // namespace
+
+Role *Role::getInstance() {
+    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
+    if (!instance) {
+        instance = new Role();
+        instance->init();
+    }
+    return instance;
+}
+
+void Role::destoyInstance() {
+    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
+    delete instance;
+    instance = nullptr;
+}
+
+Role::Role() = default;
+Role::~Role() = default;
+
+void Role::init() {
+    uid = User::getInstance()->getUID();
+    db = DBConnector::getInstance()->open("", false, false);
+    Table *catalogue = Table::getInstance();
+    for (const char *table : {"tavern", "role", "effect", "train", "effect_type"})
+        db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
+    db->upgrade("user_role", catalogue->getTableByName("user_role"));
+}
+
+int Role::revivePrice(int level) {
+    switch (level) {
+    case 1:
+        return 5;
+    case 2:
+        return 20;
+    case 3:
+        return 50;
+    case 4:
+        return 100;
+    case 5:
+        return 150;
+    case 6:
+        return 200;
+    default:
+        return 0;
+    }
+}
+
+Variant Role::getReviveItemByLevel(int level) {
+    VariantMap item = Item::getInstance()->getItemByIID(REVIVE_ITEM).asMap();
+    item["amount"] = revivePrice(level);
+    return item;
+}
+
+Variant Role::getSkillEffectByEID(int eid) {
+    return db->getRow("SELECT * FROM effect e JOIN effect_type t ON e.type = t.etid WHERE e.eid = ? LIMIT 1", {eid});
+}
+
+Variant Role::getTrainByRID(int rid) {
+    VariantMap result;
+    result["items"] = VariantList();
+    VariantList rows = db->getAll("SELECT * FROM train WHERE rid = ? ORDER BY rowid", {rid}).asList();
+    Item *items = Item::getInstance();
+    for (const Variant &row : rows) {
+        int type = row.get("type").asInt();
+        int origin = row.get("origin_id").asInt();
+        if (type == 10) {
+            bool circular = std::find(rolesBeingRead.begin(), rolesBeingRead.end(), origin) != rolesBeingRead.end();
+            if (!circular) result["role"] = getRoleByRID(origin);
+        } else if (type == 1) {
+            VariantMap item = items->getItemByIID(origin).asMap();
+            item["amount"] = row.get("amount").asInt();
+            result["items"].list().push_back(item);
+        }
+    }
+    return result;
+}
+
+Variant Role::getRoleByRID(int rid) {
+    Variant cached = getMem(rid);
+    if (!cached.isNull()) return cached;
+    VariantMap row = db->getRow("SELECT * FROM role WHERE rid = ? LIMIT 1", {rid}).asMap();
+    rolesBeingRead.push_back(rid);
+    row["revive"] = getReviveItemByLevel(platform::lookup(row, "level").asInt());
+    row["train"] = getTrainByRID(rid);
+    row["effect"] = getSkillEffectByEID(platform::lookup(row, "effect").asInt());
+    rolesBeingRead.pop_back();
+    setMem(rid, Variant(row));
+    return row;
+}
+
+Variant Role::getUserRoleByRID(int rid) {
+    return db->getRow("SELECT * FROM user_role WHERE rid = ? LIMIT 1", {rid}).asMap();
+}
+
+int Role::getUserRoleAmountByRID(int rid) {
+    return db->getOne("SELECT amount FROM user_role WHERE rid = ? LIMIT 1", {rid}).asInt();
+}
+
+int Role::getUserRoleDeadByRID(int rid) {
+    return db->getOne("SELECT dead FROM user_role WHERE rid = ? LIMIT 1", {rid}).asInt();
+}
+
+Variant Role::getUserRoles() {
+    VariantList rows = db->getAll("SELECT * FROM user_role u JOIN role r ON u.rid = r.rid "
+                                  "WHERE u.uid = ? AND u.amount != 0 ORDER BY r.level DESC, r.rid DESC",
+                                  {uid})
+                           .asList();
+    for (Variant &row : rows) {
+        VariantMap full = getRoleByRID(row.get("rid").asInt()).asMap();
+        // The player's own counts stay; the catalogue row has no `amount` or `dead` of its own.
+        for (const auto &[key, value] : full)
+            row.map()[key] = value;
+    }
+    return rows;
+}
+
+Variant Role::getDeadRoles() {
+    VariantList rows =
+        db->getAll("SELECT * FROM user_role WHERE uid = ? AND dead != 0 ORDER BY rid ASC", {uid}).asList();
+    for (Variant &row : rows)
+        row.map()["role"] = getRoleByRID(row.get("rid").asInt());
+    return rows;
+}
+
+VariantList Role::fullRows(const VariantList &rids) {
+    VariantList out;
+    for (const Variant &row : rids)
+        out.push_back(getRoleByRID(row.get("rid").asInt()));
+    return out;
+}
+
+Variant Role::getRoleByOriginRID(int rid) {
+    return fullRows(
+        db->getAll("SELECT rid FROM train WHERE type = 10 AND origin_id = ? ORDER BY rid ASC", {rid}).asList());
+}
+
+Variant Role::getTavern(int fid) {
+    return fullRows(db->getAll("SELECT rid FROM tavern WHERE fid = ? ORDER BY rid ASC", {fid}).asList());
+}
+
+bool Role::addOne(int rid, bool *isNew) {
+    std::string now = User::getTimeDate(0);
+    bool exists =
+        db->getOne("SELECT COUNT(*) FROM (SELECT 1 FROM user_role WHERE uid = ? AND rid = ? LIMIT 1)", {uid, rid})
+            .asInt() > 0;
+    if (isNew) *isNew = !exists;
+    if (exists)
+        return db->query("UPDATE user_role SET amount = amount + 1, mdate = ? WHERE uid = ? AND rid = ?",
+                         {now, uid, rid}) &&
+               db->changes() > 0;
+    return db->query("INSERT INTO user_role VALUES (?, ?, 1, 0, ?, ?)", {uid, rid, now, now});
+}
+
+Variant Role::train(int rid) {
+    VariantMap result;
+    result["code"] = 0;
+    VariantMap hero = getRoleByRID(rid).asMap();
+    VariantMap &training = hero["train"].map();
+    int required = 0;
+    if (training.count("role")) {
+        required = training["role"].get("rid").asInt();
+        if (getUserRoleAmountByRID(required) == 0) {
+            training["role"].map()["lack"] = 1;
+            result["code"] = 1;
+            result["data"] = hero;
+            return result;
+        }
+    }
+    Item *items = Item::getInstance();
+    for (Variant &entry : training["items"].list()) {
+        int have = items->getUserItemAmountByIID(entry.get("iid").asInt()) - entry.get("amount").asInt();
+        if (have < 0) {
+            result["code"] = 1;
+            entry.map()["lack"] = have;
+        }
+    }
+    result["data"] = hero;
+    if (result["code"].asInt() == 1) return result;
+
+    EventBatch batch(db);
+    bool ok = true;
+    for (const Variant &entry : training["items"].asList()) {
+        int need = entry.get("amount").asInt();
+        if (ok && need > 0) ok = items->userItemReduce(entry.get("iid").asInt(), need) == 1;
+    }
+    if (ok && required)
+        ok = db->query("UPDATE user_role SET amount = amount - 1 WHERE uid = ? AND rid = ? AND amount > 0",
+                       {uid, required}) &&
+             db->changes() > 0;
+    bool isNew = false;
+    ok = ok && addOne(rid, &isNew);
+    if (ok) {
+        VariantMap payload = hero;
+        payload["isnew"] = isNew ? 1 : 0;
+        EventBatch::post(this, ROLE_TRAIN, EventBatch::Payload::Map, Variant(payload));
+    } else {
+        batch.fail();
+    }
+    if (!ok || !batch.commit()) result["code"] = 2;
+    return result;
+}
+
+void Role::addRole(int rid) { addOne(rid, nullptr); }
+
+void Role::dead(int rid) {
+    if (getUserRoleAmountByRID(rid) <= 0) return;
+    db->query("UPDATE user_role SET amount = amount - 1, dead = dead + 1 WHERE uid = ? AND rid = ? AND amount > 0",
+              {uid, rid});
+}
+
+int Role::bury(int rid) {
+    if (getUserRoleDeadByRID(rid) <= 0) return 0;
+    EventBatch batch(db);
+    bool ok = db->query("UPDATE user_role SET dead = dead - 1 WHERE uid = ? AND rid = ? AND dead > 0", {uid, rid}) &&
+              db->changes() > 0;
+    ok = ok && Item::getInstance()->userItemPlus(BURY_REWARD, 1);
+    if (ok)
+        EventBatch::post(this, BURY, EventBatch::Payload::Variant, getRoleByRID(rid));
+    else
+        batch.fail();
+    return ok && batch.commit() ? 1 : 0;
+}
+
+int Role::revive(int rid) {
+    if (getUserRoleDeadByRID(rid) < 1) return 0;
+    int price = getRoleByRID(rid).get("revive").get("amount").asInt();
+    EventBatch batch(db);
+    if (!Item::getInstance()->userItemReduce(REVIVE_ITEM, price)) return 0;
+    bool ok = db->query("UPDATE user_role SET amount = amount + 1, dead = dead - 1 WHERE uid = ? AND rid = ? "
+                        "AND dead > 0",
+                        {uid, rid}) &&
+              db->changes() > 0;
+    if (!ok) {
+        batch.fail();
+        return 0;
+    }
+    return batch.commit() ? 1 : 0;
+}
+
+} // namespace data

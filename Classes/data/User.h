@@ -1,0 +1,82 @@
+// The player: the one player row (name, gold counter, last start) and the player's settings (volumes,
+// first play, tutorial state, the warehouse hint, automatic battle). Every other module takes the player id
+// and the current time text from here.
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "platform/value/Variant.h"
+
+#include <string>
+
+class DBSqlite;
+
+namespace data {
+
+class User : public custom::Event {
+  public:
+    static const std::string TABLE_USER;
+    static const std::string TABLE_SETTING;
+    static const std::string GOLD_CHANGE;
+    static const platform::VariantMap DEFAULT_USER_DATA;
+    static const platform::VariantMap DEFAULT_SETTING_DATA;
+
+    static User *getInstance();
+    static void destroyInstance();
+
+    int getUID() const { return uid; }
+    // The current local time as stored time text; the argument has no effect (callers pass 0).
+    static std::string getTimeDate(long ignored = 0);
+    // The player row joined with its settings row.
+    platform::VariantMap getUserData();
+
+    int getGold() const { return gold; }
+    void setGold(int g);
+    // False and nothing changes when the purse would go below zero; a total beyond INT_MAX is capped there.
+    bool goldPlus(int n);
+    bool goldReduce(unsigned n);
+    void getUserInit();
+
+    std::string getName() const { return name; }
+    void setName(const std::string &text);
+
+    void setDate();
+    void setDate(long ignored);
+    void setDate(const std::string &text);
+    std::string getDate();
+
+    int getBGM() const { return bgm; }
+    void setBGM(int v);
+    int getSE() const { return se; }
+    void setSE(int v);
+    bool getSoundEffect() const { return se != 0; }
+    void setSoundEffect(bool on);
+    bool getFirstPlay() const { return firstPlay; }
+    void setFirstPlay(bool on);
+    int getGuideID() const { return guideID; }
+    void setGuideID(int id);
+    bool getGuide() const { return guide; }
+    void setGuide(bool on);
+    bool isGuidTextClose() const { return guidTextClose; }
+    void setGuidTextClose(bool closed);
+    bool isAutoBattle();
+    void setAutoBattle(bool on);
+
+  private:
+    User();
+    ~User() override;
+    void init();
+    bool setSetting(const char *column, int value);
+
+    DBSqlite *db = nullptr;
+    int uid = 1;
+    int gold = 0;
+    std::string name;
+    int bgm = 50;
+    int se = 50;
+    bool firstPlay = true;
+    int guideID = 110101;
+    bool guide = false;
+    bool guidTextClose = false;
+};
+
+} // namespace data

@@ -1,0 +1,69 @@
+// A fresh save for one data-module test: a new writable directory, a resource root holding the shipped
+// catalogue and the chosen fixture CSVs, the simulated clock and the shared random seed set, and every data
+// module destroyed before and after, so no test sees another's rows, caches or listeners.
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include "platform/value/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DBSqlite;
+
+namespace testing_support {
+
+class TempSave {
+  public:
+    // What a static table gets when no chosen fixture set has its CSV.
+    enum class Fill {
+        Empty,   // the shipped CSV's header alone: the table exists and holds no rows
+        Shipped, // the whole shipped CSV
+    };
+
+    // The clock starts at this local time (the test process runs in UTC).
+    static constexpr const char *START = "2015-06-01 08:30:00";
+
+    // `fixtureSets` name folders under tests/fixtures/data/; a later set's CSV replaces an earlier one's.
+    explicit TempSave(const std::vector<std::string> &fixtureSets = {}, Fill fill = Fill::Empty);
+    ~TempSave();
+    TempSave(const TempSave &) = delete;
+    TempSave &operator=(const TempSave &) = delete;
+
+    // Destroys every data module and closes the connection, keeping save.db: the next getInstance() is a
+    // new start of the game on the same save.
+    static void destroyModules();
+    void restart() { destroyModules(); }
+
+    // Replaces (or adds) one CSV of the resource root, for a test that changes the shipped data between starts.
+    void writeCsv(const std::string &table, const std::string &text);
+    void writeCatalogue(const std::string &xml);
+
+    // The shared save.db connection (opening it if no module has).
+    DBSqlite *db();
+    // Every row of `table` in rowid order, as text: compares the save before and after an operation.
+    std::string dump(const std::string &table);
+    std::string dumpAll(const std::vector<std::string> &tables);
+    int count(const std::string &sql);
+
+    static int64_t epochOf(const std::string &localTime);
+    void setNow(const std::string &localTime);
+    void advance(int64_t seconds);
+    int64_t now() const;
+
+    const std::string &writableDir() const { return writable; }
+    const std::string &resourceDir() const { return resources; }
+
+  private:
+    TempDir dir;
+    std::string writable;
+    std::string resources;
+};
+
+// The folder of the shipped Resources/sql and the fixture root.
+std::string shippedSqlDir();
+std::string fixturesDataDir();
+
+} // namespace testing_support
