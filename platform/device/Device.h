@@ -11,9 +11,9 @@ class Device {
     // Buzzes the phone once; false when the device has no way to do it.
     static bool vibrate();
     // Calls a static method of the host activity; false when absent (always on the desktop).
-    static bool callStatic(const std::string& className, const std::string& method, const std::string& signature);
+    static bool callStatic(const std::string &className, const std::string &method, const std::string &signature);
     // How many calls were made, by method name ("vibrate" counts both forms).
-    static int callCount(const std::string& method);
+    static int callCount(const std::string &method);
     static void reset();
 };
 

@@ -15,7 +15,7 @@ class Action {
     virtual ~Action() = default;
 
     // Called when the action starts on a node (and again each time a repeat starts it over).
-    virtual void startWithTarget(Node* target) { target_ = target; }
+    virtual void startWithTarget(Node *target) { target_ = target; }
     // Called once when the action finishes or is stopped.
     virtual void stop() {}
     // One frame of `dt` seconds.
@@ -26,12 +26,12 @@ class Action {
     // Seconds; 0 for instant actions.
     virtual float getDuration() const { return 0; }
 
-    Node* getTarget() const { return target_; }
+    Node *getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
   protected:
-    Node* target_ = nullptr;
+    Node *target_ = nullptr;
 
   private:
     int tag_ = INVALID_TAG;
@@ -42,7 +42,7 @@ using ActionPtr = std::shared_ptr<Action>;
 // Happens at once, on the first frame it is stepped.
 class ActionInstant : public Action {
   public:
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
 
@@ -56,7 +56,7 @@ class ActionInterval : public Action {
   public:
     explicit ActionInterval(float duration);
 
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void step(float dt) override;
     bool isDone() const override;
     float getDuration() const override { return duration_; }

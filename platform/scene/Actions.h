@@ -56,13 +56,13 @@ class Hide : public ActionInstant {
 class Sequence : public ActionInterval {
   public:
     explicit Sequence(std::vector<ActionPtr> actions);
-    template <typename... A> static std::shared_ptr<Sequence> create(A&&... actions) {
+    template <typename... A> static std::shared_ptr<Sequence> create(A &&...actions) {
         return std::make_shared<Sequence>(std::vector<ActionPtr>{std::forward<A>(actions)...});
     }
     static std::shared_ptr<Sequence> createWithList(std::vector<ActionPtr> actions) {
         return std::make_shared<Sequence>(std::move(actions));
     }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
     void stop() override;
 
@@ -77,13 +77,13 @@ class Sequence : public ActionInterval {
 class Spawn : public ActionInterval {
   public:
     explicit Spawn(std::vector<ActionPtr> actions);
-    template <typename... A> static std::shared_ptr<Spawn> create(A&&... actions) {
+    template <typename... A> static std::shared_ptr<Spawn> create(A &&...actions) {
         return std::make_shared<Spawn>(std::vector<ActionPtr>{std::forward<A>(actions)...});
     }
     static std::shared_ptr<Spawn> createWithList(std::vector<ActionPtr> actions) {
         return std::make_shared<Spawn>(std::move(actions));
     }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
     void stop() override;
 
@@ -99,7 +99,7 @@ class Repeat : public ActionInterval {
     static std::shared_ptr<Repeat> create(ActionPtr inner, unsigned times) {
         return std::make_shared<Repeat>(std::move(inner), times);
     }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
     void stop() override;
 
@@ -116,7 +116,7 @@ class RepeatForever : public Action {
     static std::shared_ptr<RepeatForever> create(ActionPtr inner) {
         return std::make_shared<RepeatForever>(std::move(inner));
     }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
@@ -131,7 +131,7 @@ class MoveBy : public ActionInterval {
   public:
     MoveBy(float d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     static std::shared_ptr<MoveBy> create(float d, Vec2 delta) { return std::make_shared<MoveBy>(d, delta); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
 
   protected:
@@ -143,7 +143,7 @@ class MoveTo : public MoveBy {
   public:
     MoveTo(float d, Vec2 end) : MoveBy(d, {}), end_(end) {}
     static std::shared_ptr<MoveTo> create(float d, Vec2 end) { return std::make_shared<MoveTo>(d, end); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
 
   private:
     Vec2 end_;
@@ -155,7 +155,7 @@ class ScaleTo : public ActionInterval {
     ScaleTo(float d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
     static std::shared_ptr<ScaleTo> create(float d, float s) { return std::make_shared<ScaleTo>(d, s); }
     static std::shared_ptr<ScaleTo> create(float d, float sx, float sy) { return std::make_shared<ScaleTo>(d, sx, sy); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
 
   protected:
@@ -170,7 +170,7 @@ class ScaleBy : public ScaleTo {
     ScaleBy(float d, float sx, float sy) : ScaleTo(d, sx, sy), byX_(sx), byY_(sy) {}
     static std::shared_ptr<ScaleBy> create(float d, float s) { return std::make_shared<ScaleBy>(d, s); }
     static std::shared_ptr<ScaleBy> create(float d, float sx, float sy) { return std::make_shared<ScaleBy>(d, sx, sy); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
 
   private:
     float byX_, byY_;
@@ -180,7 +180,7 @@ class RotateBy : public ActionInterval {
   public:
     RotateBy(float d, float degrees) : ActionInterval(d), delta_(degrees) {}
     static std::shared_ptr<RotateBy> create(float d, float degrees) { return std::make_shared<RotateBy>(d, degrees); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
 
   protected:
@@ -193,7 +193,7 @@ class RotateTo : public RotateBy {
   public:
     RotateTo(float d, float degrees) : RotateBy(d, 0), end_(degrees) {}
     static std::shared_ptr<RotateTo> create(float d, float degrees) { return std::make_shared<RotateTo>(d, degrees); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
 
   private:
     float end_;
@@ -202,8 +202,10 @@ class RotateTo : public RotateBy {
 class FadeTo : public ActionInterval {
   public:
     FadeTo(float d, std::uint8_t opacity) : ActionInterval(d), end_(opacity) {}
-    static std::shared_ptr<FadeTo> create(float d, std::uint8_t opacity) { return std::make_shared<FadeTo>(d, opacity); }
-    void startWithTarget(Node* target) override;
+    static std::shared_ptr<FadeTo> create(float d, std::uint8_t opacity) {
+        return std::make_shared<FadeTo>(d, opacity);
+    }
+    void startWithTarget(Node *target) override;
     void update(float t) override;
 
   private:
@@ -227,7 +229,7 @@ class TintTo : public ActionInterval {
   public:
     TintTo(float d, Color3B c) : ActionInterval(d), end_(c) {}
     static std::shared_ptr<TintTo> create(float d, Color3B c) { return std::make_shared<TintTo>(d, c); }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
 
   private:
@@ -242,7 +244,7 @@ class EaseOut : public ActionInterval {
     static std::shared_ptr<EaseOut> create(ActionPtr inner, float rate) {
         return std::make_shared<EaseOut>(std::move(inner), rate);
     }
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node *target) override;
     void update(float t) override;
     void stop() override;
 

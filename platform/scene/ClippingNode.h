@@ -16,7 +16,7 @@ class ClippingNode : public Node {
 
     // The stencil is placed in this node's space but is not a child: it is never drawn itself.
     void setStencil(NodePtr stencil) { stencil_ = std::move(stencil); }
-    const NodePtr& getStencil() const { return stencil_; }
+    const NodePtr &getStencil() const { return stencil_; }
     void setInverted(bool inverted) { inverted_ = inverted; }
     bool isInverted() const { return inverted_; }
     void setRectClipping(bool on) { rectClipping_ = on; }
@@ -25,10 +25,10 @@ class ClippingNode : public Node {
     // True when a world point is where the children can be seen (and so touched).
     bool showsWorldPoint(Vec2 world) const;
 
-    void visit(Canvas& canvas, const Transform& parentWorld) override;
+    void visit(Canvas &canvas, const Transform &parentWorld) override;
 
   private:
-    std::vector<std::vector<Vec2>> stencilPolygons(const Transform& world) const;
+    std::vector<std::vector<Vec2>> stencilPolygons(const Transform &world) const;
 
     NodePtr stencil_;
     bool inverted_ = false;

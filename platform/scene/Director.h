@@ -13,23 +13,23 @@ namespace platform {
 
 class Director {
   public:
-    static Director* getInstance();
+    static Director *getInstance();
     // Back to a fresh state: no scene, no listeners, no timers, default sizes, simulated time.
     static void reset();
 
     // --- scenes ---
     // The first scene; shown at once when none is running (otherwise like replaceScene).
-    void runWithScene(const ScenePtr& scene);
+    void runWithScene(const ScenePtr &scene);
     // Takes effect at the start of the next frame's scene switch, never inside the calling callback.
-    void replaceScene(const ScenePtr& scene);
+    void replaceScene(const ScenePtr &scene);
     // Fades the old scene out and the new one in over `seconds`; both scenes are on stage during the fade,
     // touches are ignored, and the old scene exits when it ends.
-    void replaceScene(const ScenePtr& scene, float seconds);
+    void replaceScene(const ScenePtr &scene, float seconds);
     // The scene being shown (during a fade: the incoming one).
-    Scene* getRunningScene() const { return running_.get(); }
+    Scene *getRunningScene() const { return running_.get(); }
     ScenePtr getRunningScenePtr() const { return running_; }
     // The scene fading out, if a fade is under way.
-    Scene* getOutgoingScene() const { return outgoing_.get(); }
+    Scene *getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
     // Fade progress 0..1 (1 when none).
     float transitionProgress() const;
@@ -71,15 +71,15 @@ class Director {
     void step(float dt);
     // Steps whole frames of `dt` until `seconds` have passed (rounded to the nearest frame count).
     void advance(float seconds, float dt);
-    void setCanvas(Canvas* canvas) { canvas_ = canvas; }
-    Canvas* getCanvas() const { return canvas_; }
+    void setCanvas(Canvas *canvas) { canvas_ = canvas; }
+    Canvas *getCanvas() const { return canvas_; }
     // Draws the current scene(s) into a canvas, with the fade's veil when one is under way.
-    void drawScene(Canvas& canvas);
+    void drawScene(Canvas &canvas);
 
-    Scheduler& getScheduler() { return scheduler_; }
-    TouchDispatcher& getEventDispatcher() { return input_; }
+    Scheduler &getScheduler() { return scheduler_; }
+    TouchDispatcher &getEventDispatcher() { return input_; }
 
-    // --- input (design coordinates); ignored while a fade is under way ---
+    // --- input (design coordinates); new touches and the back key are ignored while a fade is under way ---
     void dispatchTouchBegan(int id, Vec2 p);
     void dispatchTouchMoved(int id, Vec2 p);
     void dispatchTouchEnded(int id, Vec2 p);
@@ -113,7 +113,7 @@ class Director {
     bool simulated_ = true;
     float deltaTime_ = 0;
     unsigned long long frames_ = 0;
-    Canvas* canvas_ = nullptr;
+    Canvas *canvas_ = nullptr;
 };
 
 } // namespace platform

@@ -19,10 +19,10 @@ class DrawNode : public Node {
     void drawPolygon(std::vector<Vec2> vertices, Color4B fill);
     void drawSolidRect(Vec2 origin, Vec2 destination, Color4B fill);
     void clear() { polygons_.clear(); }
-    const std::vector<Polygon>& getPolygons() const { return polygons_; }
+    const std::vector<Polygon> &getPolygons() const { return polygons_; }
 
-    void draw(Canvas& canvas, const Transform& world) override;
-    void collectStencil(std::vector<std::vector<Vec2>>& out, const Transform& parentWorld) const override;
+    void draw(Canvas &canvas, const Transform &world) override;
+    void collectStencil(std::vector<std::vector<Vec2>> &out, const Transform &parentWorld) const override;
 
   private:
     std::vector<Polygon> polygons_;

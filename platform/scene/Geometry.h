@@ -17,9 +17,17 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr bool operator==(const Vec2&) const = default;
+    Vec2 &operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2 &operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr bool operator==(const Vec2 &) const = default;
 
     float length() const;
     float distance(Vec2 o) const { return (*this - o).length(); }
@@ -31,7 +39,7 @@ struct Size {
 
     constexpr Size() = default;
     constexpr Size(float w, float h) : width(w), height(h) {}
-    constexpr bool operator==(const Size&) const = default;
+    constexpr bool operator==(const Size &) const = default;
 };
 
 struct Rect {
@@ -41,7 +49,7 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
     constexpr Rect(Vec2 o, Size s) : origin(o), size(s) {}
-    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool operator==(const Rect &) const = default;
 
     constexpr float minX() const { return origin.x; }
     constexpr float minY() const { return origin.y; }
@@ -51,20 +59,20 @@ struct Rect {
     constexpr float midY() const { return origin.y + size.height / 2; }
     // Edges count as inside, so a tap on a widget's border still hits it.
     constexpr bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
-    constexpr bool intersects(const Rect& o) const {
+    constexpr bool intersects(const Rect &o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
     // The overlap of two rectangles; empty (zero size) when they do not overlap.
-    Rect intersection(const Rect& o) const;
+    Rect intersection(const Rect &o) const;
     // The smallest rectangle holding both.
-    Rect unite(const Rect& o) const;
+    Rect unite(const Rect &o) const;
 };
 
 struct Color3B {
     std::uint8_t r = 255;
     std::uint8_t g = 255;
     std::uint8_t b = 255;
-    constexpr bool operator==(const Color3B&) const = default;
+    constexpr bool operator==(const Color3B &) const = default;
 
     static const Color3B WHITE;
     static const Color3B BLACK;
@@ -77,9 +85,10 @@ struct Color4B {
     std::uint8_t a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
     constexpr Color4B(Color3B c, std::uint8_t a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
-    constexpr bool operator==(const Color4B&) const = default;
+    constexpr bool operator==(const Color4B &) const = default;
     constexpr Color3B rgb() const { return {r, g, b}; }
 };
 
@@ -94,11 +103,11 @@ struct Transform {
     static Transform rotation(float degrees);
 
     // this ∘ other: apply `other` first, then this.
-    Transform operator*(const Transform& o) const;
+    Transform operator*(const Transform &o) const;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The inverse map; a degenerate transform (zero scale) inverts to the identity.
     Transform inverse() const;
-    bool operator==(const Transform&) const = default;
+    bool operator==(const Transform &) const = default;
 };
 
 } // namespace platform

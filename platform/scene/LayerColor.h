@@ -16,7 +16,7 @@ class LayerColor : public Layer {
         return std::make_shared<LayerColor>(color, size);
     }
 
-    void draw(Canvas& canvas, const Transform& world) override;
+    void draw(Canvas &canvas, const Transform &world) override;
 };
 
 } // namespace platform

@@ -28,31 +28,31 @@ class Node : public std::enable_shared_from_this<Node> {
 
     Node();
     virtual ~Node();
-    Node(const Node&) = delete;
-    Node& operator=(const Node&) = delete;
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
 
     static NodePtr create() { return std::make_shared<Node>(); }
 
     // --- tree ---
     // Children are kept ordered by z, then by insertion; negative z is drawn behind the parent.
-    void addChild(const NodePtr& child);
-    void addChild(const NodePtr& child, int localZOrder);
-    void addChild(const NodePtr& child, int localZOrder, int tag);
-    void addChild(const NodePtr& child, int localZOrder, const std::string& name);
-    Node* getParent() const { return parent_; }
-    const std::vector<NodePtr>& getChildren() const { return children_; }
+    void addChild(const NodePtr &child);
+    void addChild(const NodePtr &child, int localZOrder);
+    void addChild(const NodePtr &child, int localZOrder, int tag);
+    void addChild(const NodePtr &child, int localZOrder, const std::string &name);
+    Node *getParent() const { return parent_; }
+    const std::vector<NodePtr> &getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     // Without cleanup the node keeps its actions and timers; they stay paused until it is back on stage.
     void removeFromParent(bool cleanup = true);
-    void removeChild(Node* child, bool cleanup = true);
+    void removeChild(Node *child, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeChildByName(const std::string &name, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     // Direct children only; the first match in drawing order, or null.
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
+    Node *getChildByName(const std::string &name) const;
+    Node *getChildByTag(int tag) const;
     // Depth-first search of the whole subtree below this node (not the node itself).
-    Node* findByName(const std::string& name) const;
+    Node *findByName(const std::string &name) const;
     // A shared pointer to this node (null for a node not owned by a shared_ptr).
     NodePtr self() { return weak_from_this().lock(); }
 
@@ -60,8 +60,8 @@ class Node : public std::enable_shared_from_this<Node> {
     int getLocalZOrder() const { return localZOrder_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setName(const std::string& name) { name_ = name; }
-    const std::string& getName() const { return name_; }
+    void setName(const std::string &name) { name_ = name; }
+    const std::string &getName() const { return name_; }
 
     // --- placement ---
     void setPosition(Vec2 p) { position_ = p; }
@@ -74,10 +74,13 @@ class Node : public std::enable_shared_from_this<Node> {
     // (0,0) is the bottom-left corner of the content, (1,1) the top-right; the position names this point.
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(const Size& s) { contentSize_ = s; }
-    const Size& getContentSize() const { return contentSize_; }
+    virtual void setContentSize(const Size &s) { contentSize_ = s; }
+    const Size &getContentSize() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     // The x scale; use getScaleX/getScaleY when they differ.
@@ -98,9 +101,9 @@ class Node : public std::enable_shared_from_this<Node> {
     Color3B getColor() const { return color_; }
 
     void setUserData(Variant v) { userData_ = std::move(v); }
-    const Variant& getUserData() const { return userData_; }
+    const Variant &getUserData() const { return userData_; }
     void setUserObject(std::any o) { userObject_ = std::move(o); }
-    const std::any& getUserObject() const { return userObject_; }
+    const std::any &getUserObject() const { return userObject_; }
 
     // --- space conversions ---
     // Maps this node's local coordinates into its parent's.
@@ -127,8 +130,8 @@ class Node : public std::enable_shared_from_this<Node> {
     virtual void cleanup();
 
     // --- actions ---
-    ActionPtr runAction(const ActionPtr& action);
-    void stopAction(const ActionPtr& action);
+    ActionPtr runAction(const ActionPtr &action);
+    void stopAction(const ActionPtr &action);
     void stopActionByTag(int tag);
     void stopAllActions();
     ActionPtr getActionByTag(int tag) const;
@@ -138,12 +141,12 @@ class Node : public std::enable_shared_from_this<Node> {
     using TimerCallback = std::function<void(float)>;
     // Runs `fn` after `delay` seconds, then every `interval` seconds (0 = every frame), `repeat` + 1 times in all
     // (REPEAT_FOREVER: until unscheduled). Scheduling a key again replaces the earlier timer of that key.
-    void schedule(TimerCallback fn, float interval, unsigned repeat, float delay, const std::string& key);
-    void schedule(TimerCallback fn, float interval, const std::string& key);
-    void schedule(TimerCallback fn, const std::string& key);
-    void scheduleOnce(TimerCallback fn, float delay, const std::string& key);
-    void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
+    void schedule(TimerCallback fn, float interval, unsigned repeat, float delay, const std::string &key);
+    void schedule(TimerCallback fn, float interval, const std::string &key);
+    void schedule(TimerCallback fn, const std::string &key);
+    void scheduleOnce(TimerCallback fn, float delay, const std::string &key);
+    void unschedule(const std::string &key);
+    bool isScheduled(const std::string &key) const;
     void unscheduleAllCallbacks();
     // Calls update(dt) every frame while on stage and not paused.
     void scheduleUpdate();
@@ -157,25 +160,27 @@ class Node : public std::enable_shared_from_this<Node> {
 
     // --- drawing ---
     // Draws this node alone; `world` maps its local coordinates to design coordinates.
-    virtual void draw(Canvas& canvas, const Transform& world);
+    virtual void draw(Canvas &canvas, const Transform &world);
     // Draws the subtree: children with z < 0, this node, then the rest. Invisible subtrees are skipped.
-    virtual void visit(Canvas& canvas, const Transform& parentWorld);
-    void visit(Canvas& canvas);
+    virtual void visit(Canvas &canvas, const Transform &parentWorld);
+    void visit(Canvas &canvas);
     // Adds the polygons (world coordinates) this subtree contributes when used as a clipping stencil.
-    virtual void collectStencil(std::vector<std::vector<Vec2>>& out, const Transform& parentWorld) const;
+    virtual void collectStencil(std::vector<std::vector<Vec2>> &out, const Transform &parentWorld) const;
 
   protected:
-    // Children in drawing order call this so subclasses (clipping) can wrap them.
-    void visitChildren(Canvas& canvas, const Transform& world, bool behind);
+    // Children behind (z < 0), this node's draw(), then the children in front; what visit() does once placed.
+    void visitBody(Canvas &canvas, const Transform &world);
+    // The children behind (z < 0) or in front, in drawing order.
+    void visitChildren(Canvas &canvas, const Transform &world, bool behind);
     void sortChildrenIfNeeded();
 
   private:
     friend class TouchDispatcher;
-    void insertChild(const NodePtr& child, int z);
+    void insertChild(const NodePtr &child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void syncPaused();
 
-    Node* parent_ = nullptr;
+    Node *parent_ = nullptr;
     std::vector<NodePtr> children_;
     bool childrenDirty_ = false;
     int localZOrder_ = 0;

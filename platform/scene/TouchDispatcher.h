@@ -31,10 +31,10 @@ struct Touch {
 
 class TouchListener {
   public:
-    std::function<bool(const Touch&)> onTouchBegan;
-    std::function<void(const Touch&)> onTouchMoved;
-    std::function<void(const Touch&)> onTouchEnded;
-    std::function<void(const Touch&)> onTouchCancelled;
+    std::function<bool(const Touch &)> onTouchBegan;
+    std::function<void(const Touch &)> onTouchMoved;
+    std::function<void(const Touch &)> onTouchEnded;
+    std::function<void(const Touch &)> onTouchCancelled;
     bool swallow = false;
     bool enabled = true;
 
@@ -48,10 +48,10 @@ class TouchListener {
 
 class MultiTouchListener {
   public:
-    std::function<void(const std::vector<Touch>&)> onTouchesBegan;
-    std::function<void(const std::vector<Touch>&)> onTouchesMoved;
-    std::function<void(const std::vector<Touch>&)> onTouchesEnded;
-    std::function<void(const std::vector<Touch>&)> onTouchesCancelled;
+    std::function<void(const std::vector<Touch> &)> onTouchesBegan;
+    std::function<void(const std::vector<Touch> &)> onTouchesMoved;
+    std::function<void(const std::vector<Touch> &)> onTouchesEnded;
+    std::function<void(const std::vector<Touch> &)> onTouchesCancelled;
     bool enabled = true;
 
     static std::shared_ptr<MultiTouchListener> create() { return std::make_shared<MultiTouchListener>(); }
@@ -80,24 +80,24 @@ class TouchDispatcher {
   public:
     TouchDispatcher();
     ~TouchDispatcher();
-    TouchDispatcher(const TouchDispatcher&) = delete;
-    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+    TouchDispatcher(const TouchDispatcher &) = delete;
+    TouchDispatcher &operator=(const TouchDispatcher &) = delete;
 
     // A listener is registered once; adding it again is ignored.
-    void addListener(const std::shared_ptr<TouchListener>& l, int fixedPriority);
-    void addListener(const std::shared_ptr<TouchListener>& l, Node* node);
-    void addListener(const std::shared_ptr<MultiTouchListener>& l, int fixedPriority);
-    void addListener(const std::shared_ptr<MultiTouchListener>& l, Node* node);
-    void addListener(const std::shared_ptr<KeyListener>& l, int fixedPriority);
-    void addListener(const std::shared_ptr<KeyListener>& l, Node* node);
-    void removeListener(const std::shared_ptr<TouchListener>& l);
-    void removeListener(const std::shared_ptr<MultiTouchListener>& l);
-    void removeListener(const std::shared_ptr<KeyListener>& l);
-    void removeListenersForNode(const Node* node);
+    void addListener(const std::shared_ptr<TouchListener> &l, int fixedPriority);
+    void addListener(const std::shared_ptr<TouchListener> &l, Node *node);
+    void addListener(const std::shared_ptr<MultiTouchListener> &l, int fixedPriority);
+    void addListener(const std::shared_ptr<MultiTouchListener> &l, Node *node);
+    void addListener(const std::shared_ptr<KeyListener> &l, int fixedPriority);
+    void addListener(const std::shared_ptr<KeyListener> &l, Node *node);
+    void removeListener(const std::shared_ptr<TouchListener> &l);
+    void removeListener(const std::shared_ptr<MultiTouchListener> &l);
+    void removeListener(const std::shared_ptr<KeyListener> &l);
+    void removeListenersForNode(const Node *node);
     void removeAll();
 
     // The scene whose graph orders node-bound listeners (the Director sets it).
-    void setRoot(Node* root) { root_ = root; }
+    void setRoot(Node *root) { root_ = root; }
 
     // Entry points for the backends (through the Director) and tests; points in design coordinates.
     void touchBegan(int id, Vec2 p);
@@ -109,12 +109,12 @@ class TouchDispatcher {
     std::size_t activeTouches() const;
 
     // A listener that has claimed the touch gives it up: it gets onTouchCancelled and no more phases.
-    void cancelClaim(const std::shared_ptr<TouchListener>& l, int touchId);
+    void cancelClaim(const std::shared_ptr<TouchListener> &l, int touchId);
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    Node* root_ = nullptr;
+    Node *root_ = nullptr;
 };
 
 } // namespace platform

@@ -9,10 +9,10 @@ class BackgroundJob {
   public:
     BackgroundJob();
     ~BackgroundJob();
-    BackgroundJob(BackgroundJob&& other) noexcept;
-    BackgroundJob& operator=(BackgroundJob&& other) noexcept;
-    BackgroundJob(const BackgroundJob&) = delete;
-    BackgroundJob& operator=(const BackgroundJob&) = delete;
+    BackgroundJob(BackgroundJob &&other) noexcept;
+    BackgroundJob &operator=(BackgroundJob &&other) noexcept;
+    BackgroundJob(const BackgroundJob &) = delete;
+    BackgroundJob &operator=(const BackgroundJob &) = delete;
 
     // Ends the job early (the destructor then does nothing).
     void release();

@@ -13,12 +13,14 @@ class TaskPool {
     using Job = std::function<void()>;
     enum class Queue { General, Serial };
 
-    static TaskPool* getInstance();
+    static TaskPool *getInstance();
     // Waits for running jobs, drops queued ones and starts afresh (tests).
     static void reset();
 
     void enqueue(Job job, Job completion = nullptr, Queue queue = Queue::General);
-    void enqueueSerial(Job job, Job completion = nullptr) { enqueue(std::move(job), std::move(completion), Queue::Serial); }
+    void enqueueSerial(Job job, Job completion = nullptr) {
+        enqueue(std::move(job), std::move(completion), Queue::Serial);
+    }
     // Blocks until both queues are empty and idle; their completions are then on the main queue.
     void waitIdle();
 

@@ -12,20 +12,20 @@ namespace platform {
 class Texture {
   public:
     // Takes ownership of the surface, converting it to RGBA32 if needed; null surface → null texture.
-    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, const std::string& name);
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface *surface, const std::string &name);
     // Decodes an image file (full path); null, with one log line naming the file, when it cannot.
-    static std::shared_ptr<Texture> load(const std::string& path, const std::string& name);
+    static std::shared_ptr<Texture> load(const std::string &path, const std::string &name);
     // A width × height picture of one colour (0xRRGGBBAA), for generated art and tests.
-    static std::shared_ptr<Texture> solid(int width, int height, unsigned rgba, const std::string& name);
+    static std::shared_ptr<Texture> solid(int width, int height, unsigned rgba, const std::string &name);
 
     ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    Texture(const Texture &) = delete;
+    Texture &operator=(const Texture &) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::string& name() const { return name_; }
-    SDL_Surface* surface() const { return surface_; }
+    const std::string &name() const { return name_; }
+    SDL_Surface *surface() const { return surface_; }
 
     // The renderer's copy, or null when `rendererId` has none (another renderer's copy is not returned).
     std::shared_ptr<void> backendHandle(int rendererId) const;
@@ -34,9 +34,9 @@ class Texture {
     void invalidateBackendHandle() { backend_.reset(); }
 
   private:
-    Texture(SDL_Surface* surface, std::string name);
+    Texture(SDL_Surface *surface, std::string name);
 
-    SDL_Surface* surface_;
+    SDL_Surface *surface_;
     int width_;
     int height_;
     std::string name_;

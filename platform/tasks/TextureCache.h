@@ -14,23 +14,23 @@ class TextureCache {
   public:
     using Callback = std::function<void(TexturePtr)>;
 
-    static TextureCache* getInstance();
+    static TextureCache *getInstance();
     // Drops every texture and waits for the loader to go idle (tests).
     static void reset();
 
     // Resolves `name` through the search paths and decodes it now; null (and one log line) when it fails.
-    TexturePtr addImage(const std::string& name);
+    TexturePtr addImage(const std::string &name);
     // Decodes on the loader thread; `callback` runs on the main thread with the texture, or with null when the
     // file is missing or undecodable, so a caller waiting for a batch always hears back.
-    void addImageAsync(const std::string& name, Callback callback);
+    void addImageAsync(const std::string &name, Callback callback);
     // Puts a texture made in code (text, generated art) under a name.
-    void addTexture(const std::string& name, TexturePtr texture);
+    void addTexture(const std::string &name, TexturePtr texture);
     // Null when not cached.
-    TexturePtr getTexture(const std::string& name) const;
-    bool hasTexture(const std::string& name) const { return getTexture(name) != nullptr; }
+    TexturePtr getTexture(const std::string &name) const;
+    bool hasTexture(const std::string &name) const { return getTexture(name) != nullptr; }
     // Drops the textures nobody else holds.
     void removeUnusedTextures();
-    void removeTexture(const std::string& name);
+    void removeTexture(const std::string &name);
     void removeAll();
     std::size_t count() const;
 
