@@ -2,10 +2,13 @@
 #include "tests/support/TempSave.h"
 
 #include "Classes/data/Buiding.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/data/Game.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/Stage.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
@@ -52,6 +55,9 @@ void resetPlatform() {
 
 void TempSave::destroyModules() {
     // Every data module of the game; a module added later gets its destroy call here.
+    data::Crusade::destroyInstance();
+    data::Stage::destroyInstance();
+    data::Monster::destroyInstance();
     data::Role::destoyInstance();
     data::Building::destroyInstance();
     data::Item::destroyInstance();
