@@ -1,0 +1,51 @@
+// The message board's history: writes each board line and reads the newest ones back.
+#include "Classes/data/Board.h"
+
+#include "Classes/data/UpgradeTables.h"
+#include "Classes/data/User.h"
+#include "Classes/db/DBConnector.h"
+#include "Classes/db/DBSqlite.h"
+#include "Classes/db/Table.h"
+
+#include <mutex>
+
+namespace data {
+
+const std::string Board::TABLE_USER_BOARD = "user_board";
+
+namespace {
+std::mutex instanceMutex;
+Board *instance = nullptr;
+} // namespace
+
+Board *Board::getInstance() {
+    std::lock_guard<std::mutex> guard(instanceMutex);
+    if (!instance) instance = new Board();
+    return instance;
+}
+
+void Board::destoryInstance() {
+    std::lock_guard<std::mutex> guard(instanceMutex);
+    delete instance;
+    instance = nullptr;
+}
+
+Board::Board() {
+    db = DBConnector::getInstance()->open("", false, false);
+    uid = User::getInstance()->getUID();
+    upgradePlayerTables(db, {TABLE_USER_BOARD});
+}
+
+bool Board::record(const std::string &content) {
+    return db->query("INSERT INTO user_board (uid, content, cdate) VALUES (?, ?, ?) /* Board::record */",
+                     {uid, content, User::getTimeDate(0)});
+}
+
+platform::Variant Board::getHistory(int n) {
+    if (n <= 0) return platform::Variant(platform::VariantList{});
+    return db->getAll("SELECT uid, content, cdate FROM user_board WHERE uid = ? ORDER BY cdate DESC, rowid DESC "
+                      "LIMIT ? /* Board::getHistory */",
+                      {uid, n});
+}
+
+} // namespace data

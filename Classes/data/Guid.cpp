@@ -1,0 +1,300 @@
+// Tutorial progress: one row per guide group (steps done, steps in all), the current group in the player's
+// settings, and the rules that pick, advance or repeat the step the tutorial layers show.
+#include "Classes/data/Guid.h"
+
+#include "Classes/data/Buiding.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/UpgradeTables.h"
+#include "Classes/data/User.h"
+#include "Classes/db/DBConnector.h"
+#include "Classes/db/DBSqlite.h"
+
+#include <mutex>
+
+using platform::Variant;
+using platform::VariantMap;
+
+namespace data {
+
+const std::string Guid::TABLE_GUID = "user_guid";
+const std::string Guid::UPDATE_GUID = "updateGuid";
+const std::string Guid::DELETE_GUID = "deleteGuid";
+
+namespace {
+std::mutex instanceMutex;
+Guid *instance = nullptr;
+
+constexpr int GOLD = 100101;
+constexpr int RATION = 110104;
+constexpr int FARMER = 110101;
+constexpr int SHELTER_FIELD = 110202;
+constexpr int BATTLE_GROUPS[] = {110120, 110121, 110122, 110123};
+constexpr int MAP_GROUPS[] = {110114, 110115, 110116, 110117, 110118, 110119};
+
+// Manor layer codes by group and steps done (-1: none).
+struct LayerRow {
+    int gid;
+    int codes[10];
+};
+constexpr LayerRow LAYERS[] = {
+    {110101, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1}}, {110102, {0, 1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {110103, {1, 0, 2, -1, -1, -1, -1, -1, -1, -1}},   {110104, {2, 0, 3, 3, 0, 1, 1, 0, 0, 1}},
+    {110105, {1, 1, 0, 0, 1, -1, -1, -1, -1, -1}},     {110106, {1, 0, 2, 2, -1, -1, -1, -1, -1, -1}},
+    {110107, {0, 1, 1, 0, 0, 2, 2, 0, 1, -1}},         {110108, {1, 0, 2, 2, 2, 2, -1, -1, -1, -1}},
+    {110109, {1, 0, 2, -1, -1, -1, -1, -1, -1, -1}},   {110110, {1, 2, 2, -1, -1, -1, -1, -1, -1, -1}},
+    {110111, {1, 0, 6, 6, 0, 1, -1, -1, -1, -1}},      {110112, {1, 0, 4, 4, -1, -1, -1, -1, -1, -1}},
+    {110113, {4, 0, 6, 6, 6, -1, -1, -1, -1, -1}},     {110114, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {110115, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}}, {110116, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {110117, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}}, {110126, {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+};
+} // namespace
+
+Guid *Guid::getInstance() {
+    std::lock_guard<std::mutex> guard(instanceMutex);
+    if (!instance) instance = new Guid();
+    return instance;
+}
+
+void Guid::destroyInstance() {
+    std::lock_guard<std::mutex> guard(instanceMutex);
+    delete instance;
+    instance = nullptr;
+}
+
+int Guid::getCurrentGuidId() { return User::getInstance()->getGuideID(); }
+
+bool Guid::isGuidFinish() { return User::getInstance()->getGuide(); }
+
+Guid::Guid() { init(); }
+
+void Guid::init() {
+    db = DBConnector::getInstance()->open("", false, false);
+    // The shipped file gives the groups and their sizes; the steps the player has done are progress and are
+    // kept by gid whenever the file or its schema changes.
+    UpgradeOptions keepProgress;
+    keepProgress.keyColumns = {"gid"};
+    keepProgress.keepColumns = {"cstep"};
+    upgradeStaticTable(db, TABLE_GUID, keepProgress);
+    lastAction = -1;
+    unfinishedAtStart = 0;
+    finishedSinceStart = 0;
+    isFinishBattleGuide();
+    unfinishedAtStart = db->getOne("SELECT COUNT(*) FROM user_guid WHERE cstep < tstep /* Guid::init */").asInt();
+}
+
+void Guid::isFinishBattleGuide() {
+    if (isGuidFinish()) return;
+    bool allDone = true;
+    for (int gid : BATTLE_GROUPS) allDone = allDone && isFinished(gid);
+    if (allDone) return;
+    for (int gid : BATTLE_GROUPS) setStepByGuidId(gid, 0);
+    if (isFinished(110117)) User::getInstance()->setGuideID(110117);
+    User::getInstance()->setAutoBattle(false);
+}
+
+int Guid::getStepByGuidId(int gid) {
+    return db->getOne("SELECT cstep FROM user_guid WHERE gid = ? LIMIT 1 /* Guid::getStep */", {gid}).asInt();
+}
+
+void Guid::setStepByGuidId(int gid, int step) {
+    db->query("UPDATE user_guid SET cstep = ? WHERE gid = ? /* Guid::setStep */", {step, gid});
+}
+
+int Guid::getMaxStepByGuidId(int gid) {
+    return db->getOne("SELECT tstep FROM user_guid WHERE gid = ? LIMIT 1 /* Guid::getMaxStep */", {gid}).asInt();
+}
+
+bool Guid::isFinished(int gid) {
+    Variant row = db->getRow("SELECT cstep, tstep FROM user_guid WHERE gid = ? LIMIT 1 /* Guid::isFinished */", {gid});
+    return row.get("cstep").asInt() >= row.get("tstep").asInt();
+}
+
+bool Guid::getGuideTaskFinishState(int gid) { return isGuidFinish() || isFinished(gid); }
+
+bool Guid::onShelterField() { return Crusade::getInstance()->fieldView().get("fid").asInt() == SHELTER_FIELD; }
+
+void Guid::announce(int gid, int step) {
+    VariantMap payload{{"guidId", Variant(gid)}, {"step", Variant(step)}};
+    dispatch(UPDATE_GUID, &payload);
+}
+
+bool Guid::showGuid(int gid) {
+    if (isGuidFinish()) return false;
+    User *user = User::getInstance();
+    switch (gid) {
+    case 110123:
+        if (isFinished(110122)) user->setGuideID(110123);
+        break;
+    case 110120:
+        for (int g : {110120, 110121, 110122}) {
+            if (!isFinished(g)) {
+                user->setGuideID(g);
+                break;
+            }
+        }
+        break;
+    case 110125:
+        if (isCanShowShelterGuid()) user->setGuideID(110125);
+        break;
+    case 0:
+        if (getCurrentGuidId() == 110126) return false;
+        break;
+    default:
+        user->setGuideID(gid);
+    }
+    int current = getCurrentGuidId();
+    if (isFinished(current)) return false;
+    if (current == 110125 && !onShelterField()) return false;
+    announce(current, getStepByGuidId(current) + 1);
+    return true;
+}
+
+void Guid::restartTask(int gid, int step) { announce(gid, step + 1); }
+
+void Guid::updateGuidInfo(int action) {
+    if (isGuidFinish()) return;
+    int a = getCurrentGuidId();
+    int s = getStepByGuidId(a);
+    if (action == 18) {
+        battleSelectSure();
+        return;
+    }
+    if (action == 20) {
+        battleChoiceSure();
+        return;
+    }
+    if (isFinished(a)) return;
+    Item *items = Item::getInstance();
+    bool repeat = false;
+    if (a == 110104 && s == 7) {
+        repeat = items->getUserItemAmountByIID(GOLD) <= 9;
+    } else if (a == 110105 && s == 2) {
+        repeat = items->getUserItemAmountByIID(GOLD) <= 4;
+    } else if (a == 110106 && s == 2) {
+        repeat = Building::getInstance()->getUserWorkerAmountByWID(FARMER) <= 4;
+    } else if (a == 110107 && s == 3) {
+        repeat = items->getUserItemAmountByIID(GOLD) <= 4;
+    } else if (a == 110113 && s == 2) {
+        Crusade *crusade = Crusade::getInstance();
+        int packed = crusade->getPackageCurrent(RATION);
+        repeat = packed < items->getUserItemAmountByIID(RATION) && packed <= 14 && crusade->getPackageSpace() <= 14;
+    }
+    if (repeat) {
+        restartTask(a, s);
+        return;
+    }
+    nextTask(action);
+}
+
+void Guid::nextTask(int action) {
+    int b = getCurrentGuidId();
+    if (action == lastAction && action != 110120 && b != 110118 && b != 110119) return;
+    lastAction = action;
+    int e = getStepByGuidId(b) + 1;
+    setStepByGuidId(b, e);
+    announce(b, e + 1);
+    if (e < getMaxStepByGuidId(b)) return;
+    if (++finishedSinceStart >= unfinishedAtStart) User::getInstance()->setGuide(true);
+    if (b <= 110106 || (b >= 110113 && b <= 110118)) {
+        int next = b + 1;
+        User::getInstance()->setGuideID(next);
+        if (next == 110107 || (next >= 110115 && next <= 110119)) showGuid(0);
+    }
+    if (b == 110126) User::getInstance()->setGuideID(110127);
+}
+
+void Guid::showBattleSelectGuid() {
+    if (isGuidFinish()) return;
+    announce(0, 1);
+}
+
+void Guid::showBattleChoiceGuid() {
+    if (isGuidFinish()) return;
+    announce(1, 1);
+}
+
+void Guid::showHomeGuid() {
+    if (isGuidFinish()) return;
+    announce(2, 1);
+}
+
+void Guid::battleSelectSure() { announce(0, 2); }
+
+void Guid::battleChoiceSure() { announce(1, 2); }
+
+void Guid::FinishBattleGuide() {
+    if (isGuidFinish()) return;
+    for (int gid : BATTLE_GROUPS) {
+        // A group finished here has finished in this run, as if its last step had been played.
+        if (!isFinished(gid)) ++finishedSinceStart;
+        setStepByGuidId(gid, 1);
+    }
+    if (unfinishedAtStart > 0 && finishedSinceStart >= unfinishedAtStart) User::getInstance()->setGuide(true);
+}
+
+void Guid::clearAllGuid() {
+    User::getInstance()->setGuide(true);
+    dispatch(DELETE_GUID, nullptr);
+}
+
+int Guid::getGuideLayer() {
+    if (isGuidFinish()) return -1;
+    int gid = getCurrentGuidId();
+    int step = getStepByGuidId(gid);
+    if (step < 0 || step > 9) return -1;
+    for (const LayerRow &row : LAYERS) {
+        if (row.gid != gid) continue;
+        // Step 3 of the hero lesson is shown again from step 2 when the manor is restored.
+        if (gid == 110112 && step == 3) setStepByGuidId(gid, 2);
+        return row.codes[step];
+    }
+    return -1;
+}
+
+bool Guid::isNeedClearData() {
+    if (isGuidFinish()) return false;
+    int gid = getCurrentGuidId();
+    if (gid == 110101) {
+        int step = getStepByGuidId(gid);
+        return step > 0 && step < getMaxStepByGuidId(gid);
+    }
+    if (gid >= 110102 && gid <= 110112) return true;
+    if (gid == 110113) return !isFinished(gid);
+    return false;
+}
+
+bool Guid::isCanFastOperateWorkers() {
+    if (isGuidFinish()) return true;
+    int gid = getCurrentGuidId();
+    if (gid == 110106 || gid == 110108 || gid == 110109 || gid == 110110) return isFinished(gid);
+    return true;
+}
+
+bool Guid::isCanShowMapGuid() {
+    if (isGuidFinish()) return false;
+    for (int gid : MAP_GROUPS) {
+        if (!isFinished(gid)) {
+            User::getInstance()->setGuideID(gid);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Guid::isCanMoveOtherDirection() { return isGuidFinish() || isFinished(110119); }
+
+bool Guid::isCanShowShelterGuid() {
+    return !isGuidFinish() && onShelterField() && !isFinished(110125) && isFinished(110117);
+}
+
+bool Guid::isCanShowHomeGuid() {
+    if (isGuidFinish() || homeHintDismissed || isCanShowShelterGuid()) return false;
+    // Asking whether the map guide can show must not make one of its groups current.
+    for (int gid : MAP_GROUPS) {
+        if (!isFinished(gid)) return false;
+    }
+    return Crusade::getInstance()->getPackageCurrent(RATION) <= 2;
+}
+
+} // namespace data

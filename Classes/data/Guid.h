@@ -1,0 +1,75 @@
+// The player's progress through the tutorial: which guide group is current, how many of its steps are done,
+// and which step the tutorial layers show next ("updateGuid").
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "platform/value/Variant.h"
+
+#include <string>
+
+class DBSqlite;
+
+namespace data {
+
+class Guid : public custom::Event {
+  public:
+    static const std::string TABLE_GUID;   // "user_guid"
+    static const std::string UPDATE_GUID;  // "updateGuid": VariantMap {guidId, step}
+    static const std::string DELETE_GUID;  // "deleteGuid": no payload
+
+    static Guid *getInstance();
+    static void destroyInstance();
+
+    static int getCurrentGuidId();
+    static bool isGuidFinish();
+
+    int getStepByGuidId(int gid);
+    void setStepByGuidId(int gid, int step);
+    int getMaxStepByGuidId(int gid);
+    // True for every group once the whole tutorial is finished.
+    bool getGuideTaskFinishState(int gid);
+    // Chooses the current group (0 keeps it) and announces its next step; false when nothing is shown.
+    bool showGuid(int gid);
+    // The player did `action` (a button or action id): advance the current group, or repeat its step.
+    void updateGuidInfo(int action);
+
+    void showBattleSelectGuid();
+    void showBattleChoiceGuid();
+    void showHomeGuid();
+    void battleSelectSure();
+    void battleChoiceSure();
+    void FinishBattleGuide();
+    void clearAllGuid();
+
+    // The manor layer code of the current step, -1 when finished or none.
+    int getGuideLayer();
+    bool isNeedClearData();
+    bool isCanFastOperateWorkers();
+    bool isCanShowMapGuid();
+    bool isCanMoveOtherDirection();
+    bool isCanShowShelterGuid();
+    bool isCanShowHomeGuid();
+
+    // The go-home hint was touched: it stays away until the program restarts.
+    void setHomeHintDismissed(bool dismissed) { homeHintDismissed = dismissed; }
+    bool isHomeHintDismissed() const { return homeHintDismissed; }
+
+  private:
+    Guid();
+    ~Guid() override = default;
+    void init();
+    void isFinishBattleGuide();
+    bool isFinished(int gid);
+    void restartTask(int gid, int step);
+    void nextTask(int action);
+    void announce(int gid, int step);
+    bool onShelterField();
+
+    DBSqlite *db = nullptr;
+    int lastAction = -1;
+    int unfinishedAtStart = 0;
+    int finishedSinceStart = 0;
+    bool homeHintDismissed = false;
+};
+
+} // namespace data

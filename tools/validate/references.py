@@ -1,0 +1,112 @@
+"""Every id that a row names exists: a declarative table of references, table.column -> table.column.
+
+A reference may apply only to rows whose kind column holds given values (a task result of type 410101 names an
+item, of type 430202 a stage), may allow 0 (or any value up to 0) for "none" or "any", and may read several ids
+out of one composite cell.
+"""
+
+import re
+
+
+class Ref:
+    def __init__(self, table, column, target, target_column, when=None, zero_ok=False, pieces=None):
+        self.table = table
+        self.column = column
+        self.target = target
+        self.target_column = target_column
+        self.when = when  # (column, {values}) or None
+        self.zero_ok = zero_ok
+        self.pieces = pieces  # function: cell text -> list of id texts, for composite cells
+
+
+def _ids(cell):
+    """Ids inside a composite cell such as "110104:3|110101:10" or "110104,110105": the leading number of each
+    piece."""
+    out = []
+    for piece in re.split(r"[|;]", cell):
+        piece = piece.strip()
+        if piece:
+            out.append(re.split(r"[:*x]", piece)[0].strip())
+    return out
+
+
+def _kinds(*values):
+    return {str(v) for v in values}
+
+
+ITEM_RESULTS = _kinds(410101, 410102, 410104, 410402)
+
+REFERENCES = [
+    # Tasks: causes, conditions and results belong to a task; what each names depends on its type.
+    Ref("task", "type", "task_type", "type"),
+    Ref("task_cause", "tid", "task", "tid"),
+    Ref("task_condition", "tid", "task", "tid"),
+    Ref("task_result", "tid", "task", "tid"),
+    Ref("task_sudden", "tid", "task", "tid"),
+    Ref("task_sudden", "iid", "item", "iid", zero_ok=True),
+    Ref("task_cause", "type_id", "task_button", "btid", when=("type", _kinds(310101))),
+    Ref("task_cause", "type_id", "stage", "sid", when=("type", _kinds(320203, 430201))),
+    Ref("task_cause", "type_id", "item", "iid", when=("type", _kinds(410101))),
+    Ref("task_cause", "type_id", "building", "bid", when=("type", _kinds(410201))),
+    Ref("task_cause", "type_id", "role", "rid", when=("type", _kinds(410301)), zero_ok=True),
+    Ref("task_cause", "type_id", "talent", "talent_id", when=("type", _kinds(510101)), zero_ok=True),
+    Ref("task_cause", "type_id", "achievement", "aid", when=("type", _kinds(510201)), zero_ok=True),
+    Ref("task_cause", "type_id", "monster", "mid", when=("type", _kinds(810401)), zero_ok=True),
+    Ref("task_condition", "type_id", "task", "tid", when=("type", _kinds(210101))),
+    Ref("task_condition", "type_id", "item", "iid", when=("type", _kinds(410101))),
+    Ref("task_condition", "type_id", "counter", "cid", when=("type", _kinds(510202))),
+    Ref("task_result", "type_id", "item", "iid", when=("type", ITEM_RESULTS)),
+    Ref("task_result", "type_id", "building", "bid", when=("type", _kinds(410202))),
+    Ref("task_result", "type_id", "role", "rid", when=("type", _kinds(410301))),
+    Ref("task_result", "type_id", "stage", "sid", when=("type", _kinds(430202))),
+    Ref("task_result", "type_id", "talent", "talent_id", when=("type", _kinds(510101))),
+    Ref("task_result", "type_id", "achievement", "aid", when=("type", _kinds(510201))),
+    Ref("task_result", "type_id", "task_button", "btid", when=("type", _kinds(310101))),
+    # Achievements measure counters; talents give buffs.
+    Ref("achievement", "cid", "counter", "cid", zero_ok=True),
+    Ref("talent_buff", "talent_id", "talent", "talent_id"),
+    Ref("talent_buff", "buff_id", "buff", "buff_id"),
+]
+
+
+def _is_zero(text):
+    try:
+        return float(text) <= 0
+    except ValueError:
+        return False
+
+
+def check(content, report, references=None):
+    targets = {}
+    for ref in references if references is not None else REFERENCES:
+        source = content.csv.get(ref.table)
+        if source is None:
+            continue
+        path = content.csv_paths[ref.table]
+        col = source.index(ref.column)
+        if col < 0:
+            report.error(path, source.header_line, 1, "column %s.%s is missing" % (ref.table, ref.column))
+            continue
+        kind = source.index(ref.when[0]) if ref.when else -1
+        key = (ref.target, ref.target_column)
+        if key not in targets:
+            target = content.csv.get(ref.target)
+            if target is None or target.index(ref.target_column) < 0:
+                targets[key] = None
+            else:
+                targets[key] = {v for v, _f in content.column_values(ref.target, ref.target_column)}
+        known = targets[key]
+        for line, fields in source.rows:
+            if ref.when and (kind < 0 or fields[kind].value not in ref.when[1]):
+                continue
+            cell = fields[col]
+            ids = ref.pieces(cell.value) if ref.pieces else [cell.value]
+            for value in ids:
+                if ref.zero_ok and _is_zero(value):
+                    continue
+                if known is None:
+                    report.error(path, line, cell.column, "%s.%s names %s, but there is no %s.%s to look it up in"
+                                 % (ref.table, ref.column, value, ref.target, ref.target_column))
+                elif value not in known:
+                    report.error(path, line, cell.column, "%s.%s names %s, which is not a %s.%s"
+                                 % (ref.table, ref.column, value or "nothing", ref.target, ref.target_column))
