@@ -164,7 +164,7 @@ def particles():
         write("paticles/%s.plist" % name, plist(plist_value(keys, "")))
 
 
-# ---------------------------------------------------------------- bitmap-font descriptors (fonts/)
+# ---------------------------------------------------------------- bitmap-font descriptors (jiemian/, where bare names resolve)
 
 FONTS = {
     "weiruanyahei": (28, CREAM),  # the tips' label
@@ -180,7 +180,7 @@ FONTS = {
 
 def fonts():
     for name, (size, colour) in FONTS.items():
-        write("fonts/%s.fnt" % name, "info size=%d color=%s font=fonts/wqy-microhei.ttc\n" % (size, hex_of(colour)))
+        write("jiemian/%s.fnt" % name, "info size=%d color=%s font=fonts/wqy-microhei.ttc\n" % (size, hex_of(colour)))
 
 
 def main():

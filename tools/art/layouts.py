@@ -913,7 +913,7 @@ def encounter():
               bm("monstermiss", "MISS", 480, 1020, "miss.fnt", where="c", visible=False)]
     return root([N("layout", "Panel_1", size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
         image("mask", "light.png", 480, 860, (560, 560), opacity=120),
-        image("monster", "monster_01.png", 480, 860, (360, 360)),
+        image("monster", "m110101.png", 480, 860, (360, 360)),
         text("monstername", "", 480, 1200, 36, C_GOLD, where="t"),
         text("monsterDes", "", 480, 1150, 24, C_DIM, where="t", box=(860, 40)),
         *loadbar("monsterLifeBar", 420, 1090, 640, 30, "bar_red.png", where="t", percent=100),
