@@ -4,6 +4,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -42,9 +44,36 @@ Variant convert(const rapidjson::Value &v, int depth) {
     return Variant();
 }
 
+// The deepest nesting of arrays and objects, skipping strings; measured first because the parsed document is
+// released recursively.
+int nestingDepth(const std::string &text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 Variant Json::parse(const std::string &text, std::string *error) {
+    if (nestingDepth(text) > kMaxDepth) {
+        if (error) *error = "nested too deeply";
+        return Variant();
+    }
     rapidjson::Document doc;
     // Bounded recursion keeps a hostile reply from exhausting the stack.
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());

@@ -20,16 +20,16 @@ template <typename T> class Box {
   public:
     Box() : ptr_(std::make_unique<T>()) {}
     explicit Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
-    Box(const Box& other) : ptr_(std::make_unique<T>(*other.ptr_)) {}
-    Box(Box&&) noexcept = default;
-    Box& operator=(const Box& other) {
+    Box(const Box &other) : ptr_(std::make_unique<T>(*other.ptr_)) {}
+    Box(Box &&) noexcept = default;
+    Box &operator=(const Box &other) {
         if (this != &other) ptr_ = std::make_unique<T>(*other.ptr_);
         return *this;
     }
-    Box& operator=(Box&&) noexcept = default;
+    Box &operator=(Box &&) noexcept = default;
     ~Box() = default;
-    T& get() { return *ptr_; }
-    const T& get() const { return *ptr_; }
+    T &get() { return *ptr_; }
+    const T &get() const { return *ptr_; }
 
   private:
     std::unique_ptr<T> ptr_;
@@ -48,16 +48,16 @@ class Variant {
     Variant(unsigned v);
     Variant(float v);
     Variant(double v);
-    Variant(const char* v);
+    Variant(const char *v);
     Variant(std::string v);
     Variant(std::string_view v);
     Variant(VariantList v);
     Variant(VariantMap v);
     Variant(VariantIntMap v);
-    Variant(const Variant&);
-    Variant(Variant&&) noexcept;
-    Variant& operator=(const Variant&);
-    Variant& operator=(Variant&&) noexcept;
+    Variant(const Variant &);
+    Variant(Variant &&) noexcept;
+    Variant &operator=(const Variant &);
+    Variant &operator=(Variant &&) noexcept;
     ~Variant();
 
     Type type() const;
@@ -77,26 +77,35 @@ class Variant {
     std::string asString() const;
 
     // Container views: another type reads as an empty container.
-    const VariantList& asList() const;
-    const VariantMap& asMap() const;
-    const VariantIntMap& asIntMap() const;
+    const VariantList &asList() const &;
+    const VariantMap &asMap() const &;
+    const VariantIntMap &asIntMap() const &;
+    // On a temporary (e.g. `for (auto& row : db->getAll(sql).asList())`) the container is moved out, so the
+    // loop never walks a destroyed value.
+    VariantList asList() && { return isList() ? std::move(list()) : VariantList(); }
+    VariantMap asMap() && { return isMap() ? std::move(map()) : VariantMap(); }
+    VariantIntMap asIntMap() && { return isIntMap() ? std::move(intMap()) : VariantIntMap(); }
 
     // Mutable views turn a value of another type into an empty container of the asked kind first.
-    VariantList& list();
-    VariantMap& map();
-    VariantIntMap& intMap();
+    VariantList &list();
+    VariantMap &map();
+    VariantIntMap &intMap();
 
     // Non-inserting lookups: null when missing or when this is not a container.
-    const Variant& get(const std::string& key) const;
-    const Variant& get(int key) const;
-    const Variant& at(size_t index) const;
+    const Variant &get(const std::string &key) const &;
+    const Variant &get(int key) const &;
+    const Variant &at(size_t index) const &;
+    // On a temporary these return a copy, for the same reason.
+    Variant get(const std::string &key) && { return static_cast<const Variant &>(*this).get(key); }
+    Variant get(int key) && { return static_cast<const Variant &>(*this).get(key); }
+    Variant at(size_t index) && { return static_cast<const Variant &>(*this).at(index); }
     size_t size() const;
     bool empty() const;
 
-    bool operator==(const Variant& other) const;
-    bool operator!=(const Variant& other) const { return !(*this == other); }
+    bool operator==(const Variant &other) const;
+    bool operator!=(const Variant &other) const { return !(*this == other); }
 
-    static const Variant& null();
+    static const Variant &null();
 
   private:
     using Storage = std::variant<std::monostate, bool, int, float, double, std::string, detail::Box<VariantList>,
@@ -105,6 +114,6 @@ class Variant {
 };
 
 // Lookup in a map without inserting; null when missing.
-const Variant& lookup(const VariantMap& map, const std::string& key);
+const Variant &lookup(const VariantMap &map, const std::string &key);
 
 } // namespace platform

@@ -130,7 +130,11 @@ void Parser::parseContent() {
             carryLine = startLine;
             continue;
         }
-        row->push(fieldText(line, fieldStart, line.size(), quoted));
+        // The carriage return of a CRLF line end is not part of the last field: a quoted last field would
+        // otherwise lose the '\r' instead of its closing quote.
+        size_t end = line.size();
+        if (end > fieldStart && line[end - 1] == '\r') --end;
+        row->push(fieldText(line, fieldStart, end, quoted));
         if (row->size() != header.size()) throw Error("corrupted data !", startLine);
         rows.push_back(row.release());
     }

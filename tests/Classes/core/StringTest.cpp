@@ -1,0 +1,52 @@
+// Trimming and splitting texts.
+#include "Classes/core/String.h"
+
+#include <gtest/gtest.h>
+
+using webdevlib::String;
+
+TEST(Trim, RemovesBlanksAtBothEnds) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"\t x \r\n", "x"}, {"   ", ""}, {"", ""}, {"a b", "a b"}, {"\v\fx y\f", "x y"}, {"物品 ", "物品"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        std::string s = c.in;
+        webdevlib::trim(s);
+        EXPECT_EQ(c.out, s);
+    }
+    String custom("--x--");
+    EXPECT_EQ("x", custom.trim("-"));
+}
+
+TEST(Split, ByWholeSeparatorDroppingEmptyPieces) {
+    struct Case {
+        std::string text, sep;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"a  b ", " ", {"a", "b"}},
+        {"", " ", {}},
+        {"abc", "", {}},
+        {"1,,2", ",", {"1", "2"}},
+        {"1::2:3", "::", {"1", "2:3"}},
+        {",,,", ",", {}},
+        {"no sep", "|", {"no sep"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text + "/" + c.sep);
+        std::vector<String> got = String(c.text).split(c.sep, 0, String::DROP_EMPTY, String::WHOLE_SEP);
+        EXPECT_EQ(c.pieces, std::vector<std::string>(got.begin(), got.end()));
+    }
+}
+
+TEST(Split, OtherModes) {
+    auto strings = [](const std::vector<String> &v) { return std::vector<std::string>(v.begin(), v.end()); };
+    EXPECT_EQ((std::vector<std::string>{"1", "", "2"}), strings(String("1,,2").split(",", 0, String::KEEP_EMPTY)));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}),
+              strings(String("a;b,c").split(",;", 0, String::DROP_EMPTY, String::ANY_CHAR)));
+    EXPECT_EQ((std::vector<std::string>{"a", "b,c"}), strings(String("a,b,c").split(",", 2)));
+}
