@@ -314,15 +314,16 @@ MANOR_SPOTS = [(188, 840), (360, 840), (532, 840), (188, 750), (360, 750), (532,
 def manor():
     btns = []
     for (key, title), (x, y) in zip(MANOR_BUTTONS, MANOR_SPOTS):
-        kids = [image("btnback", "light.png", 75, 75, (170, 170), ph=150, opacity=0),
-                image(None, "btn_round_normal.png", 75, 75, (130, 130), ph=150),
-                image(None, "icon_%s.png" % key, 75, 82, (96, 96), ph=150),
-                text(None, title, 75, 18, 24, C_CREAM, ph=150),
-                image("newdot", "newdot.png", 130, 130, ph=150, visible=False),
-                area(key + "BtnArea", 75, 75, 150, 150, ph=150)]
+        # A pill 160 x 80: the spots are 172 apart across and 88 apart down.
+        kids = [image("btnback", "light.png", 80, 40, (190, 110), ph=80, opacity=0),
+                image(None, "btn_round_normal.png", 80, 40, (160, 80), ph=80, nine=36),
+                image(None, "icon_%s.png" % key, 40, 40, (60, 60), ph=80),
+                text(None, title, 108, 40, 28, C_CREAM, ph=80),
+                image("newdot", "newdot.png", 150, 70, ph=80, visible=False),
+                area(key + "BtnArea", 80, 40, 160, 80, ph=80)]
         if key == "alchemy":
-            kids += loadbar("alchemyLoading", 75, -10, 130, 18, "bar_gold.png", ph=150, visible=False, back=False)
-        btns.append(group(key + "Btn", x, y, 150, 150, kids, ph=H))
+            kids += loadbar("alchemyLoading", 80, -8, 140, 14, "bar_gold.png", ph=80, visible=False, back=False)
+        btns.append(group(key + "Btn", x, y, 160, 80, kids, ph=H))
     btn_root = N("node", "btnRoot", size=[720, H], anchor=[0.5, 0.5], percentPos=[0.5, 0.5], children=btns)
     btn_root["pos"] = [480, 640]
 
@@ -868,11 +869,11 @@ def spoils():
         listview("droplist", 250, 600, 420, 920, [drop], where="tb"),
         image(None, "panel_dark.png", 710, 600, (440, 960), where="c", nine=20),
         listview("packagelist", 710, 600, 420, 920, [], where="tb"),
-        text("capacity", "0/0", 710, 80, 26, C_GOLD, where="b"),
+        text("capacity", "0/0", 820, 80, 26, C_GOLD, where="b"),
         glyph(None, "btn", 250, 80, where="b", children=[text(None, "关闭", 120, 44, 30, C_CREAM, ph=88)]),
         area("shutdownArea", 250, 80, 240, 88, where="b"),
-        glyph(None, "btn_gold", 480, 80, where="b", children=[text(None, "全部拾取", 120, 44, 28, C_CREAM, ph=88)]),
-        area("getallArea", 480, 80, 240, 88, where="b"),
+        glyph(None, "btn_gold", 530, 80, where="b", children=[text(None, "全部拾取", 120, 44, 28, C_CREAM, ph=88)]),
+        area("getallArea", 530, 80, 240, 88, where="b"),
     ])], bg="bg_panel.png")
 
 
