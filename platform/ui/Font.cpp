@@ -1,0 +1,265 @@
+// Text through SDL2_ttf: fonts opened once per file and size, lines broken by measured width, and each
+// rendered text kept until nobody shows it any more.
+#include "platform/ui/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/tasks/Texture.h"
+
+namespace platform::ui {
+
+namespace {
+
+struct RenderKey {
+    std::string text, font;
+    int size;
+    int wrap;
+    int align;
+    std::uint8_t r, g, b;
+    bool operator<(const RenderKey &o) const {
+        return std::tie(text, font, size, wrap, align, r, g, b) <
+               std::tie(o.text, o.font, o.size, o.wrap, o.align, o.r, o.g, o.b);
+    }
+};
+
+struct State {
+    bool ttfReady = false;
+    std::map<std::pair<std::string, int>, TTF_Font *> fonts;
+    std::map<std::string, bool> failedPaths;
+    std::map<RenderKey, std::shared_ptr<Texture>> renders;
+};
+
+// Texts are made on the main thread; the mutex only guards against a stray call from a loader thread.
+std::recursive_mutex &stateMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+State &state() {
+    static State s;
+    return s;
+}
+
+constexpr size_t kCacheSoftLimit = 512;
+
+int pixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+std::string resolveFont(const std::string &file) {
+    if (file.empty()) return Font::defaultFontPath();
+    std::string path = Files::fullPath(file);
+    if (path.empty() && !Files::isAbsolute(file)) path = Files::fullPath("fonts/" + file);
+    if (path.empty()) return Font::defaultFontPath();
+    return path;
+}
+
+TTF_Font *openFont(const std::string &file, float size) {
+    State &s = state();
+    if (!s.ttfReady) {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            log(LogLevel::Error, "font: cannot start the TrueType renderer: %s", TTF_GetError());
+            return nullptr;
+        }
+        s.ttfReady = true;
+    }
+    std::string path = resolveFont(file);
+    if (path.empty()) {
+        if (!s.failedPaths[""]) log(LogLevel::Error, "font: no CJK font found (fonts/ nor the system font)");
+        s.failedPaths[""] = true;
+        return nullptr;
+    }
+    auto key = std::make_pair(path, pixelSize(size));
+    auto it = s.fonts.find(key);
+    if (it != s.fonts.end()) return it->second;
+    TTF_Font *f = TTF_OpenFont(path.c_str(), key.second);
+    if (!f) {
+        if (!s.failedPaths[path]) log(LogLevel::Error, "font %s: cannot open: %s", path.c_str(), TTF_GetError());
+        s.failedPaths[path] = true;
+        return nullptr;
+    }
+    s.fonts[key] = f;
+    return f;
+}
+
+// Byte length of the UTF-8 sequence starting with `c` (a stray byte counts as one).
+size_t utf8Length(unsigned char c) {
+    if (c >= 0xF0) return 4;
+    if (c >= 0xE0) return 3;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+// Without a font (no file anywhere) text still gets a size: half an em for ASCII, one em otherwise.
+float fallbackWidth(const std::string &text, float size) {
+    float w = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        w += c < 0x80 ? size / 2 : size;
+        i += utf8Length(c);
+    }
+    return w;
+}
+
+float textWidth(TTF_Font *font, const std::string &text, float size) {
+    if (text.empty()) return 0;
+    if (!font) return fallbackWidth(text, size);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return fallbackWidth(text, size);
+    return static_cast<float>(w);
+}
+
+void wrapParagraph(TTF_Font *font, const std::string &para, float size, float width, std::vector<std::string> &out) {
+    if (width <= 0 || textWidth(font, para, size) <= width) {
+        out.push_back(para);
+        return;
+    }
+    std::string line;
+    size_t lastSpace = std::string::npos; // in `line`
+    for (size_t i = 0; i < para.size();) {
+        size_t n = std::min(utf8Length(static_cast<unsigned char>(para[i])), para.size() - i);
+        std::string ch = para.substr(i, n);
+        if (!line.empty() && textWidth(font, line + ch, size) > width) {
+            if (ch != " " && lastSpace != std::string::npos && lastSpace > 0) {
+                out.push_back(line.substr(0, lastSpace));
+                line = line.substr(lastSpace + 1);
+            } else {
+                out.push_back(line);
+                line.clear();
+            }
+            lastSpace = std::string::npos;
+            if (ch == " ") {
+                i += n;
+                continue;
+            }
+        }
+        if (ch == " ") lastSpace = line.size();
+        line += ch;
+        i += n;
+    }
+    out.push_back(line);
+}
+
+} // namespace
+
+std::string Font::defaultFontPath() {
+    std::string shipped = Files::fullPath("fonts/wqy-microhei.ttc");
+    if (!shipped.empty()) return shipped;
+#ifdef MANOR_SYSTEM_CJK_FONT
+    return MANOR_SYSTEM_CJK_FONT;
+#else
+    return "";
+#endif
+}
+
+std::vector<std::string> Font::wrap(const std::string &text, const TextStyle &style) {
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    TTF_Font *font = openFont(style.font, style.size);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        wrapParagraph(font, para, style.size, style.wrapWidth, lines);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+float Font::lineHeight(const TextStyle &style) {
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    TTF_Font *font = openFont(style.font, style.size);
+    if (!font) return std::ceil(style.size * 1.25f);
+    return static_cast<float>(TTF_FontLineSkip(font));
+}
+
+Size Font::measure(const std::string &text, const TextStyle &style) {
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    TTF_Font *font = openFont(style.font, style.size);
+    std::vector<std::string> lines = wrap(text, style);
+    float w = 0;
+    for (const std::string &l : lines)
+        w = std::max(w, textWidth(font, l, style.size));
+    return {std::ceil(w), lineHeight(style) * static_cast<float>(lines.size())};
+}
+
+std::shared_ptr<Texture> Font::render(const std::string &text, const TextStyle &style, Color3B color) {
+    if (text.empty()) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    State &s = state();
+    RenderKey key{text,
+                  style.font,
+                  pixelSize(style.size),
+                  static_cast<int>(std::lround(style.wrapWidth)),
+                  static_cast<int>(style.align),
+                  color.r,
+                  color.g,
+                  color.b};
+    auto it = s.renders.find(key);
+    if (it != s.renders.end()) return it->second;
+    TTF_Font *font = openFont(style.font, style.size);
+    if (!font) return nullptr;
+
+    std::vector<std::string> lines = wrap(text, style);
+    Size box = measure(text, style);
+    int width = std::max(1, static_cast<int>(box.width));
+    int skip = static_cast<int>(lineHeight(style));
+    int height = std::max(1, static_cast<int>(box.height));
+    SDL_Surface *canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) {
+        log(LogLevel::Error, "font: cannot make a %dx%d text surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, color.r, color.g, color.b, 0));
+    SDL_Color fg{color.r, color.g, color.b, 255};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface *line = TTF_RenderUTF8_Blended(font, lines[i].c_str(), fg);
+        if (!line) continue;
+        int x = 0;
+        if (style.align == TextHAlign::Center)
+            x = (width - line->w) / 2;
+        else if (style.align == TextHAlign::Right)
+            x = width - line->w;
+        SDL_Rect dst{x, static_cast<int>(i) * skip, line->w, line->h};
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(line, nullptr, canvas, &dst);
+        SDL_FreeSurface(line);
+    }
+    std::shared_ptr<Texture> tex = Texture::fromSurface(canvas, "text:" + text);
+    if (s.renders.size() >= kCacheSoftLimit) removeUnused();
+    if (tex) s.renders[key] = tex;
+    return tex;
+}
+
+void Font::removeUnused() {
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    State &s = state();
+    for (auto it = s.renders.begin(); it != s.renders.end();)
+        it = it->second.use_count() == 1 ? s.renders.erase(it) : std::next(it);
+}
+
+size_t Font::cachedCount() {
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    return state().renders.size();
+}
+
+void Font::reset() {
+    std::lock_guard<std::recursive_mutex> lock(stateMutex());
+    State &s = state();
+    s.renders.clear();
+    for (auto &[key, f] : s.fonts)
+        TTF_CloseFont(f);
+    s.fonts.clear();
+    s.failedPaths.clear();
+}
+
+} // namespace platform::ui

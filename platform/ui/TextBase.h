@@ -1,0 +1,48 @@
+// What the two label kinds share: a string drawn with the CJK TrueType font at a size and colour, in a
+// text area (one line sized to the text, or wrapped at a width with the height growing with the lines).
+#pragma once
+
+#include "platform/tasks/Texture.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Widget.h"
+
+namespace platform::ui {
+
+enum class TextVAlign { Top, Center, Bottom };
+
+class TextBase : public Widget {
+  public:
+    void setString(const std::string &text);
+    const std::string &getString() const { return text_; }
+    // The text's own colour (the node colour tints on top; alpha multiplies the opacity).
+    void setTextColor(Color4B c);
+    Color4B getTextColor() const { return textColor_; }
+    // (0, 0): one line sized to the text; (w, 0): wraps at w, height grows; (w, h): fixed box.
+    void setTextAreaSize(const Size &s);
+    const Size &getTextAreaSize() const { return area_; }
+    void setTextHorizontalAlignment(TextHAlign a);
+    TextHAlign getTextHorizontalAlignment() const { return style_.align; }
+    void setTextVerticalAlignment(TextVAlign a) { valign_ = a; }
+    // The size the text itself takes (before the area).
+    Size getAutoRenderSize() const;
+    const TextStyle &getTextStyle() const { return style_; }
+
+    void draw(Canvas &canvas, const Transform &world) override;
+
+  protected:
+    TextBase();
+    void setStyle(const std::string &font, float size);
+    void copySpecialProperties(const Widget &from) override;
+
+  private:
+    void relayout();
+    std::string text_;
+    TextStyle style_;
+    Color4B textColor_{255, 255, 255, 255};
+    Size area_;
+    TextVAlign valign_ = TextVAlign::Top;
+    TexturePtr rendered_;
+    bool dirty_ = true;
+};
+
+} // namespace platform::ui
