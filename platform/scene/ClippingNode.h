@@ -25,6 +25,7 @@ class ClippingNode : public Node {
     // True when a world point is where the children can be seen (and so touched).
     bool showsWorldPoint(Vec2 world) const;
 
+    using Node::visit;
     void visit(Canvas &canvas, const Transform &parentWorld) override;
 
   private:

@@ -70,6 +70,7 @@ void Node::setLocalZOrder(int z) {
     if (it == siblings.end()) return;
     NodePtr keep = *it;
     siblings.erase(it);
+    arrival_ = parent_->nextArrival_++;
     // Keeps the first-added-first-drawn order among equal z.
     auto pos = std::upper_bound(siblings.begin(), siblings.end(), keep.get(), [](const Node *a, const NodePtr &b) {
         return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_ : a->arrival_ < b->arrival_;
