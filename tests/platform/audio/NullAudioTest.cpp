@@ -44,8 +44,11 @@ TEST(Audio, SharedIsSilentUntilABackendIsInstalled) {
     platform::NullAudio *installed = mine.get();
     platform::Audio::install(std::move(mine));
     EXPECT_EQ(installed, &platform::Audio::shared());
+    installed->playMusic("bgmap.MP3", true);
     platform::Audio::reset();
-    EXPECT_NE(installed, &platform::Audio::shared());
+    auto *fresh = dynamic_cast<platform::NullAudio *>(&platform::Audio::shared());
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_TRUE(fresh->calls().empty()) << "a reset starts a fresh silent player";
     platform::Audio::reset();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/audio/sdl/SdlAudio.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/net/http/HttpClient.h"
 #include "platform/tasks/BackgroundJob.h"
 #include "platform/tasks/MainQueue.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ TEST(HttpClient, FormBodyArrivesAsSentAndTheReplyOnTheMainThread) {
     EXPECT_TRUE(reply.response->succeeded);
     EXPECT_EQ(200, reply.response->status);
     EXPECT_EQ("{\"code\":0}", reply.response->body);
-    ASSERT_EQ(1u, server.requests().size());
-    const auto &seen = server.requests()[0];
+    auto requests = server.requests();
+    ASSERT_EQ(1u, requests.size());
+    const auto &seen = requests[0];
     EXPECT_EQ("POST", seen.method);
     EXPECT_EQ("/rank.php?ac=addExplore", seen.path);
     EXPECT_EQ("name=%E6%98%9F+a%26b%3Dc&", seen.body);

@@ -1,0 +1,363 @@
+// Drawing through SDL2: plain rectangles and unrotated sprites take the renderer's copy calls; rotated,
+// skewed and stencilled shapes become triangle fans, cut by the stencil polygons on the CPU so the result is
+// the same on every renderer, the software one included.
+#include "platform/render/SdlCanvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/base/Log.h"
+#include "platform/tasks/Texture.h"
+#include "platform/ui/Font.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> gNextRendererId{1};
+
+// A texture uploaded to one renderer; it is freed only while that renderer lives (the renderer frees its
+// textures itself when it goes).
+struct TextureHandle {
+    SDL_Texture *texture = nullptr;
+    std::shared_ptr<bool> rendererAlive;
+    ~TextureHandle() {
+        if (texture && *rendererAlive) SDL_DestroyTexture(texture);
+    }
+};
+
+using Polygon = SdlCanvas::Polygon;
+using Vertex = SdlCanvas::Vertex;
+
+float cross(Vec2 a, Vec2 b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+
+// Twice the signed area; its sign tells the winding.
+float signedArea(const std::vector<Vec2> &poly) {
+    float area = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 &p = poly[i];
+        const Vec2 &q = poly[(i + 1) % poly.size()];
+        area += p.x * q.y - q.x * p.y;
+    }
+    return area;
+}
+
+// The part of `shape` on one side of the line a→b: the side where side·cross ≥ 0.
+Polygon clipHalfPlane(const Polygon &shape, Vec2 a, Vec2 b, float side) {
+    Polygon out;
+    if (shape.empty()) return out;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const Vertex &p = shape[i];
+        const Vertex &q = shape[(i + 1) % shape.size()];
+        float dp = side * cross(a, b, p.x, p.y);
+        float dq = side * cross(a, b, q.x, q.y);
+        if (dp >= 0) out.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) {
+            float t = dp / (dp - dq);
+            out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t});
+        }
+    }
+    if (out.size() < 3) out.clear();
+    return out;
+}
+
+bool usable(const std::vector<Vec2> &poly) { return poly.size() >= 3 && std::fabs(signedArea(poly)) > 1e-6f; }
+
+Polygon insideOf(Polygon shape, const std::vector<Vec2> &poly) {
+    float side = signedArea(poly) > 0 ? 1.0f : -1.0f;
+    for (size_t i = 0; i < poly.size() && !shape.empty(); ++i)
+        shape = clipHalfPlane(shape, poly[i], poly[(i + 1) % poly.size()], side);
+    return shape;
+}
+
+// The pieces of `shape` outside a convex polygon: outside the first edge, then inside it but outside the
+// second, and so on; the pieces do not overlap.
+void appendOutsideOf(Polygon shape, const std::vector<Vec2> &poly, std::vector<Polygon> &out) {
+    float side = signedArea(poly) > 0 ? 1.0f : -1.0f;
+    for (size_t i = 0; i < poly.size() && !shape.empty(); ++i) {
+        Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        Polygon outside = clipHalfPlane(shape, a, b, -side);
+        if (!outside.empty()) out.push_back(std::move(outside));
+        shape = clipHalfPlane(shape, a, b, side);
+    }
+}
+
+} // namespace
+
+std::vector<Polygon> SdlCanvas::applyStencils(const Polygon &shape, const std::vector<StencilLevel> &stencils) {
+    std::vector<Polygon> pieces{shape};
+    for (const StencilLevel &level : stencils) {
+        std::vector<Polygon> next;
+        if (level.inverted) {
+            next = pieces;
+            for (const auto &hole : level.polygons) {
+                if (!usable(hole)) continue;
+                std::vector<Polygon> cut;
+                for (const Polygon &piece : next)
+                    appendOutsideOf(piece, hole, cut);
+                next = std::move(cut);
+            }
+        } else {
+            for (const Polygon &piece : pieces)
+                for (const auto &window : level.polygons)
+                    if (usable(window))
+                        if (Polygon in = insideOf(piece, window); !in.empty()) next.push_back(std::move(in));
+        }
+        pieces = std::move(next);
+        if (pieces.empty()) break;
+    }
+    return pieces;
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer *renderer)
+    : renderer_(renderer), id_(gNextRendererId++), alive_(std::make_shared<bool>(true)) {}
+
+SdlCanvas::~SdlCanvas() {
+    *alive_ = false;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+SdlCanvas::Mapping SdlCanvas::mapping() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Mapping m;
+    m.viewHeight = view_.height;
+    if (view_.width <= 0 || view_.height <= 0 || w <= 0 || h <= 0) return m;
+    m.scale = std::min(w / view_.width, h / view_.height);
+    m.offsetX = (w - view_.width * m.scale) / 2;
+    m.offsetY = (h - view_.height * m.scale) / 2;
+    return m;
+}
+
+Vec2 SdlCanvas::toPixel(Vec2 d) const {
+    Mapping m = mapping();
+    return {m.offsetX + d.x * m.scale, m.offsetY + (m.viewHeight - d.y) * m.scale};
+}
+
+Vec2 SdlCanvas::toDesign(Vec2 p) const {
+    Mapping m = mapping();
+    return {(p.x - m.offsetX) / m.scale, m.viewHeight - (p.y - m.offsetY) / m.scale};
+}
+
+void SdlCanvas::setStats(bool visible, float framesPerSecond) {
+    statsVisible_ = visible;
+    fps_ = framesPerSecond;
+}
+
+void SdlCanvas::beginFrame(Color4B clear) {
+    frame_ = mapping();
+    draws_ = 0;
+    clips_.clear();
+    stencils_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Nothing is drawn into the bars around the design area.
+    int x0 = static_cast<int>(std::lround(frame_.offsetX));
+    int y0 = static_cast<int>(std::lround(frame_.offsetY));
+    int x1 = static_cast<int>(std::lround(frame_.offsetX + view_.width * frame_.scale));
+    int y1 = static_cast<int>(std::lround(frame_.offsetY + view_.height * frame_.scale));
+    clips_.push_back({x0, y0, x1 - x0, y1 - y0});
+    applyClip();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &area);
+}
+
+void SdlCanvas::endFrame() {
+    lastDraws_ = draws_;
+    stencils_.clear();
+    clips_.resize(std::min<size_t>(clips_.size(), 1));
+    applyClip();
+    if (statsVisible_) drawStats();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // A screenshot reads the surface right after the frame, so queued drawing must be done by then.
+    SDL_RenderFlush(renderer_);
+}
+
+SDL_Texture *SdlCanvas::upload(const Texture &texture) {
+    if (auto handle = texture.backendHandle(id_)) return static_cast<TextureHandle *>(handle.get())->texture;
+    if (!texture.surface()) return nullptr;
+    SDL_Texture *uploaded = SDL_CreateTextureFromSurface(renderer_, texture.surface());
+    if (!uploaded) {
+        log(LogLevel::Warn, "render: cannot upload texture %s: %s", texture.name().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    auto handle = std::make_shared<TextureHandle>();
+    handle->texture = uploaded;
+    handle->rendererAlive = alive_;
+    // The slot is a cache of the pixels, not part of the picture, so filling it is fine on a const texture.
+    const_cast<Texture &>(texture).setBackendHandle(id_, handle);
+    return uploaded;
+}
+
+void SdlCanvas::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const ClipRect &c = clips_.back();
+    SDL_Rect rect{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Rect &dest, const Transform &world,
+                            Color4B color) {
+    if (color.a == 0 || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0))) return;
+    SDL_Texture *tex = upload(texture);
+    if (!tex) return;
+    auto pixel = [&](float x, float y) {
+        Vec2 d = world.apply({x, y});
+        return Vec2{frame_.offsetX + d.x * frame_.scale, frame_.offsetY + (frame_.viewHeight - d.y) * frame_.scale};
+    };
+    Vec2 tl = pixel(dest.minX(), dest.maxY());
+    Vec2 br = pixel(dest.maxX(), dest.minY());
+    ++draws_;
+    if (stencils_.empty() && world.b == 0 && world.c == 0) {
+        int flip = SDL_FLIP_NONE;
+        if (br.x < tl.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (br.y < tl.y) flip |= SDL_FLIP_VERTICAL;
+        SDL_FRect dst{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x), std::fabs(br.y - tl.y)};
+        SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
+                     static_cast<int>(std::lround(source.size.width)),
+                     static_cast<int>(std::lround(source.size.height))};
+        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(tex, color.a);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    float u0 = source.minX() / tw, u1 = source.maxX() / tw, v0 = source.minY() / th, v1 = source.maxY() / th;
+    Vec2 tr = pixel(dest.maxX(), dest.maxY());
+    Vec2 bl = pixel(dest.minX(), dest.minY());
+    Polygon quad{{tl.x, tl.y, u0, v0}, {tr.x, tr.y, u1, v0}, {br.x, br.y, u1, v1}, {bl.x, bl.y, u0, v1}};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    drawPolygon(quad, tex, color);
+}
+
+void SdlCanvas::fillRect(const Rect &local, const Transform &world, Color4B color) {
+    if (color.a == 0) return;
+    if (stencils_.empty() && world.b == 0 && world.c == 0) {
+        if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+        Vec2 a = world.apply({local.minX(), local.maxY()});
+        Vec2 b = world.apply({local.maxX(), local.minY()});
+        float x0 = frame_.offsetX + a.x * frame_.scale, x1 = frame_.offsetX + b.x * frame_.scale;
+        float y0 = frame_.offsetY + (frame_.viewHeight - a.y) * frame_.scale;
+        float y1 = frame_.offsetY + (frame_.viewHeight - b.y) * frame_.scale;
+        SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ++draws_;
+        return;
+    }
+    fillPolygon({{local.minX(), local.minY()},
+                 {local.maxX(), local.minY()},
+                 {local.maxX(), local.maxY()},
+                 {local.minX(), local.maxY()}},
+                world, color);
+}
+
+void SdlCanvas::fillPolygon(const std::vector<Vec2> &local, const Transform &world, Color4B color) {
+    if (color.a == 0 || local.size() < 3) return;
+    Polygon shape;
+    shape.reserve(local.size());
+    for (Vec2 p : local) {
+        Vec2 d = world.apply(p);
+        shape.push_back(
+            {frame_.offsetX + d.x * frame_.scale, frame_.offsetY + (frame_.viewHeight - d.y) * frame_.scale, 0, 0});
+    }
+    ++draws_;
+    drawPolygon(shape, nullptr, color);
+}
+
+void SdlCanvas::drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B color) {
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    std::vector<Polygon> pieces = stencils_.empty() ? std::vector<Polygon>{shape} : applyStencils(shape, stencils_);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    for (const Polygon &piece : pieces) {
+        int first = static_cast<int>(vertices.size());
+        for (const Vertex &v : piece)
+            vertices.push_back({{v.x, v.y}, c, {v.u, v.v}});
+        for (size_t i = 1; i + 1 < piece.size(); ++i) {
+            indices.push_back(first);
+            indices.push_back(first + static_cast<int>(i));
+            indices.push_back(first + static_cast<int>(i) + 1);
+        }
+    }
+    if (indices.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlCanvas::pushClip(const Rect &world) {
+    Vec2 a{frame_.offsetX + world.minX() * frame_.scale,
+           frame_.offsetY + (frame_.viewHeight - world.maxY()) * frame_.scale};
+    Vec2 b{frame_.offsetX + world.maxX() * frame_.scale,
+           frame_.offsetY + (frame_.viewHeight - world.minY()) * frame_.scale};
+    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+    if (!clips_.empty()) {
+        const ClipRect &top = clips_.back();
+        x0 = std::max(x0, top.x);
+        y0 = std::max(y0, top.y);
+        x1 = std::min(x1, top.x + top.w);
+        y1 = std::min(y1, top.y + top.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void SdlCanvas::popClip() {
+    // The frame's own clip (the design area) stays.
+    if (clips_.size() > 1) clips_.pop_back();
+    applyClip();
+}
+
+void SdlCanvas::pushStencil(const std::vector<std::vector<Vec2>> &worldPolygons, bool inverted) {
+    StencilLevel level;
+    level.inverted = inverted;
+    for (const auto &poly : worldPolygons) {
+        std::vector<Vec2> pixels;
+        for (Vec2 d : poly)
+            pixels.push_back(
+                {frame_.offsetX + d.x * frame_.scale, frame_.offsetY + (frame_.viewHeight - d.y) * frame_.scale});
+        level.polygons.push_back(std::move(pixels));
+    }
+    stencils_.push_back(std::move(level));
+}
+
+void SdlCanvas::popStencil() {
+    if (!stencils_.empty()) stencils_.pop_back();
+}
+
+void SdlCanvas::drawStats() {
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS %.1f  draws %d", fps_, lastDraws_);
+    ui::TextStyle style;
+    style.size = 28;
+    // Held until the next frame so an unchanged text is not uploaded again.
+    statsLabel_ = ui::Font::render(text, style, Color3B::WHITE);
+    const Texture *label = statsLabel_.get();
+    if (!label) return;
+    float w = static_cast<float>(label->width()), h = static_cast<float>(label->height());
+    float top = view_.height;
+    fillRect(Rect(0, top - h - 16, w + 16, h + 16), Transform::identity(), Color4B(0, 0, 0, 160));
+    drawTexture(*label, Rect(0, 0, w, h), Rect(8, top - h - 8, w, h), Transform::identity(),
+                Color4B(255, 255, 255, 255));
+}
+
+} // namespace platform
