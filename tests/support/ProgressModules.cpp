@@ -27,4 +27,13 @@ void destroyProgressModules() {
     data::Task::destroyInstance();
 }
 
+ProgressSave::ProgressSave(const std::vector<std::string> &fixtureSets, TempSave::Fill fill) : save(fixtureSets, fill) {}
+
+ProgressSave::~ProgressSave() { destroyProgressModules(); }
+
+void ProgressSave::restart() {
+    destroyProgressModules();
+    save.restart();
+}
+
 } // namespace testing_support

@@ -1,0 +1,181 @@
+// Tasks: a deed completes the task it names, its results are granted once, background checks finish on the
+// main thread, and the manor's buttons follow completed tasks.
+#include "Classes/data/Task.h"
+
+#include "Classes/data/Item.h"
+#include "tests/support/ProgressModules.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using data::Item;
+using data::Task;
+using platform::Variant;
+using platform::VariantMap;
+using testing_support::EventRecorder;
+using testing_support::ProgressSave;
+using testing_support::settleJobs;
+
+namespace {
+int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
+} // namespace
+
+TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
+    struct Case {
+        const char *name;
+        std::function<void(Task *)> deed;
+        bool background;
+        int tid;
+        int iid;
+        int afterOne;
+        int afterTwo;
+    };
+    const Case cases[] = {
+        {"building raised, once only", [](Task *t) { t->buildCheck(111801); }, false, 900001, 110101, 5, 5},
+        {"repeatable task, result num 0 gives one", [](Task *t) { t->buildCheck(111101); }, false, 900002, 110101, 1,
+         2},
+        {"item gained, on the worker", [](Task *t) { t->itemCheck(110103); }, true, 900003, 110102, 2, 2},
+        {"named monster killed, on the worker", [](Task *t) { t->killEnemyCheck(700001); }, true, 900004, 100101, 10,
+         10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressSave s({"items", "tasks"});
+        EventRecorder heard;
+        Task *task = Task::getInstance();
+        heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+
+        c.deed(task);
+        if (c.background) {
+            // Nothing is granted or announced before the main thread takes the worker's answer.
+            EXPECT_EQ(0, stock(c.iid));
+            EXPECT_EQ(0, heard.count(Task::TASK_COMPLETE));
+        }
+        settleJobs();
+        EXPECT_EQ(c.afterOne, stock(c.iid));
+        ASSERT_EQ(1, heard.count(Task::TASK_COMPLETE));
+        EXPECT_EQ(c.tid, heard.last(Task::TASK_COMPLETE).get("tid").asInt());
+
+        c.deed(task);
+        settleJobs();
+        EXPECT_EQ(c.afterTwo, stock(c.iid));
+        EXPECT_EQ(c.afterTwo == c.afterOne ? 1 : 2, heard.count(Task::TASK_COMPLETE));
+        EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_task WHERE tid = " + std::to_string(c.tid)));
+    }
+}
+
+TEST(Task, TwoCausesRacingForOneTaskGrantItOnce) {
+    ProgressSave s({"items", "tasks"});
+    EventRecorder heard;
+    Task *task = Task::getInstance();
+    heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+    task->itemCheck(110103);  // on the worker
+    task->buildCheck(111301); // on this thread, while the worker may be checking the same task
+    settleJobs();
+    EXPECT_EQ(2, stock(110102));
+    EXPECT_EQ(1, heard.count(Task::TASK_COMPLETE));
+}
+
+TEST(Task, ConditionOnAnotherTaskHoldsOnceThatTaskHasAnyRow) {
+    ProgressSave s({"items", "tasks"});
+    Task *task = Task::getInstance();
+    EXPECT_FALSE(task->buildCheck(111401));
+    ASSERT_TRUE(task->suddenAchieve(160401));
+    task->suddenCancel(160401);
+    EXPECT_TRUE(task->buildCheck(111401));
+    EXPECT_EQ(1, stock(110101));
+}
+
+TEST(Task, CompletedTasksUnlockButtonsThatRememberTheirFirstTouch) {
+    ProgressSave s({"items", "tasks"});
+    Task *task = Task::getInstance();
+    EXPECT_TRUE(task->getButtons().empty());
+    task->buildCheck(111801);
+    EXPECT_EQ(std::vector<int>{110200}, task->getButtons());
+
+    EXPECT_FALSE(task->BtnIsTouched(110200));
+    task->buttonCheck(110200);
+    settleJobs();
+    EXPECT_TRUE(task->BtnIsTouched(110200));
+    std::string touched = s.save.dump("user_button");
+
+    s.save.advance(60);
+    task->buttonCheck(110200);
+    settleJobs();
+    EXPECT_EQ(touched, s.save.dump("user_button"));
+
+    task->setBtnShowNew(110200);
+    EXPECT_FALSE(task->BtnIsTouched(110200));
+}
+
+TEST(Sudden, OccursIsAnsweredAndCannotComeBackWithinAHundredSeconds) {
+    ProgressSave s({"items", "tasks"});
+    EventRecorder heard;
+    Task *task = Task::getInstance();
+    heard.listen<VariantMap>(task, Task::SUDDEN_OCCUR);
+    heard.listen<VariantMap>(task, Task::SUDDEN_CONFIRM);
+
+    // With nothing answered yet the first sudden is of type 1: the traveller.
+    ASSERT_EQ(160401, task->suddenCheck());
+    EXPECT_EQ(1, heard.count(Task::SUDDEN_OCCUR));
+    EXPECT_EQ("迷途的旅人", heard.last(Task::SUDDEN_OCCUR).get("sudden").get("message").asString());
+
+    s.save.advance(30);
+    ASSERT_TRUE(task->suddenConfirm(160401));
+    EXPECT_EQ(1, stock(110103));
+    EXPECT_EQ("旅人留下了清水", heard.last(Task::SUDDEN_CONFIRM).get("board").asString());
+    // A second answer to the same event grants nothing.
+    EXPECT_FALSE(task->suddenConfirm(160401));
+    EXPECT_EQ(1, stock(110103));
+
+    s.save.advance(99);
+    EXPECT_EQ(0, task->suddenCheck());
+    s.save.advance(1);
+    EXPECT_NE(0, task->suddenCheck());
+    EXPECT_EQ(2, heard.count(Task::SUDDEN_OCCUR));
+}
+
+TEST(Sudden, ConfirmedItemEventsMoveATenthOrTheSaleAndSayHowMuch) {
+    struct Case {
+        const char *name;
+        int tid;
+        int iid;
+        int have;
+        bool confirmed;
+        int itemAfter;
+        int goldAfter;
+        const char *board;
+    };
+    // Seed 1 makes the gamble a loss. The sale takes 50 % of the wheat at 3 gold a unit.
+    const Case cases[] = {
+        {"gamble of 95 gold stakes 9", 160306, 100101, 95, true, 86, 86, "你输了......(金币 减少了 9)"},
+        {"sale of 60 wheat sells 30", 160302, 110101, 60, true, 30, 90, "出售了  麦子 x 30，获得了  金币  x 90"},
+        {"sale refused below the amount named", 160302, 110101, 20, false, 20, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressSave s({"items", "tasks"});
+        EventRecorder heard;
+        Task *task = Task::getInstance();
+        heard.listen<VariantMap>(task, Task::SUDDEN_CONFIRM);
+        Item::getInstance()->userItemPlus(c.iid, c.have);
+        ASSERT_TRUE(task->suddenAchieve(c.tid));
+        EXPECT_EQ(c.confirmed, task->suddenConfirm(c.tid));
+        settleJobs();
+        EXPECT_EQ(c.itemAfter, stock(c.iid));
+        EXPECT_EQ(c.goldAfter, stock(100101));
+        EXPECT_EQ(c.board, heard.last(Task::SUDDEN_CONFIRM).get("board").asString());
+        EXPECT_EQ(c.confirmed ? 1 : 0,
+                  s.save.count("SELECT complete FROM user_task WHERE tid = " + std::to_string(c.tid)));
+    }
+}
+
+TEST(Sudden, TheGambleOffersATenthOfThePurse) {
+    ProgressSave s({"items", "tasks"});
+    EventRecorder heard;
+    Task *task = Task::getInstance();
+    heard.listen<VariantMap>(task, Task::SUDDEN_OCCUR);
+    Item::getInstance()->userItemPlus(100101, 95);
+    ASSERT_TRUE(task->suddenAchieve(160306));
+    EXPECT_EQ(9, heard.last(Task::SUDDEN_OCCUR).get("sudden").get("num").asInt());
+}
