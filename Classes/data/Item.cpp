@@ -131,7 +131,8 @@ VariantList Item::getUserItems() {
 
 VariantMap Item::withItemRow(const VariantMap &entry, int iid) {
     VariantMap merged = entry;
-    for (const auto &[key, value] : getItemByIID(iid).asMap())
+    Variant item = getItemByIID(iid);
+    for (const auto &[key, value] : item.asMap())
         merged[key] = value;
     return merged;
 }

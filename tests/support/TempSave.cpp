@@ -116,8 +116,8 @@ DBSqlite *TempSave::db() { return DBConnector::getInstance()->open("", false, fa
 
 std::string TempSave::dump(const std::string &table) {
     std::string out;
-    for (const platform::Variant &row :
-         db()->getAll("SELECT * FROM " + DBSqlite::quoteIdentifier(table) + " ORDER BY rowid").asList()) {
+    platform::Variant rows = db()->getAll("SELECT * FROM " + DBSqlite::quoteIdentifier(table) + " ORDER BY rowid");
+    for (const platform::Variant &row : rows.asList()) {
         std::map<std::string, std::string> sorted;
         for (const auto &[key, value] : row.asMap())
             sorted[key] = value.asString();

@@ -5,13 +5,14 @@
 
 #include "tests/support/TempDir.h"
 
+#include "Classes/core/Event.h"
+#include "Classes/db/DBSqlite.h"
+
 #include "platform/value/Variant.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class DBSqlite;
 
 namespace testing_support {
 
@@ -60,6 +61,37 @@ class TempSave {
     TempDir dir;
     std::string writable;
     std::string resources;
+};
+
+// Keeps a copy of every event an emitter dispatches, with its payload read as `T` (int, Variant, VariantMap,
+// VariantList; a null pointer gives a null Variant). Declare it after the TempSave, so it goes first.
+class EventRecorder {
+  public:
+    struct Heard {
+        std::string name;
+        platform::Variant payload;
+    };
+
+    template <typename T> void listen(custom::Event *emitter, const std::string &name) {
+        emitter->addListener(name, [this](const custom::NamedEvent &e) {
+            heard.push_back({e.name, e.data ? platform::Variant(*static_cast<T *>(e.data)) : platform::Variant()});
+        });
+    }
+
+    int count(const std::string &name) const {
+        int n = 0;
+        for (const Heard &h : heard)
+            n += h.name == name;
+        return n;
+    }
+    // The payload of the last event of that name (null when none was heard).
+    platform::Variant last(const std::string &name) const {
+        for (auto it = heard.rbegin(); it != heard.rend(); ++it)
+            if (it->name == name) return it->payload;
+        return platform::Variant();
+    }
+
+    std::vector<Heard> heard;
 };
 
 // The folder of the shipped Resources/sql and the fixture root.
