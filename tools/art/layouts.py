@@ -162,7 +162,7 @@ def listview(name, x, y, w, h, items, where="tb", ph=H, kind="listview", margin=
 
 def row(name, w, h, children, bg="row.png", **kw):
     kids = [image(None, bg, w / 2, h / 2, (w, h), ph=h, nine=16)] if bg else []
-    return N("layout", name, size=[w, h], anchor=[0, 0], children=kids + list(children), **kw)
+    return N("layout", name, size=[w, h], anchor=[0.5, 0.5], children=kids + list(children), **kw)
 
 
 def root(children, bg="bg_panel.png", name=None, **kw):
@@ -181,8 +181,10 @@ def header(title, back_area="gobackBtnArea", back_visual=None, extra=()):
     """The title plate and the back button at the top of a full-screen panel."""
     kids = [image(None, "title_plate.png", 480, 1210, where="t"),
             text(None, title, 480, 1210, 36, C_NIGHT, where="t")]
-    vis = glyph(back_visual, "btn_back", 70, 1210, where="t")
-    kids += [vis, area(back_area, 70, 1210, 120, 110, where="t")]
+    if back_visual:  # the code moves this visual itself while the area is pressed
+        kids += [glyph(back_visual, "btn_back", 70, 1210, where="t"), area(back_area, 70, 1210, 120, 110, where="t")]
+    else:  # the area moves while pressed, so the picture rides inside it
+        kids.append(area(back_area, 70, 1210, 120, 110, [glyph(None, "btn_back", 60, 55, ph=110)], where="t"))
     return kids + list(extra)
 
 
@@ -275,33 +277,39 @@ def guid_layout():
 
 
 def board():
-    item = N("layout", "itemNode", size=[900, 60], anchor=[0, 0], children=[
-        image("itemImage", "newdot.png", 20, 30, ph=60),
-        text("item", "", 44, 30, 26, C_CREAM, ph=60, align="left")])
-    return N("layout", None, size=[W, 300], anchor=[0, 0], children=[
-        panel_bg(480, 150, 940, 290, file="panel_dark.png", ph=300),
-        listview("list", 480, 150, 910, 250, [item], where=None, ph=300),
-        button("foldBtn", 900, 270, "btn_fold", ph=300, children=[image("light", "light.png", 44, 44, ph=88,
+    """The message board: 414 high at the bottom of the window; folding moves it down by 414, so the fold
+    button sits above it and stays in view."""
+    item = N("layout", "itemNode", size=[900, 50], anchor=[0.5, 0.5], children=[
+        image("itemImage", "newdot.png", 14, 25, (18, 18), ph=50),
+        text("item", "", 34, 25, 24, C_CREAM, ph=50, align="left")])
+    return N("layout", None, size=[W, 414], anchor=[0, 0], children=[
+        panel_bg(480, 207, 950, 410, file="panel_dark.png", ph=414),
+        listview("list", 480, 200, 920, 380, [item], where=None, ph=414, margin=4),
+        button("foldBtn", 900, 460, "btn_fold", ph=414, children=[image("light", "light.png", 44, 44, ph=88,
                                                                           opacity=0)]),
     ])
 
 
 def summary():
-    bubble = N("layout", "posPanle", size=[640, 200], anchor=[0.5, 0], children=[
-        image("outLine", "xinxilanbeijing.png", 320, 100, (640, 180), ph=200, nine=20),
-        text("text", "", 320, 100, 26, C_CREAM, ph=200, box=(600, 0)),
-        image("arrow", "arrow.png", 320, 0, ph=200, anchor=(0.5, 0)),
+    """The description bubble: "posPanle" is the point it hangs from (x = its centre); the arrow points up at
+    the anchor, the frame hangs below it and grows down with the text."""
+    bubble = N("node", "posPanle", pos=[480, 900], children=[
+        image("arrow", "arrow.png", 0, -2, ph=0, anchor=(0.5, 0), flipY=True),
+        image("outLine", "xinxilanbeijing.png", 0, -24, (660, 120), ph=0, nine=20, anchor=(0.5, 1)),
+        text("text", "", 0, -56, 26, C_CREAM, ph=0, anchor=[0.5, 1], box=(600, 0)),
     ])
-    bubble["pos"] = [480, 640]
-    return N("layout", "Panel", size=[W, H], percentSize=[1, 1], anchor=[0, 0], touch=False, children=[bubble])
+    return N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0.5, 0.5], pos=[480, 640], children=[
+        N("layout", "Panel", size=[W, H], percentSize=[1, 1], anchor=[0, 0], touch=False, children=[bubble])])
 
 
 def summary_width():
-    return N("layout", "Panel", size=[W, H], percentSize=[1, 1], anchor=[0, 0], touch=False, children=[
-        image("outLine", "xinxilanbeijing.png", 480, 640, (860, 300), where="c", nine=20),
-        text("text", "", 480, 640, 26, C_CREAM, where="c", box=(800, 0)),
-        button("closeBtn", 880, 760, "btn_close", where="c"),
-    ])
+    """The wide description: the frame grows around its centre with the text; the close button sits 31 below
+    the frame's top edge, inside it."""
+    frame = image("outLine", "xinxilanbeijing.png", 480, 640, (860, 300), where="c", nine=20, children=[
+        button("closeBtn", 820, 269, "btn_close", ph=300)])
+    return N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0.5, 0], pos=[480, 0], children=[
+        N("layout", "Panel", size=[W, H], percentSize=[1, 1], anchor=[0, 0], touch=False, children=[
+            frame, text("text", "", 480, 640, 26, C_CREAM, where="c", box=(800, 0))])])
 
 
 # ---------------------------------------------------------------- manor
@@ -388,9 +396,8 @@ def base():
         *header("采集", "gobackArea", "backBtn"),
         image("workImage", "icon_worker.png", 120, 1080, where="t"),
         text(None, "工人", 170, 1080, 28, C_CREAM, where="t", align="left"),
-        text("workCurNum", "0", 300, 1080, 30, C_GOLD, where="t", align="right"),
-        text(None, "/", 310, 1080, 30, C_CREAM, where="t", align="left"),
-        text("workTolNum", "0", 330, 1080, 30, C_CREAM, where="t", align="left"),
+        text("workCurNum", "0", 260, 1080, 30, C_GOLD, where="t", align="left"),
+        text("workTolNum", "/0", 281, 1080, 30, C_CREAM, where="t", align="left"),
         text("producetime", "", 900, 1080, 26, C_DIM, where="t", align="right"),
         listview("list", 480, 610, 900, 840, [head, worker], kind="scrollview"),
         image(None, "light.png", 480, 100, (260, 260), where="b"),
@@ -479,31 +486,30 @@ def purchase_batch():
 
 
 def cangku():
+    """The warehouse drops down under the manor's warehouse button; the code sizes "back" and "scroll" from the
+    window height, so they are fixed here and hang from their top edge. Goods fill two columns."""
     def pattern(name, barname, wide):
-        h = 110
-        return item_row(name, 880, h, [
-            *loadbar(barname, 440, h / 2, 860, h - 20, "bar_row.png", ph=h, back=False),
-            text("name", "", 40, h / 2, 28, C_CREAM, ph=h, align="left"),
-            text("price", "", 840, h / 2, 26, C_GOLD, ph=h, align="right"),
+        h = 70
+        return item_row(name, 260, h, [
+            *loadbar(barname, 130, h / 2, 250, h - 12, "bar_row.png", ph=h, back=False),
+            text("name", "", 16, h / 2, 22 if wide else 26, C_CREAM, ph=h, align="left"),
+            text("price", "", 246, h / 2, 24, C_GOLD, ph=h, align="right"),
         ], wide)
-    text_item = row("textItem", 880, 160, [
-        text(None, "长按物品可以批量出售", 440, 100, 26, C_CREAM, ph=160),
-        glyph("closeBtn", "btn_close", 820, 120, ph=160), area("closeBtnArea", 820, 120, 100, 100, ph=160)],
-        bg="row_wide.png")
-    back = image("back", "panel.png", 480, 560, (920, 900), where="c", nine=24)
-    r = N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
-        back,
-        image("tiparrow", "tiparrow.png", 480, 1030, where="c"),
-        text("warehouseTitle", "仓库", 480, 975, 34, C_CREAM, where="c"),
-        listview("scroll", 480, 540, 880, 820, [text_item, pattern("item", "Bar", False),
-                                                pattern("widthitem", "widthBar", True)], where="c",
-                 kind="scrollview"),
+    text_item = row("textItem", 530, 110, [
+        text(None, "长按物品可以批量出售", 250, 55, 26, C_CREAM, ph=110),
+        glyph("closeBtn", "btn_close", 480, 60, ph=110, scale=0.7),
+        area("closeBtnArea", 480, 60, 90, 90, ph=110)], bg="row_wide.png")
+    body = N("node", None, size=[W, H], anchor=[0.5, 0.5], percentPos=[0.5, 0.5], pos=[480, 640], children=[
+        image("back", "panel.png", 480, 790, (600, 442), nine=24, anchor=(0.5, 1)),
+        N("sprite", "tiparrow", image="tiparrow.png", anchor=[0.5, 1], pos=[480, 812], flipY=True),
+        listview("scroll", 480, 770, 545, 402, [text_item, pattern("item", "Bar", False),
+                                                pattern("widthitem", "widthBar", True)], where=None,
+                 kind="scrollview", anchor=(0.5, 1)),
     ])
+    r = N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0.5, 0], pos=[480, 0], children=[body])
     r["timeline"] = timeline(40, [
         {"node": "back", "scale": [[0, 0.2], [20, 1], [21, 1], [40, 0.2]],
          "opacity": [[0, 0], [20, 255], [21, 255], [40, 0]]},
-        {"node": "scroll", "opacity": [[0, 0], [20, 255], [21, 255], [40, 0]]},
-        {"node": "warehouseTitle", "opacity": [[0, 0], [20, 255], [21, 255], [40, 0]]},
         {"node": "tiparrow", "opacity": [[0, 0], [20, 255], [21, 255], [40, 0]]},
     ], {"openanimation": [0, 20], "shutanimation": [21, 40]})
     return r
@@ -539,21 +545,20 @@ def shop():
 
 
 def settings():
-    def slider(name, txt, y):
+    def slider(name, txt, pct, y):
         s = N("slider", name, bar="slider_track.png", progressBar="slider_fill.png", ball="slider_thumb.png",
               size=[520, 20], anchor=[0.5, 0.5], percent=50, scale9=True, capInsets=[9, 9, 9, 9],
-              children=[N("node", txt, pos=[260, 40])])
-        return pin(s, 520, y, 520, 20, "c")
+              children=[N("node", txt, pos=[260, 0], children=[
+                  text(pct, "50%", 0, 50, 26, C_GOLD, ph=20)])])
+        return pin(s, 540, y, 520, 20, "c")
     return root([fullpanel("panel", [
         *header("设置", "backBtnArea"),
         text(None, "音乐", 140, 820, 30, C_CREAM, where="c"),
         image("musicImage", "shenyinyou.png", 220, 820, where="c"),
-        slider("musicSlider", "musicTxt", 820),
-        text("musicPercent", "50%", 850, 820, 28, C_GOLD, where="c"),
+        slider("musicSlider", "musicTxt", "musicPercent", 820),
         text(None, "音效", 140, 660, 30, C_CREAM, where="c"),
         image("effectimage", "shenyinyou.png", 220, 660, where="c"),
-        slider("effectSlider", "effectTxt", 660),
-        text("effectpercent", "50%", 850, 660, 28, C_GOLD, where="c"),
+        slider("effectSlider", "effectTxt", "effectpercent", 660),
         glyph(None, "btn_red", 480, 420, where="c", children=[text(None, "重置存档", 120, 44, 30, C_CREAM, ph=88)]),
         area("recoverBtnArea", 480, 420, 240, 88, where="c"),
         text("version", "1.1.0", 480, 60, 24, C_DIM, where="b"),
@@ -596,15 +601,22 @@ def hero():
 
 
 def hero_update():
-    w, h = 820, 900
-    model = row("itemmodel", 760, 120, [
+    """Training targets. The code sets the list's height to its y + (window height - 1280), so the list is
+    centred at y 640 and 640 high at the design size."""
+    model = row("itemmodel", 720, 120, [
         text("heroname", "", 30, 80, 28, C_CREAM, ph=120, align="left"),
         text("condition", "", 30, 35, 22, C_DIM, ph=120, align="left"),
-        button("targetHeroBtn", 640, 60, "btn", "进阶", ph=120)])
-    head = row("itemmodel_0", 760, 60, [text(None, "选择进阶目标", 380, 30, 26, C_CREAM, ph=60)], bg=None)
-    quitm = row("quitmodel", 760, 110, [button("quit", 380, 55, "btn_red", "返回", ph=110)], bg=None)
-    return popup("Panel", w, h, [listview("list", w / 2, h / 2 - 20, 760, 780, [head, model, quitm], where=None,
-                                          ph=h)], title="进阶")
+        button("targetHeroBtn", 610, 60, "btn", "进阶", ph=120)])
+    head = row("itemmodel_0", 720, 60, [text(None, "选择进阶目标", 360, 30, 26, C_CREAM, ph=60)], bg=None)
+    quitm = row("quitmodel", 720, 110, [button("quit", 360, 55, "btn_red", "返回", ph=110)], bg=None)
+    lst = N("listview", "list", size=[720, 640], anchor=[0.5, 0.5], pos=[480, 640], itemMargin=8,
+            children=[head, model, quitm])
+    return N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
+        N("layout", "Panel", size=[W, H], percentSize=[1, 1], anchor=[0, 0], touch=True, children=[
+            image(None, "panel.png", 480, 640, (800, 900), where="c", nine=24),
+            image(None, "title_plate.png", 480, 1080, where="c"),
+            text(None, "进阶", 480, 1080, 32, C_NIGHT, where="c"),
+            lst])])
 
 
 def recruit_ask():
@@ -638,38 +650,41 @@ def talent():
 
 
 def achievement():
-    h = 130
-    item = item_row("item", 880, h, [
-        image("btnback", "light.png", 440, h / 2, (880, h), ph=h, opacity=0),
-        bm("name", "", 30, 85, "text.fnt", ph=h, anchor=(0, 0.5)),
-        *stars(40, 50, 34, h),
-        image("compeleticon", "complete.png", 800, h / 2, ph=h, visible=False),
-    ])
+    """Achievements three to a line, 100 apart; the code scales the scroll view's height with the window."""
+    h = 96
+    item = row("item", 270, h, [
+        image("btnback", "row.png", 135, h / 2, (270, h), ph=h, nine=16),
+        bm("name", "", 135, 66, "text.fnt", ph=h),
+        *stars(24, 67, 34, h),
+        image("compeleticon", "complete.png", 240, 66, (44, 44), ph=h, visible=False),
+    ], bg=None)
     return root([fullpanel("panel", [
         *header("成就"),
         group("tip", 480, 1090, 600, 60, [image(None, "icon_trophy.png", 60, 30, (56, 56), ph=60),
                                           bm("pointText", "0", 120, 30, "number.fnt", ph=60, anchor=(0, 0.5))],
               where="t"),
-        listview("scroll", 480, 540, 900, 960, [item], kind="scrollview"),
+        listview("scroll", 480, 1040, 900, 960, [item], where="t", kind="scrollview", anchor=(0.5, 1)),
     ])], bg=None)
 
 
 def rank():
+    """The ranking: the code scales the list's height with the window and moves "Image_10_0" (the frame's
+    foot under the list) down by the growth; the spinner is laid at the list's top-left corner."""
     r2 = row("Panel_2", 860, 80, [text("r1", "", 80, 40, 28, C_GOLD, ph=80),
                                    text("n1", "", 380, 40, 28, C_CREAM, ph=80),
                                    text("s1", "", 740, 40, 28, C_CREAM, ph=80)])
     head = row("Panel_7", 860, 60, [text(None, "排名", 80, 30, 24, C_DIM, ph=60),
                                      text(None, "名字", 380, 30, 24, C_DIM, ph=60),
                                      text("scanDegreeTitle", "探索度", 740, 30, 24, C_DIM, ph=60)], bg=None)
+    lst = listview("ListView_1", 50, 1010, 860, 880, [head, r2], where="t", anchor=(0, 1))
     return root([
         *header("排行榜", "backArea"),
         button("comrankBtn", 800, 1090, "btn", where="t"),
         text("comrankText", "综合排行", 800, 1090, 28, C_CREAM, where="t"),
-        N("layout", "Panel_1", size=[900, 960], anchor=[0.5, 0.5], pos=[480, 540],
-          margin={"top": 260, "bottom": 60}, children=[
-              panel_bg(450, 480, 900, 960, file="panel_dark.png", ph=960),
-              image("Image_10_0", "icon_trophy.png", 60, 920, ph=960),
-              listview("ListView_1", 450, 460, 860, 880, [head, r2], where=None, ph=960)]),
+        N("layout", "Panel_1", size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
+            image(None, "panel_dark.png", 480, 1030, (920, 40), where="t", nine=18),
+            lst,
+            image("Image_10_0", "divider.png", 480, 124, (880, 6), where="t")]),
     ])
 
 
@@ -756,8 +771,9 @@ def stage_title(name):
 
 
 def question(title_name="title", summary_name="summary"):
+    """The field and fight question; the code lays its root at the middle of the window."""
     w, h = 700, 520
-    return popup("Panel", w, h, [
+    r = popup("Panel", w, h, [
         text(title_name, "", w / 2, 440, 32, C_GOLD, ph=h),
         text(summary_name, "", w / 2, 300, 26, C_CREAM, ph=h, box=(620, 180)),
         glyph("enterBtn", "btn_gold", w / 2 - 130, 100, ph=h, children=[
@@ -765,6 +781,8 @@ def question(title_name="title", summary_name="summary"):
         area("enterBtnArea", w / 2 - 130, 100, 240, 88, ph=h),
         glyph(None, "btn", w / 2 + 130, 100, ph=h, children=[text(None, "离开", 120, 44, 30, C_CREAM, ph=88)]),
         area("quitBtnArea", w / 2 + 130, 100, 240, 88, ph=h)])
+    r["anchor"], r["pos"] = [0.5, 0.5], [480, 640]
+    return r
 
 
 def build_clear():
@@ -865,10 +883,11 @@ def spoils():
         text(None, "战利品", 480, 1210, 36, C_NIGHT, where="t"),
         text(None, "掉落", 250, 1110, 28, C_DIM, where="t"),
         text(None, "背包", 710, 1110, 28, C_DIM, where="t"),
-        image("listBack", "panel_dark.png", 250, 600, (440, 960), where="c", nine=20),
-        listview("droplist", 250, 600, 420, 920, [drop], where="tb"),
-        image(None, "panel_dark.png", 710, 600, (440, 960), where="c", nine=20),
-        listview("packagelist", 710, 600, 420, 920, [], where="tb"),
+        # The code stretches both lists by the window's extra height and sizes "listBack" to the list + 18.
+        image("listBack", "panel_dark.png", 250, 1080, (440, 938), where="t", nine=20, anchor=(0.5, 1)),
+        listview("droplist", 250, 1071, 420, 920, [drop], where="t", anchor=(0.5, 1)),
+        image(None, "panel_dark.png", 710, 1080, (440, 938), where="t", nine=20, anchor=(0.5, 1)),
+        listview("packagelist", 710, 1071, 420, 920, [], where="t", anchor=(0.5, 1)),
         text("capacity", "0/0", 820, 80, 26, C_GOLD, where="b"),
         glyph(None, "btn", 250, 80, where="b", children=[text(None, "关闭", 120, 44, 30, C_CREAM, ph=88)]),
         area("shutdownArea", 250, 80, 240, 88, where="b"),
@@ -902,10 +921,10 @@ def wild_tavern_pur():
 # ---------------------------------------------------------------- battle
 
 def encounter():
-    skill = N("button", "skillBtn", normal="skill_btn.png", anchor=[0.5, 0.5], pos=[480, 300], children=[
+    skill = N("button", "skillBtn", normal="skill_btn.png", size=[113, 114], anchor=[0, 0], pos=[424, 243], children=[
         N("layout", "skillBtnArea", size=[113, 114], anchor=[0, 0], touch=True, opacity=0),
         text("SkillText", "", 56.5, -30, 22, C_CREAM, ph=114)])
-    slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0.5, 0.5]), 120 + (i - 1) * 180, 330, 113,
+    slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0, 0]), 64 + (i - 1) * 180, 273, 113,
                  114, "b") for i in range(1, 6)]
     floats = [bm("lifeDecreaseFlag", "-0", 480, 520, "damage.fnt", where="b", visible=False),
               bm("playermiss", "MISS", 480, 560, "miss.fnt", where="b", visible=False),
@@ -919,14 +938,15 @@ def encounter():
         text("monsterDes", "", 480, 1150, 24, C_DIM, where="t", box=(860, 40)),
         *loadbar("monsterLifeBar", 420, 1090, 640, 30, "bar_red.png", where="t", percent=100),
         text("monsterlife", "", 420, 1090, 24, C_CREAM, where="t"),
-        N("button", "mskillBtn", normal="skill_btn_monster.png", anchor=[0.5, 0.5], pos=[840, 1090],
+        N("button", "mskillBtn", normal="skill_btn_monster.png", size=[113, 114], anchor=[0.5, 0.5], pos=[840, 1090],
           margin={"top": 1280 - 1090 - 57}),
         *slots, skill,
         *loadbar("ourLifeBar", 480, 470, 760, 34, "bar_green.png", where="b", percent=100),
         text("ourLife", "", 480, 470, 26, C_CREAM, where="b"),
         N("checkbox", "autoBtn", box="check_off.png", check="check_on.png", anchor=[0.5, 0.5], pos=[110, 120],
           margin={"bottom": 84}, children=[text(None, "自动", 36, -24, 24, C_CREAM, ph=72)]),
-        N("button", "breadBtn", normal="skill_btn.png", anchor=[0.5, 0.5], pos=[850, 130], margin={"bottom": 73},
+        N("button", "breadBtn", normal="skill_btn.png", size=[113, 114], anchor=[0.5, 0.5], pos=[850, 130],
+          margin={"bottom": 73},
           children=[image(None, "icon_food.png", 56.5, 57, (64, 64), ph=114),
                     text("breadText", "补给", 56.5, -24, 24, C_CREAM, ph=114)]),
         text("breadNum", "0", 900, 190, 26, C_GOLD, where="b"),
