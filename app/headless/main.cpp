@@ -3,8 +3,10 @@
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "HeadlessArgs.h"
+#include "HeadlessSteps.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/testing/DemoScene.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -84,6 +86,11 @@ int main(int argc, char **argv) {
         return true;
     });
 
+    HeadlessSteps steps;
+    steps.addTo(args);
+    // Until the game's boot exists, the frames show the demo scene.
+    steps.setSceneFactory([] { return platform::testing::DemoScene::create(); });
+
     std::string error;
     if (!args.parse(argc, argv, error)) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());
@@ -118,6 +125,11 @@ int main(int argc, char **argv) {
     }
     std::printf("save file %s\n", db->path().c_str());
     const int failures = upgradeCatalogue(db);
+    if (failures == 0 && !steps.run(error)) {
+        DBConnector::destroyInstance();
+        std::fprintf(stderr, "headless: %s\n", error.c_str());
+        return 1;
+    }
     DBConnector::destroyInstance();
     if (failures > 0) {
         std::fprintf(stderr, "headless: %d table(s) could not be brought up to date\n", failures);
