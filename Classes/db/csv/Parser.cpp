@@ -78,10 +78,7 @@ Parser::Parser(const std::string &data, const DataType &type, char sep) : type(t
     parseContent();
 }
 
-Parser::~Parser() {
-    for (Row *row : rows)
-        delete row;
-}
+Parser::~Parser() = default;
 
 void Parser::parseHeader() {
     const std::string &line = lines.front();
@@ -136,7 +133,7 @@ void Parser::parseContent() {
         if (end > fieldStart && line[end - 1] == '\r') --end;
         row->push(fieldText(line, fieldStart, end, quoted));
         if (row->size() != header.size()) throw Error("corrupted data !", startLine);
-        rows.push_back(row.release());
+        rows.push_back(std::move(row));
     }
     // A record whose quote never closes would otherwise vanish with every record after it.
     if (!carry.empty()) throw Error("unterminated quoted field", carryLine);
@@ -164,7 +161,6 @@ Row &Parser::operator[](unsigned row) const { return getRow(row); }
 
 bool Parser::deleteRow(unsigned row) {
     if (row >= rows.size()) return false;
-    delete rows[row];
     rows.erase(rows.begin() + row);
     return true;
 }
@@ -174,7 +170,7 @@ bool Parser::addRow(unsigned pos, const std::vector<std::string> &values) {
     auto row = std::make_unique<Row>(header);
     for (const std::string &v : values)
         row->push(v);
-    rows.insert(rows.begin() + pos, row.release());
+    rows.insert(rows.begin() + pos, std::move(row));
     return true;
 }
 
@@ -186,7 +182,7 @@ void Parser::sync() const {
         if (i + 1 < header.size()) out << ',';
     }
     out << '\n';
-    for (const Row *row : rows) {
+    for (const auto &row : rows) {
         out << *row;
         out << '\n';
     }

@@ -4,6 +4,7 @@
 #include "Classes/db/csv/Error.h"
 #include "Classes/db/csv/Row.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class Parser {
     std::vector<std::string> lines;
     std::vector<unsigned> lineNumbers;
     std::vector<std::string> header;
-    std::vector<Row *> rows;
+    // Owned; released even when the constructor throws half way through the rows.
+    std::vector<std::unique_ptr<Row>> rows;
 };
 
 } // namespace csv
