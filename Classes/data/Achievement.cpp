@@ -74,7 +74,8 @@ int Achievement::getCounterAmountByCid(int cid) {
 Variant Achievement::getAchievementByAID(int aid) {
     Variant cached = getMem(aid);
     if (!cached.isNull()) return cached;
-    Variant row = db->getRow("SELECT * FROM achievement WHERE aid = ? LIMIT 1 /* Achievement::getAchievement */", {aid});
+    Variant row =
+        db->getRow("SELECT * FROM achievement WHERE aid = ? LIMIT 1 /* Achievement::getAchievement */", {aid});
     if (!row.isMap()) return Variant(VariantMap{});
     if (!row.empty()) setMem(aid, row);
     return row;
@@ -104,9 +105,10 @@ bool Achievement::addAchievement(int aid) {
 Variant Achievement::getUserAchievements() {
     VariantList list;
     std::map<int, int> counters;
-    Variant rows = db->getAll("SELECT a.aid AS aid, u.uid AS uid FROM achievement a LEFT JOIN user_achievement u "
-                              "ON u.aid = a.aid AND u.uid = ? ORDER BY a.aid ASC /* Achievement::getUserAchievements */",
-                              {uid});
+    Variant rows =
+        db->getAll("SELECT a.aid AS aid, u.uid AS uid FROM achievement a LEFT JOIN user_achievement u "
+                   "ON u.aid = a.aid AND u.uid = ? ORDER BY a.aid ASC /* Achievement::getUserAchievements */",
+                   {uid});
     for (const Variant &row : rows.asList()) {
         Variant entry = getAchievementByAID(row.get("aid").asInt());
         VariantMap &m = entry.map();

@@ -86,9 +86,11 @@ void Guid::init() {
 void Guid::isFinishBattleGuide() {
     if (isGuidFinish()) return;
     bool allDone = true;
-    for (int gid : BATTLE_GROUPS) allDone = allDone && isFinished(gid);
+    for (int gid : BATTLE_GROUPS)
+        allDone = allDone && isFinished(gid);
     if (allDone) return;
-    for (int gid : BATTLE_GROUPS) setStepByGuidId(gid, 0);
+    for (int gid : BATTLE_GROUPS)
+        setStepByGuidId(gid, 0);
     if (isFinished(110117)) User::getInstance()->setGuideID(110117);
     User::getInstance()->setAutoBattle(false);
 }

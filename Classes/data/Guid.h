@@ -13,9 +13,9 @@ namespace data {
 
 class Guid : public custom::Event {
   public:
-    static const std::string TABLE_GUID;   // "user_guid"
-    static const std::string UPDATE_GUID;  // "updateGuid": VariantMap {guidId, step}
-    static const std::string DELETE_GUID;  // "deleteGuid": no payload
+    static const std::string TABLE_GUID;  // "user_guid"
+    static const std::string UPDATE_GUID; // "updateGuid": VariantMap {guidId, step}
+    static const std::string DELETE_GUID; // "deleteGuid": no payload
 
     static Guid *getInstance();
     static void destroyInstance();

@@ -46,10 +46,11 @@ Talent::Talent() {
 Variant Talent::getTalentByID(int talentId) {
     Variant cached = getMem(talentId);
     if (!cached.isNull()) return cached;
-    Variant row = db->getRow("SELECT * FROM talent WHERE talent_id = ? LIMIT 1 /* Talent::getTalentByID */", {talentId});
+    Variant row =
+        db->getRow("SELECT * FROM talent WHERE talent_id = ? LIMIT 1 /* Talent::getTalentByID */", {talentId});
     if (!row.isMap()) row = Variant(VariantMap{});
-    row.map()["buff"] = db->getAll("SELECT * FROM talent_buff WHERE talent_id = ? /* Talent::getTalentByID */",
-                                   {talentId});
+    row.map()["buff"] =
+        db->getAll("SELECT * FROM talent_buff WHERE talent_id = ? /* Talent::getTalentByID */", {talentId});
     setMem(talentId, row);
     return row;
 }

@@ -193,9 +193,10 @@ bool Task::conditionsHold(int tid, bool multiple) {
         bool holds = true;
         switch (type) {
         case COND_TASK:
-            holds = !db->getRow("SELECT tid FROM user_task WHERE uid = ? AND tid = ? LIMIT 1 /* Task::checkCondition */",
-                                {uid, typeId})
-                         .empty();
+            holds =
+                !db->getRow("SELECT tid FROM user_task WHERE uid = ? AND tid = ? LIMIT 1 /* Task::checkCondition */",
+                            {uid, typeId})
+                     .empty();
             break;
         case COND_ITEM:
             holds = db->getOne("SELECT amount FROM user_item WHERE uid = ? AND iid = ? LIMIT 1 "
@@ -203,9 +204,14 @@ bool Task::conditionsHold(int tid, bool multiple) {
                                {uid, typeId})
                         .asInt64() >= num;
             break;
-        case COND_FIELDS: holds = counter(FIELDS_COUNTER) >= num; break;
-        case COND_COUNTER: holds = counter(typeId) >= num; break;
-        default: break;
+        case COND_FIELDS:
+            holds = counter(FIELDS_COUNTER) >= num;
+            break;
+        case COND_COUNTER:
+            holds = counter(typeId) >= num;
+            break;
+        default:
+            break;
         }
         if (!holds) return false;
     }
@@ -251,18 +257,39 @@ bool Task::runResult(int tid) {
         int id = row.get("type_id").asInt();
         int num = row.get("num").asInt();
         switch (type) {
-        case RES_ITEM: Item::getInstance()->userItemPlus(id, num == 0 ? 1 : num); break;
-        case RES_PRODUCT_ADD: Item::getInstance()->addUserProduct(id); break;
-        case RES_PRODUCT_DEL: Item::getInstance()->delUserProduct(id); break;
-        case RES_BUILD: Building::getInstance()->addUserBuild(id); break;
-        case RES_WORKER: Building::getInstance()->addUserWorker(id); break;
-        case RES_ROLE: Role::getInstance()->train(id); break;
-        case RES_SHOP: Item::getInstance()->shopItemShow(id); break;
-        case RES_STAGE: Stage::getInstance()->addUserStage(id); break;
-        case RES_TALENT: Talent::getInstance()->addTalent(id); break;
-        case RES_ACHIEVEMENT: Achievement::getInstance()->addAchievement(id); break;
+        case RES_ITEM:
+            Item::getInstance()->userItemPlus(id, num == 0 ? 1 : num);
+            break;
+        case RES_PRODUCT_ADD:
+            Item::getInstance()->addUserProduct(id);
+            break;
+        case RES_PRODUCT_DEL:
+            Item::getInstance()->delUserProduct(id);
+            break;
+        case RES_BUILD:
+            Building::getInstance()->addUserBuild(id);
+            break;
+        case RES_WORKER:
+            Building::getInstance()->addUserWorker(id);
+            break;
+        case RES_ROLE:
+            Role::getInstance()->train(id);
+            break;
+        case RES_SHOP:
+            Item::getInstance()->shopItemShow(id);
+            break;
+        case RES_STAGE:
+            Stage::getInstance()->addUserStage(id);
+            break;
+        case RES_TALENT:
+            Talent::getInstance()->addTalent(id);
+            break;
+        case RES_ACHIEVEMENT:
+            Achievement::getInstance()->addAchievement(id);
+            break;
         case RES_BUTTON: // shown through getButtons()
-        default: break;
+        default:
+            break;
         }
     }
     batch.commit();
@@ -283,13 +310,24 @@ std::vector<int> Task::tidsOf(int type, const std::string &match, const std::vec
     if (!match.empty()) sql += " AND (" + match + ")";
     sql += " ORDER BY tid ASC /* Task::check */";
     std::vector<int> tids;
-    for (const Variant &row : db->getAll(sql, bound).asList()) tids.push_back(row.get("tid").asInt());
+    for (const Variant &row : db->getAll(sql, bound).asList())
+        tids.push_back(row.get("tid").asInt());
     return tids;
 }
 
 bool Task::immediate(int type, const std::string &match, const std::vector<Variant> &params, bool lowestOnly) {
     std::vector<int> tids = tidsOf(type, match, params);
-    if (lowestOnly && tids.size() > 1) tids.resize(1);
+    if (lowestOnly) {
+        // The lowest task that can still complete: one already done must not block the ones after it.
+        std::vector<int> open;
+        for (int tid : tids) {
+            if (isMultiple(tid) || !isUserTaskExist(tid)) {
+                open.push_back(tid);
+                break;
+            }
+        }
+        tids = open;
+    }
     std::vector<int> done = achieveAll(tids);
     completed(done);
     return !done.empty();
@@ -416,7 +454,8 @@ std::vector<int> Task::getButtons() {
                               "(SELECT tid FROM user_task WHERE uid = ?) ORDER BY r.id /* Task::getButtons */",
                               {RES_BUTTON, uid});
     buttons.clear();
-    for (const Variant &row : rows.asList()) buttons.push_back(row.get("btid").asInt());
+    for (const Variant &row : rows.asList())
+        buttons.push_back(row.get("btid").asInt());
     return buttons;
 }
 
@@ -468,7 +507,8 @@ int Task::suddenCheck() {
             continue;
         }
         long long total = 0;
-        for (const Variant &row : list) total += std::max(0, row.get("weight").asInt());
+        for (const Variant &row : list)
+            total += std::max(0, row.get("weight").asInt());
         int d = random.uniformInt(0, static_cast<int>(std::min<long long>(total, INT_MAX)));
         int tid = list.front().get("tid").asInt();
         long long running = 0;
@@ -487,11 +527,10 @@ int Task::suddenCheck() {
 bool Task::suddenAchieve(int tid) {
     bool multiple = isMultiple(tid);
     if (!conditionsHold(tid, multiple)) return false;
-    if (!multiple &&
-        !db->getRow("SELECT tid FROM user_task WHERE uid = ? AND tid = ? AND complete = 1 LIMIT 1 "
-                    "/* Task::suddenAchieve */",
-                    {uid, tid})
-             .empty())
+    if (!multiple && !db->getRow("SELECT tid FROM user_task WHERE uid = ? AND tid = ? AND complete = 1 LIMIT 1 "
+                                 "/* Task::suddenAchieve */",
+                                 {uid, tid})
+                          .empty())
         return false;
     // Recorded first: the popup only comes up for an event the save knows is waiting for an answer.
     if (!db->query("REPLACE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) /* Task::suddenAchieve */",
@@ -565,7 +604,8 @@ bool Task::suddenConfirm(int tid) {
                 text = "你输了......(" + gold + " 减少了 " + std::to_string(d) + ")";
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (!batch.commit()) return false;
     }

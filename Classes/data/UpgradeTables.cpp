@@ -13,13 +13,15 @@ bool upgradeStaticTable(DBSqlite *db, const std::string &table, const UpgradeOpt
 
 bool upgradeStaticTables(DBSqlite *db, const std::vector<std::string> &tables) {
     bool ok = true;
-    for (const std::string &table : tables) ok = upgradeStaticTable(db, table, UpgradeOptions{}) && ok;
+    for (const std::string &table : tables)
+        ok = upgradeStaticTable(db, table, UpgradeOptions{}) && ok;
     return ok;
 }
 
 bool upgradePlayerTables(DBSqlite *db, const std::vector<std::string> &tables) {
     bool ok = true;
-    for (const std::string &table : tables) ok = db->upgrade(table, Table::getInstance()->getTableByName(table)) && ok;
+    for (const std::string &table : tables)
+        ok = db->upgrade(table, Table::getInstance()->getTableByName(table)) && ok;
     return ok;
 }
 

@@ -27,7 +27,8 @@ void destroyProgressModules() {
     data::Task::destroyInstance();
 }
 
-ProgressSave::ProgressSave(const std::vector<std::string> &fixtureSets, TempSave::Fill fill) : save(fixtureSets, fill) {}
+ProgressSave::ProgressSave(const std::vector<std::string> &fixtureSets, TempSave::Fill fill)
+    : save(fixtureSets, fill) {}
 
 ProgressSave::~ProgressSave() { destroyProgressModules(); }
 

@@ -18,7 +18,8 @@ void destroyProgressModules();
 // connection from another test and no queued job outlives the save.
 class ProgressSave {
   public:
-    explicit ProgressSave(const std::vector<std::string> &fixtureSets = {}, TempSave::Fill fill = TempSave::Fill::Empty);
+    explicit ProgressSave(const std::vector<std::string> &fixtureSets = {},
+                          TempSave::Fill fill = TempSave::Fill::Empty);
     ~ProgressSave();
     // A new start of the game on the same save.
     void restart();
