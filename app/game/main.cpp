@@ -21,6 +21,9 @@ class DemoApp : public platform::Application {
         platform::Director *director = platform::Director::getInstance();
         director->setDesignResolutionSize(960, 1280);
         director->setAnimationInterval(1.0 / 60);
+        for (const char *dir :
+             {"jiemian", "map", "monster", "loading", "manor", "guid", "paticles", "sound", "piecemeal"})
+            platform::Files::addSearchPath(dir);
         platform::ScenePtr scene = platform::testing::DemoScene::create();
         if (!scene) return false;
         director->runWithScene(scene);

@@ -89,7 +89,12 @@ int main(int argc, char **argv) {
     HeadlessSteps steps;
     steps.addTo(args);
     // Until the game's boot exists, the frames show the demo scene.
-    steps.setSceneFactory([] { return platform::testing::DemoScene::create(); });
+    steps.setSceneFactory([] {
+        for (const char *dir :
+             {"jiemian", "map", "monster", "loading", "manor", "guid", "paticles", "sound", "piecemeal"})
+            platform::Files::addSearchPath(dir);
+        return platform::testing::DemoScene::create();
+    });
 
     std::string error;
     if (!args.parse(argc, argv, error)) {

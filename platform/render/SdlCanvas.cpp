@@ -65,6 +65,13 @@ Polygon clipHalfPlane(const Polygon &shape, Vec2 a, Vec2 b, float side) {
     return out;
 }
 
+// Edges land on whole pixels, so pieces that share an edge (nine slices, tiles) leave no seam between them.
+SDL_FRect snapped(Vec2 a, Vec2 b) {
+    float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+    float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool usable(const std::vector<Vec2> &poly) { return poly.size() >= 3 && std::fabs(signedArea(poly)) > 1e-6f; }
 
 Polygon insideOf(Polygon shape, const std::vector<Vec2> &poly) {
@@ -224,7 +231,7 @@ void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Re
         int flip = SDL_FLIP_NONE;
         if (br.x < tl.x) flip |= SDL_FLIP_HORIZONTAL;
         if (br.y < tl.y) flip |= SDL_FLIP_VERTICAL;
-        SDL_FRect dst{std::min(tl.x, br.x), std::min(tl.y, br.y), std::fabs(br.x - tl.x), std::fabs(br.y - tl.y)};
+        SDL_FRect dst = snapped(tl, br);
         SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
                      static_cast<int>(std::lround(source.size.width)),
                      static_cast<int>(std::lround(source.size.height))};
@@ -255,7 +262,7 @@ void SdlCanvas::fillRect(const Rect &local, const Transform &world, Color4B colo
         float x0 = frame_.offsetX + a.x * frame_.scale, x1 = frame_.offsetX + b.x * frame_.scale;
         float y0 = frame_.offsetY + (frame_.viewHeight - a.y) * frame_.scale;
         float y1 = frame_.offsetY + (frame_.viewHeight - b.y) * frame_.scale;
-        SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        SDL_FRect dst = snapped({x0, y0}, {x1, y1});
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);

@@ -161,6 +161,22 @@ TEST(SdlCanvas, CutPiecesKeepTheirPictureCoordinates) {
     }
 }
 
+TEST(SdlCanvas, PiecesMeetingAtAFractionalEdgeLeaveNoSeam) {
+    auto texture = platform::Texture::solid(4, 4, 0xff0000ffu, "red");
+    Surface s(300, 30, {100, 10}); // 3 pixels a point
+    s.canvas->beginFrame({40, 40, 40, 255});
+    // The slices of a stretched nine-slice picture meet at 10.1 and 20.3 points.
+    const float edges[] = {0, 10.1f, 20.3f, 30.7f};
+    for (int i = 0; i < 3; ++i)
+        s.canvas->drawTexture(*texture, Rect(0, 0, 4, 4), Rect(edges[i], 0, edges[i + 1] - edges[i], 10),
+                              Transform::identity(), {255, 255, 255, 255});
+    s.canvas->endFrame();
+    for (int x = 0; x < 92; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(kRed, s.rgb(x, 15));
+    }
+}
+
 TEST(SdlCanvas, TexturesOutliveTheRendererThatUploadedThem) {
     auto texture = platform::Texture::solid(8, 8, 0x00ff00ffu, "green");
     for (int round = 0; round < 2; ++round) {
