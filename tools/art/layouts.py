@@ -834,8 +834,10 @@ def changjing():
     m = row("map1", 880, 120, [image("btnback", "row_wide.png", 440, 60, (880, 120), ph=120, nine=16),
                                text("name", "", 440, 60, 32, C_CREAM, ph=120)], bg=None)
     head = row("map1_0", 880, 80, [text(None, "选择目的地", 440, 40, 30, C_GOLD, ph=80)], bg=None)
-    return root([listview("list", 480, 640, 900, 1100, [head, m]),
-                 image("bottomMask", "mask.png", 480, 40, (960, 16), where="b", opacity=90)])
+    # The code gives the list the height (window height - (1280 - its y)) and moves "bottomMask" down by the
+    # growth, so both stay where the design puts them.
+    return root([listview("list", 480, 1200, 900, 1200, [head, m], where=None, anchor=(0.5, 1)),
+                 image("bottomMask", "mask.png", 480, 8, (960, 16), opacity=90)])
 
 
 def cemetery():

@@ -2,6 +2,7 @@
 """Draws a rough picture of a layout file, so the art can be looked at before the game shows it.
 
     /usr/bin/python3 tools/art/preview.py manor/manor.json out.png [HEIGHT]
+    /usr/bin/python3 tools/art/preview.py --map out.png [HEIGHT]     (a corner of a stage from the tile sets)
 
 It applies the same sizing rules as the layout loader (percent sizes and positions, edge margins) for a window
 960 wide and HEIGHT high (default 1382, the 500 x 720 window), and draws panels, images, buttons, bars, texts,
@@ -208,5 +209,40 @@ def preview(rel, out, height=1382):
     canvas.convert("RGB").save(out)
 
 
+def preview_map(out, height=1382):
+    """A corner of a stage drawn from the map's tile sets, the party marker and the map header."""
+    tile, cols, rows = 116, 9, 12
+    back, build = picture("tiles_back.png"), picture("tiles_build.png")
+    fog, flag = picture("tiles_fog.png"), picture("tiles_flag.png")
+
+    def cut(sheet, i, size, per_row):
+        return sheet.crop(((i % per_row) * size, (i // per_row) * size, (i % per_row + 1) * size,
+                           (i // per_row + 1) * size))
+
+    canvas = Image.new("RGBA", (960, int(height)), (0, 0, 0, 255))
+    fields = {(2, 3): 0, (5, 2): 1, (6, 6): 2, (3, 8): 4, (7, 9): 5, (1, 6): 6, (4, 5): 8}
+    for r in range(rows):
+        for c in range(cols):
+            x, y = c * tile - 42, r * tile - 10
+            canvas.alpha_composite(cut(back, (c + r) % 2, tile, 6), (x, y))
+            if (c, r) in fields:
+                canvas.alpha_composite(cut(build, fields[(c, r)], tile, 6), (x + 2, y - 2))
+                if fields[(c, r)] % 2:
+                    canvas.alpha_composite(flag, (x, y))
+    for r in range(rows):
+        for c in range(cols):
+            if c + r > 12 or r > 9:
+                canvas.alpha_composite(cut(fog, 0, 232, 10), (c * tile - 42 - 58, r * tile - 10 - 58))
+    marker = picture("player.png")
+    canvas.alpha_composite(picture("shanguang.png"), (4 * tile - 42 + 58 - 80, 5 * tile - 10 + 58 - 80))
+    canvas.alpha_composite(marker, (4 * tile - 42 + 58 - 48, 5 * tile - 10 + 58 - 48))
+    title = json.load(open(os.path.join(RES, "map", "mapTitle.json"), encoding="utf-8"))
+    render(title, canvas, 0, 0, 960, height, 255, int(height))
+    canvas.convert("RGB").save(out)
+
+
 if __name__ == "__main__":
-    preview(sys.argv[1], sys.argv[2], float(sys.argv[3]) if len(sys.argv) > 3 else 1382)
+    if sys.argv[1] == "--map":
+        preview_map(sys.argv[2], float(sys.argv[3]) if len(sys.argv) > 3 else 1382)
+    else:
+        preview(sys.argv[1], sys.argv[2], float(sys.argv[3]) if len(sys.argv) > 3 else 1382)
