@@ -2,6 +2,7 @@
 #include "platform/ui/TMXTiledMap.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -25,11 +26,15 @@ std::string resolveImage(const std::string &mapFile, const std::string &source) 
     return source;
 }
 
-// A layer draws from the tile set its first tile belongs to; an empty layer takes the tile set at its own
-// place in the file (the first layer the first set, ...), else the last set.
+// A layer draws from the tile set its "tileset" property names, else the one its first tile belongs to; an
+// empty layer takes the tile set whose name starts its own ("fogLayer" → "fog"), else the one at its place.
 const TmxTileset *tilesetFor(const TmxData &data, size_t layerIndex) {
     if (data.tilesets.empty()) return nullptr;
-    for (std::uint32_t gid : data.layers[layerIndex].gids) {
+    const TmxLayer &layer = data.layers[layerIndex];
+    if (!layer.tileset.empty())
+        for (const TmxTileset &t : data.tilesets)
+            if (t.name == layer.tileset) return &t;
+    for (std::uint32_t gid : layer.gids) {
         if (gid == 0) continue;
         const TmxTileset *best = nullptr;
         for (const TmxTileset &t : data.tilesets)
@@ -37,6 +42,14 @@ const TmxTileset *tilesetFor(const TmxData &data, size_t layerIndex) {
         if (best) return best;
         break;
     }
+    auto lower = [](std::string s) {
+        for (char &c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string name = lower(layer.name);
+    for (const TmxTileset &t : data.tilesets)
+        if (!t.name.empty() && name.rfind(lower(t.name), 0) == 0) return &t;
     return layerIndex < data.tilesets.size() ? &data.tilesets[layerIndex] : &data.tilesets.back();
 }
 

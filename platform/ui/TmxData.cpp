@@ -104,6 +104,9 @@ std::optional<TmxData> TmxData::parse(const std::string &text, const std::string
         layer.height = ln.attribute("height").as_int(data.height);
         layer.visible = ln.attribute("visible").as_int(1) != 0;
         layer.opacity = ln.attribute("opacity").as_float(1);
+        for (pugi::xml_node prop : ln.child("properties").children("property"))
+            if (std::string(prop.attribute("name").as_string()) == "tileset")
+                layer.tileset = prop.attribute("value").as_string();
         if (layer.width != data.width || layer.height != data.height)
             return fail(fileName, "layer \"" + layer.name + "\" is not the size of the map");
         pugi::xml_node d = ln.child("data");

@@ -29,6 +29,7 @@ struct TmxLayer {
     int height = 0;
     bool visible = true;
     float opacity = 1;
+    std::string tileset;             // the layer's "tileset" property, if any
     std::vector<std::uint32_t> gids; // row 0 at the top, width × height
 };
 
