@@ -1,20 +1,27 @@
 // Builds the temporary resource root and save directory of one data-module test.
 #include "tests/support/TempSave.h"
 
+#include "Classes/data/Achievement.h"
+#include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Game.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
+#include "Classes/data/Talent.h"
+#include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Random.h"
+#include "platform/tasks/MainQueue.h"
+#include "platform/tasks/TaskPool.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -54,7 +61,15 @@ void resetPlatform() {
 } // namespace
 
 void TempSave::destroyModules() {
+    // Jobs still queued for the background worker hold modules and the connection: let them end first.
+    platform::TaskPool::getInstance()->waitIdle();
+    platform::MainQueue::clear();
     // Every data module of the game; a module added later gets its destroy call here.
+    data::Board::destoryInstance();
+    data::Talent::destroyInstace();
+    data::Guid::destroyInstance();
+    data::Achievement::destroyInstance();
+    data::Task::destroyInstance();
     data::Crusade::destroyInstance();
     data::Stage::destroyInstance();
     data::Monster::destroyInstance();
