@@ -1,5 +1,4 @@
-// One touch at a time (the first finger or the left mouse button), in design coordinates; Escape and the
-// Android back key are the back key; minimising the window sends the game to the background.
+// The loop runs in real time; a frame that finished early waits out the rest of its 1/60 s.
 #include "platform/render/sdl/DesktopRunner.h"
 
 #include <SDL.h>
@@ -7,111 +6,12 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/render/sdl/SdlInput.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/scene/Director.h"
+#include "platform/ui/TextField.h"
 
 namespace platform {
-
-namespace {
-
-class InputRouter {
-  public:
-    InputRouter(SdlWindow &window, Application &app) : window_(window), app_(app) {}
-
-    // False when the player closed the window.
-    bool handle(const SDL_Event &e) {
-        Director *d = Director::getInstance();
-        switch (e.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !down_) {
-                down_ = true;
-                d->dispatchTouchBegan(0,
-                                      window_.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && down_ && finger_ < 0)
-                d->dispatchTouchMoved(0,
-                                      window_.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && down_ && finger_ < 0) {
-                down_ = false;
-                d->dispatchTouchEnded(0,
-                                      window_.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            }
-            break;
-        case SDL_FINGERDOWN:
-            if (!down_) {
-                down_ = true;
-                finger_ = e.tfinger.fingerId;
-                d->dispatchTouchBegan(0, fingerPoint(e));
-            }
-            break;
-        case SDL_FINGERMOTION:
-            if (down_ && e.tfinger.fingerId == finger_) d->dispatchTouchMoved(0, fingerPoint(e));
-            break;
-        case SDL_FINGERUP:
-            if (down_ && e.tfinger.fingerId == finger_) {
-                down_ = false;
-                finger_ = -1;
-                d->dispatchTouchEnded(0, fingerPoint(e));
-            }
-            break;
-        case SDL_KEYUP:
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                d->dispatchBackKey();
-            break;
-        case SDL_APP_DIDENTERBACKGROUND:
-            toBackground();
-            break;
-        case SDL_APP_WILLENTERFOREGROUND:
-            toForeground();
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) toForeground();
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-
-    bool inBackground() const { return background_; }
-
-  private:
-    Vec2 fingerPoint(const SDL_Event &e) const {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_.window(), &w, &h);
-        return window_.toDesign(e.tfinger.x * w, e.tfinger.y * h);
-    }
-    void toBackground() {
-        if (background_) return;
-        background_ = true;
-        if (down_) {
-            Director::getInstance()->dispatchTouchCancelled(0, {0, 0});
-            down_ = false;
-            finger_ = -1;
-        }
-        app_.applicationDidEnterBackground();
-    }
-    void toForeground() {
-        if (!background_) return;
-        background_ = false;
-        app_.applicationWillEnterForeground();
-    }
-
-    SdlWindow &window_;
-    Application &app_;
-    bool down_ = false;
-    SDL_FingerID finger_ = -1;
-    bool background_ = false;
-};
-
-} // namespace
 
 int runDesktop(Application &app, const std::string &title, int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -129,7 +29,16 @@ int runDesktop(Application &app, const std::string &title, int width, int height
         director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         director->setSimulated(false);
         director->setCanvas(&window.canvas());
-        InputRouter input(window, app);
+        SdlInput input(
+            app, [&window](float x, float y) { return window.toDesign(x, y); },
+            [&window] {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window.window(), &w, &h);
+                return Size(static_cast<float>(w), static_cast<float>(h));
+            });
+        // The keyboard opens for a text field the player taps.
+        ui::TextField::setKeyboardHook([](bool open) { open ? SDL_StartTextInput() : SDL_StopTextInput(); });
+        SDL_StopTextInput();
         if (!app.applicationDidFinishLaunching()) {
             log(LogLevel::Error, "window: the game did not launch");
             code = 1;
@@ -161,6 +70,7 @@ int runDesktop(Application &app, const std::string &title, int width, int height
             if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
         }
         director->setCanvas(nullptr);
+        ui::TextField::setKeyboardHook(nullptr);
     }
     SDL_Quit();
     return code;
