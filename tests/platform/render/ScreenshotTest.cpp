@@ -199,6 +199,24 @@ TEST_F(Screenshot, SavesAPngOfTheVisibleArea) {
     EXPECT_FALSE(platform::Screenshot::save(dir.dir() + "no/such/folder/shot.png"));
 }
 
+TEST_F(Screenshot, ShowsTheStatisticsInTheTopCornerWhenAsked) {
+    Director* d = Director::getInstance();
+    d->runWithScene(makeScene());
+    d->step(1.0f / 64);
+    for (bool visible : {false, true}) {
+        SCOPED_TRACE(visible ? "shown" : "hidden");
+        d->setStatsVisible(visible);
+        SDL_Surface* shot = platform::Screenshot::capture();
+        ASSERT_NE(nullptr, shot);
+        int lit = 0;
+        for (float y = 1280 - 40; y < 1280; y += 2)
+            for (float x = 0; x < 200; x += 2)
+                if (pixelAt(shot, x, y).r > 150) ++lit;
+        EXPECT_EQ(visible, lit > 10) << lit << " bright pixels in the corner";
+        SDL_FreeSurface(shot);
+    }
+}
+
 TEST_F(Screenshot, ShowsTheFadeBetweenScenes) {
     Director *d = Director::getInstance();
     d->runWithScene(makeScene());
