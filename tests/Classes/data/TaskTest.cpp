@@ -5,6 +5,7 @@
 #include "Classes/data/Item.h"
 #include "tests/support/ProgressModules.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -178,4 +179,36 @@ TEST(Sudden, TheGambleOffersATenthOfThePurse) {
     Item::getInstance()->userItemPlus(100101, 95);
     ASSERT_TRUE(task->suddenAchieve(160306));
     EXPECT_EQ(9, heard.last(Task::SUDDEN_OCCUR).get("sudden").get("num").asInt());
+}
+
+TEST(Task, TheShippedManorOpensOneDeedAtATime) {
+    struct Step {
+        const char *deed;
+        std::function<void(Task *)> act;
+        int button;   // a button the deed unlocks
+        int building; // a building it puts on the build list (0: none)
+    };
+    const Step steps[] = {
+        {"entering the manor", [](Task *t) { t->baseCheck(); }, 110100, 0},
+        {"minting", [](Task *t) { t->buttonCheck(110100); }, 110200, 111801},
+        {"the water station", [](Task *t) { t->buildCheck(111801); }, 110900, 111101},
+        {"the farm", [](Task *t) { t->buildCheck(111101); }, 110400, 111601},
+        {"the lumber yard", [](Task *t) { t->buildCheck(111601); }, 110900, 111201},
+        {"the energy workshop", [](Task *t) { t->buildCheck(111201); }, 110500, 111301},
+        {"the mine", [](Task *t) { t->buildCheck(111301); }, 111000, 111701},
+        {"the assembly workshop", [](Task *t) { t->buildCheck(111701); }, 110600, 0},
+    };
+    ProgressSave s({}, testing_support::TempSave::Fill::Shipped);
+    Task *task = Task::getInstance();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.deed);
+        step.act(task);
+        settleJobs();
+        std::vector<int> buttons = task->getButtons();
+        EXPECT_NE(buttons.end(), std::find(buttons.begin(), buttons.end(), step.button));
+        if (step.building)
+            EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_build WHERE bid = " + std::to_string(step.building)));
+    }
+    // The first expedition has its stage.
+    EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_stage WHERE sid = 110101"));
 }
