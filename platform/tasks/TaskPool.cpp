@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,18 +55,19 @@ class Lane {
   private:
     void run() {
         for (;;) {
-            Task task;
+            // Built only from a queued task: a default one would hold a token of its own.
+            std::optional<Task> task;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
                 if (stopping_) return;
-                task = std::move(tasks_.front());
+                task.emplace(std::move(tasks_.front()));
                 tasks_.pop_front();
                 ++busy_;
             }
-            if (task.job) task.job();
-            if (task.completion) MainQueue::post(std::move(task.completion));
-            task.token.release();
+            if (task->job) task->job();
+            if (task->completion) MainQueue::post(std::move(task->completion));
+            task.reset();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 --busy_;

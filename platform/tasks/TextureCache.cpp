@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -70,14 +71,15 @@ struct TextureCache::Impl {
 
     void run() {
         for (;;) {
-            Request r;
+            std::optional<Request> request;
             {
                 std::unique_lock<std::mutex> lock(loaderMutex);
                 wake.wait(lock, [this] { return stopping || !requests.empty(); });
                 if (stopping) return;
-                r = std::move(requests.front());
+                request.emplace(std::move(requests.front()));
                 requests.pop_front();
             }
+            Request &r = *request;
             TexturePtr tex = r.ready ? r.ready : Texture::load(r.path, r.name);
             MainQueue::post([store = store, name = r.name, tex, cb = std::move(r.callback)] {
                 TexturePtr shown = tex;
@@ -88,7 +90,7 @@ struct TextureCache::Impl {
                 }
                 if (cb) cb(shown);
             });
-            r.token.release();
+            request.reset();
         }
     }
 
@@ -125,12 +127,9 @@ TexturePtr TextureCache::addImage(const std::string &name) {
 }
 
 void TextureCache::addImageAsync(const std::string &name, Callback callback) {
-    Impl::Request r;
-    r.name = name;
-    r.ready = getTexture(name);
-    if (!r.ready) r.path = Files::fullPath(name);
-    r.callback = std::move(callback);
-    impl_->push(std::move(r));
+    TexturePtr ready = getTexture(name);
+    std::string path = ready ? std::string() : Files::fullPath(name);
+    impl_->push(Impl::Request{name, std::move(path), std::move(ready), std::move(callback), BackgroundJob{}});
 }
 
 void TextureCache::addTexture(const std::string &name, TexturePtr texture) {

@@ -1,0 +1,122 @@
+// The texture cache: sync and async loads, callbacks on the main thread in request order, missing files.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <thread>
+
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/tasks/MainQueue.h"
+#include "platform/tasks/TextureCache.h"
+#include "tests/support/TempDir.h"
+
+using namespace platform;
+
+namespace {
+struct TextureCacheTest : ::testing::Test {
+    void SetUp() override {
+        resetAll();
+        Files::setResourceRoot(dir.dir());
+        writePng("red.png", 4, 2, 0xff0000ff);
+        writePng("blue.png", 3, 3, 0x0000ffff);
+        setLogSink([this](LogLevel level, const std::string &line) {
+            if (level >= LogLevel::Warn) warnings.push_back(line);
+        });
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        resetAll();
+        Files::reset();
+    }
+    static void resetAll() {
+        TextureCache::reset();
+        MainQueue::clear();
+        Director::reset();
+    }
+    void writePng(const std::string &name, int w, int h, unsigned rgba) {
+        auto t = Texture::solid(w, h, rgba, name);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(0, IMG_SavePNG(t->surface(), (dir.path() / name).c_str()));
+    }
+    void frame() { Director::getInstance()->step(1.0f / 60); }
+    TextureCache &cache() { return *TextureCache::getInstance(); }
+
+    testing_support::TempDir dir;
+    std::vector<std::string> warnings;
+};
+} // namespace
+
+TEST_F(TextureCacheTest, LoadsOnceAndSharesTheTexture) {
+    TexturePtr a = cache().addImage("red.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(4, a->width());
+    EXPECT_EQ(2, a->height());
+    EXPECT_EQ(a, cache().addImage("red.png"));
+    EXPECT_EQ(a, cache().getTexture("red.png"));
+    auto *px = static_cast<const Uint8 *>(a->surface()->pixels);
+    EXPECT_EQ(255, px[0]) << "red channel first: RGBA in memory";
+    EXPECT_EQ(0, px[2]);
+}
+
+TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
+    const auto mainId = std::this_thread::get_id();
+    std::vector<std::string> order;
+    bool allOnMain = true;
+    cache().addImage("blue.png"); // already cached: still answers in its turn
+    for (const char *name : {"red.png", "blue.png", "missing.png", "red.png"}) {
+        cache().addImageAsync(name, [&, name = std::string(name)](TexturePtr t) {
+            allOnMain = allOnMain && std::this_thread::get_id() == mainId;
+            order.push_back(name + (t ? "" : " (none)"));
+        });
+    }
+    EXPECT_TRUE(order.empty()) << "never answered inside the asking call";
+    frame();
+    EXPECT_TRUE(allOnMain);
+    EXPECT_EQ((std::vector<std::string>{"red.png", "blue.png", "missing.png (none)", "red.png"}), order);
+    EXPECT_TRUE(cache().hasTexture("red.png"));
+}
+
+TEST_F(TextureCacheTest, AMissingOrBrokenFileIsLoggedOnceAndStillAnswered) {
+    std::FILE *f = std::fopen((dir.path() / "broken.png").c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    for (const char *name : {"nowhere.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        warnings.clear();
+        int answers = 0;
+        cache().addImageAsync(name, [&](TexturePtr t) {
+            ++answers;
+            EXPECT_EQ(nullptr, t);
+        });
+        frame();
+        EXPECT_EQ(1, answers);
+        ASSERT_EQ(1u, warnings.size());
+        EXPECT_NE(std::string::npos, warnings[0].find(name));
+        EXPECT_EQ(nullptr, cache().addImage(name));
+    }
+}
+
+TEST_F(TextureCacheTest, RemovingUnusedKeepsWhatIsHeld) {
+    TexturePtr held = cache().addImage("red.png");
+    cache().addImage("blue.png");
+    EXPECT_EQ(2u, cache().count());
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(1u, cache().count());
+    EXPECT_TRUE(cache().hasTexture("red.png"));
+    cache().removeAll();
+    EXPECT_EQ(0u, cache().count());
+    EXPECT_EQ(4, held->width()) << "a holder keeps its texture";
+}
+
+TEST_F(TextureCacheTest, TheBackendSlotBelongsToOneRenderer) {
+    TexturePtr t = cache().addImage("red.png");
+    auto handle = std::make_shared<int>(7);
+    t->setBackendHandle(1, handle);
+    EXPECT_EQ(handle, t->backendHandle(1));
+    EXPECT_EQ(nullptr, t->backendHandle(2));
+    t->invalidateBackendHandle();
+    EXPECT_EQ(nullptr, t->backendHandle(1));
+}
