@@ -20,6 +20,7 @@
 #include "platform/base/Random.h"
 #include "platform/tasks/TaskPool.h"
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,8 @@ const std::string Task::SUDDEN_CANCEL = "suddenCancel";
 namespace {
 std::mutex instanceMutex;
 Task *instance = nullptr;
+// Bumped when the module goes (a reset of the save): answers of jobs queued before then are dropped.
+std::atomic<unsigned> generation{0};
 
 constexpr int GOLD = 100101;
 constexpr int WORMHOLE_TASK = 160101;
@@ -111,6 +114,7 @@ Task *Task::getInstance() {
 
 void Task::destroyInstance() {
     std::lock_guard<std::mutex> guard(instanceMutex);
+    ++generation;
     delete instance;
     instance = nullptr;
 }
@@ -346,8 +350,11 @@ void Task::backgroundMatch(int type, const std::string &match, std::vector<Varia
 
 void Task::background(std::function<std::vector<int>()> job) {
     auto tids = std::make_shared<std::vector<int>>();
+    unsigned queuedIn = generation;
     platform::TaskPool::getInstance()->enqueueSerial([tids, job] { *tids = job(); },
-                                                     [this, tids] { completed(*tids); });
+                                                     [this, tids, queuedIn] {
+                                                         if (queuedIn == generation) completed(*tids);
+                                                     });
 }
 
 // ---- checks that complete at once
