@@ -56,21 +56,21 @@ FIXED = {
     "map/icon_bread.png": ("battery", 56),
 }
 
-ITEM_WORDS = [  # a word of the item's name -> emoji
-    ("金币", "coin"), ("金", "coin"), ("钻", "gem-stone"), ("晶", "gem-stone"), ("点", "star"),
-    ("能量", "battery"), ("电", "high-voltage"), ("木", "wood"), ("石", "rock"), ("砖", "brick"), ("铁", "chains"),
-    ("钢", "nut-and-bolt"), ("齿轮", "gear"), ("零件", "nut-and-bolt"), ("矿", "pick"), ("燃料", "fuel-pump"),
-    ("油", "oil-drum"), ("水", "droplet"), ("冰", "snowflake"), ("火", "fire"), ("药", "pill"), ("血", "drop-of-blood"),
-    ("绷带", "adhesive-bandage"), ("针", "syringe"), ("麦", "sheaf-of-rice"), ("米", "sheaf-of-rice"),
-    ("玉米", "ear-of-corn"), ("土豆", "potato"), ("萝卜", "carrot"), ("果", "red-apple"), ("葡萄", "grapes"),
-    ("鱼", "fish"), ("肉", "meat-on-bone"), ("鸡", "poultry-leg"), ("奶", "cheese-wedge"), ("蛋", "egg"),
-    ("蜜", "honey-pot"), ("酒", "bottle-with-popping-cork"), ("饮", "tropical-drink"), ("菇", "mushroom"),
-    ("草", "herb"), ("种子", "seedling"), ("布", "thread"), ("线", "thread"), ("皮", "coat"), ("剑", "crossed-swords"),
-    ("刀", "dagger"), ("盾", "shield"), ("弓", "bow-and-arrow"), ("箭", "bow-and-arrow"), ("斧", "axe"),
-    ("锤", "hammer"), ("扳手", "wrench"), ("磁", "magnet"), ("钥匙", "old-key"), ("卷轴", "scroll"), ("书", "books"),
-    ("地图", "world-map"), ("回城", "house"), ("传送", "cyclone"), ("灯", "light-bulb"), ("电池", "battery"),
-    ("芯片", "floppy-disk"), ("宝箱", "package"), ("箱", "package"), ("袋", "money-bag"), ("车", "satellite"),
-    ("药水", "test-tube"), ("魔", "magic-wand"), ("水晶", "crystal-ball"), ("星", "glowing-star"), ("太空", "ringed-planet"),
+ITEM_WORDS = [  # a word of the item's name -> emoji; more specific words first
+    ("金币", "coin"), ("金属", "nut-and-bolt"), ("铸币", "coin"), ("星钻", "gem-stone"), ("积分", "star"),
+    ("太空能量", "battery"), ("能量护盾", "shield"), ("回城", "house"), ("工具包", "toolbox"), ("修理", "wrench"),
+    ("背包", "backpack"), ("货舱", "package"), ("运兵舰", "rocket"), ("运兵车", "articulated-lorry"),
+    ("仓库", "package"), ("调度", "satellite-antenna"), ("雷达", "satellite-antenna"), ("急救", "adhesive-bandage"),
+    ("针剂", "syringe"), ("药剂", "test-tube"), ("徽章", "sports-medal"), ("陨铁", "rock"), ("星尘", "sparkles"),
+    ("虫甲", "lady-beetle"), ("晶核", "crystal-ball"), ("芯片", "floppy-disk"), ("钥匙", "old-key"),
+    ("通行证", "ticket"), ("木", "wood"), ("麦", "sheaf-of-rice"), ("矿", "rock"), ("水", "droplet"),
+    ("零件", "nut-and-bolt"), ("石", "rock"), ("砖", "brick"), ("铁", "chains"), ("齿轮", "gear"), ("燃料", "fuel-pump"),
+    ("火", "fire"), ("药", "pill"), ("血", "drop-of-blood"), ("米", "sheaf-of-rice"), ("玉米", "ear-of-corn"),
+    ("土豆", "potato"), ("萝卜", "carrot"), ("果", "red-apple"), ("鱼", "fish"), ("肉", "meat-on-bone"),
+    ("蛋", "egg"), ("酒", "bottle-with-popping-cork"), ("草", "herb"), ("种子", "seedling"), ("布", "thread"),
+    ("剑", "crossed-swords"), ("刀", "dagger"), ("盾", "shield"), ("弓", "bow-and-arrow"), ("斧", "axe"),
+    ("锤", "hammer"), ("磁", "magnet"), ("卷轴", "scroll"), ("书", "books"), ("地图", "world-map"),
+    ("灯", "light-bulb"), ("电", "high-voltage"), ("宝箱", "package"), ("袋", "money-bag"), ("星", "glowing-star"),
 ]
 ITEM_POOL = ["wood", "rock", "brick", "chains", "nut-and-bolt", "gear", "battery", "light-bulb", "test-tube",
              "magnet", "crystal-ball", "scroll", "sheaf-of-rice", "ear-of-corn", "potato", "carrot", "red-apple",
@@ -78,11 +78,15 @@ ITEM_POOL = ["wood", "rock", "brick", "chains", "nut-and-bolt", "gear", "battery
              "fire", "snowflake", "pill", "shield", "crossed-swords", "bow-and-arrow", "axe", "hammer", "wrench",
              "old-key", "gem-stone", "coin", "money-bag", "package", "thread", "books", "world-map", "comet",
              "satellite", "glowing-star", "ringed-planet", "fuel-pump", "magic-wand", "dagger"]
-BUILDING_WORDS = [("农", "sheaf-of-rice"), ("田", "sheaf-of-rice"), ("矿", "pick"), ("伐", "wood"), ("木", "wood"),
-                  ("石", "rock"), ("工", "factory"), ("厂", "factory"), ("仓", "package"), ("屋", "house"),
-                  ("房", "house"), ("塔", "tokyo-tower"), ("研究", "microscope"), ("实验", "test-tube"),
-                  ("炼", "alembic"), ("电", "high-voltage"), ("能", "battery"), ("酒", "beer-mug"), ("牧", "cow-face"),
-                  ("渔", "fish"), ("医", "hospital"), ("学", "school"), ("市", "convenience-store"), ("店", "convenience-store")]
+BUILDING_WORDS = [("伐木", "wood"), ("农田", "sheaf-of-rice"), ("净水", "potable-water"), ("宿舍", "house-with-garden"),
+                  ("熔炉", "fire"), ("矿场", "pick"), ("能量", "high-voltage"), ("装配", "gear"),
+                  ("调度", "satellite-antenna"), ("农", "sheaf-of-rice"), ("矿", "pick"), ("木", "wood"),
+                  ("工", "factory"), ("仓", "package"), ("屋", "house"), ("塔", "tokyo-tower"), ("医", "hospital"),
+                  ("市", "convenience-store"), ("店", "convenience-store")]
+ROLE_WORDS = [("新兵", "astronaut"), ("精英突击", "man-superhero"), ("突击", "guard"), ("暗影游骑", "ninja-dark"),
+              ("游骑", "ninja"), ("侦察", "detective"), ("医疗", "health-worker"), ("医师", "woman-health-worker"),
+              ("医圣", "man-mage"), ("爆破", "man-firefighter"), ("重炮", "man-factory-worker"),
+              ("守望", "man-elf"), ("猎手", "woman-elf"), ("指挥官", "man-pilot"), ("之王", "prince")]
 BUILDING_POOL = ["house-with-garden", "factory", "office-building", "hospital", "classical-building", "hut",
                  "stadium", "castle", "tent", "school", "convenience-store", "department-store", "post-office",
                  "bank", "hotel", "love-hotel", "tokyo-tower", "satellite-antenna", "house", "derelict-house"]
@@ -94,13 +98,29 @@ MONSTER_POOL = ["alien-monster", "alien", "robot", "ghost", "dragon", "spider", 
                 "skull", "ogre", "goblin", "man-zombie", "bat", "wolf", "t-rex", "sauropod", "lizard", "snake",
                 "shark", "troll", "man-vampire", "woman-vampire", "flying-saucer", "dragon-face", "squid",
                 "mosquito", "lady-beetle", "cockroach", "boar", "gorilla", "owl", "eagle", "jack-o-lantern",
-                "clown-face", "japanese-ogre", "japanese-goblin", "mammoth", "bison"]
-MONSTER_WORDS = [("龙", "dragon"), ("蛛", "spider"), ("蝎", "scorpion"), ("章鱼", "octopus"), ("蟹", "crab"),
-                 ("骷髅", "skull"), ("骨", "skull"), ("鬼", "ghost"), ("机器", "robot"), ("机械", "robot"),
-                 ("外星", "alien"), ("僵尸", "man-zombie"), ("蝙蝠", "bat"), ("狼", "wolf"), ("蛇", "snake"),
-                 ("鲨", "shark"), ("蜥", "lizard"), ("蚊", "mosquito"), ("虫", "lady-beetle"), ("猪", "boar"),
-                 ("猩", "gorilla"), ("鹰", "eagle"), ("枭", "owl"), ("象", "mammoth"), ("牛", "bison"),
-                 ("飞碟", "flying-saucer"), ("怪", "alien-monster"), ("兽", "t-rex")]
+                "clown-face", "ogre", "goblin", "mammoth", "bison"]
+MONSTER_WORDS = [("游荡者", "alien"), ("拾荒兽", "wolf"), ("掠食者", "t-rex"), ("巢穴守卫", "robot"),
+                 ("巢穴领主", "ogre"), ("虫卫", "scorpion"), ("虫后", "spider"), ("虫母", "octopus"),
+                 ("霸主", "dragon"), ("行者", "ghost"), ("吞噬者", "shark"),
+                 ("龙", "dragon"), ("蛛", "spider"), ("机器", "robot"), ("外星", "alien"), ("怪", "alien-monster")]
+# Each stage's monsters share their kinds' pictures; a hue turn by the stage word tells the stages apart.
+STAGE_HUES = ["荒芜", "铁锈", "翡翠", "赤潮", "暗影", "冰晶", "风暴", "熔火", "幽蓝", "虚空", "腐化", "星海"]
+
+
+def hue_turn(path, steps):
+    """Turns the picture's hue by steps x 30 degrees, keeping its transparency."""
+    if steps <= 0:
+        return
+    from PIL import Image
+
+    img = Image.open(path).convert("RGBA")
+    alpha = img.getchannel("A")
+    h, sat, v = img.convert("RGB").convert("HSV").split()
+    h = h.point(lambda x: (x + steps * 256 // 12) % 256)
+    out = Image.merge("HSV", (h, sat, v)).convert("RGB")
+    out.putalpha(alpha)
+    out.save(path, optimize=True)
+
 
 
 class IconSet:
@@ -170,14 +190,14 @@ TABLES = [
     ("building", "bid", "manor", BUILDING_WORDS, BUILDING_POOL, 160),
     ("worker", "wid", "manor", [("农", "farmer"), ("伐木", "wood"), ("矿", "pick"), ("技师", "technologist"),
                                 ("冶炼", "fire"), ("装配", "man-mechanic"), ("厨", "cook")], HERO_POOL, 128),
-    ("role", "rid", "piecemeal", [], HERO_POOL, 160),
+    ("role", "rid", "piecemeal", ROLE_WORDS, HERO_POOL, 160),
     ("monster", "mid", "monster", MONSTER_WORDS, MONSTER_POOL, 360),
 ]
 
 # Build-layer tile set of the map, by offset (field `img` (o + 1) / 2 - 1): portal, cemetery, camp (also the
 # finished shelter), star gate, tower, store, tavern, rift, nest, hive, gate keeper, exit; spares after that.
 FIELD_TILES = ["cyclone", "headstone", "tent", "ringed-planet", "tokyo-tower", "convenience-store", "beer-mug",
-               "hole", "spider-web", "lady-beetle", "japanese-ogre", "door", "castle", "hut", "stadium",
+               "hole", "spider-web", "lady-beetle", "ogre", "door", "castle", "hut", "stadium",
                "classical-building", "factory", "satellite-antenna", "volcano", "mountain", "camping",
                "fountain", "milky-way", "comet", "crystal-ball", "old-key", "package", "gem-stone", "skull"]
 FIELD_TILE_COUNT = 29  # first id 25, so the set ends at 53 and the flag tile can be id 54
@@ -193,7 +213,8 @@ def picture_name(img, ident):
 def build_tiles(icons):
     from PIL import Image, ImageDraw
 
-    names = [n for n in FIELD_TILES if icons.has(n)]
+    # A name missing from the set falls back to the portal, so the offsets never shift.
+    names = [n if icons.has(n) else FIELD_TILES[0] for n in FIELD_TILES]
     sheet = Image.new("RGBA", (TILE * 6, TILE * ((FIELD_TILE_COUNT + 5) // 6)), (0, 0, 0, 0))
     with tempfile.TemporaryDirectory() as tmp:
         for i in range(FIELD_TILE_COUNT):
@@ -225,7 +246,11 @@ def main():
             if name in seen:  # several rows may share one picture (a building's levels)
                 continue
             seen.add(name)
-            icons.render(pick(row.get("name"), ident, words, pool, icons), "%s/%s" % (folder, name), size)
+            rel = "%s/%s" % (folder, name)
+            icons.render(pick(row.get("name"), ident, words, pool, icons), rel, size)
+            if table == "monster":
+                hue_turn(os.path.join(RES, rel), next((i for i, w in enumerate(STAGE_HUES)
+                                                       if (row.get("name") or "").startswith(w)), 0))
         made[table] = len(seen)
     print("icons:", ", ".join("%s %d" % kv for kv in made.items()))
 
