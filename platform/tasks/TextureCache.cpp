@@ -9,6 +9,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include <SDL_thread.h>
+
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/tasks/BackgroundJob.h"
@@ -75,7 +77,7 @@ struct TextureCache::Impl {
             {
                 std::unique_lock<std::mutex> lock(loaderMutex);
                 wake.wait(lock, [this] { return stopping || !requests.empty(); });
-                if (stopping) return;
+                if (stopping) break;
                 request.emplace(std::move(requests.front()));
                 requests.pop_front();
             }
@@ -92,6 +94,8 @@ struct TextureCache::Impl {
             });
             request.reset();
         }
+        // The decoder keeps its error text per thread; this thread is not one of SDL's own, so free it here.
+        SDL_TLSCleanup();
     }
 
     void add(const std::string &name, TexturePtr tex) {
