@@ -265,11 +265,12 @@ def guid_layout():
         kids.append(N("layout", name, size=[W, H], percentSize=[1, 1], anchor=[0, 0], opacity=0, children=[
             image(None, pic, W / 2, H / 2, where="c"),
             *[text(None, s, 480, 700 - i * 70, 40, C_CREAM, where="c") for i, s in enumerate(lines)]]))
-    r = N("layout", "story", size=[W, H], percentSize=[1, 1], anchor=[0, 0], visible=False, bgColor=C_NIGHT,
-          children=kids)
-    # Played once on the first start; its last frame ends the boot.
+    story = N("layout", "story", size=[W, H], percentSize=[1, 1], anchor=[0, 0], visible=False, bgColor=C_NIGHT,
+              children=kids)
+    r = N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[story])
+    # Played once on the first start, on the boot's "ProjectNode_2"; its last frame ends the boot.
     r["timeline"] = timeline(480, [
-        {"node": "", "visible": [[0, True]]},
+        {"node": "story", "visible": [[0, True]]},
         {"node": "storyPage1", "opacity": [[0, 0], [40, 255], [200, 255], [240, 0]]},
         {"node": "storyPage2", "opacity": [[0, 0], [240, 0], [280, 255], [440, 255], [480, 0]]},
     ])
@@ -674,8 +675,7 @@ def rank():
                                    text("n1", "", 380, 40, 28, C_CREAM, ph=80),
                                    text("s1", "", 740, 40, 28, C_CREAM, ph=80)])
     head = row("Panel_7", 860, 60, [text(None, "排名", 80, 30, 24, C_DIM, ph=60),
-                                     text(None, "名字", 380, 30, 24, C_DIM, ph=60),
-                                     text("scanDegreeTitle", "探索度", 740, 30, 24, C_DIM, ph=60)], bg=None)
+                                     text(None, "名字", 380, 30, 24, C_DIM, ph=60)], bg=None)
     lst = listview("ListView_1", 50, 1010, 860, 880, [head, r2], where="t", anchor=(0, 1))
     return root([
         *header("排行榜", "backArea"),
@@ -683,6 +683,7 @@ def rank():
         text("comrankText", "综合排行", 800, 1090, 28, C_CREAM, where="t"),
         N("layout", "Panel_1", size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
             image(None, "panel_dark.png", 480, 1030, (920, 40), where="t", nine=18),
+            text("scanDegreeTitle", "探索度", 790, 1030, 24, C_CREAM, where="t"),
             lst,
             image("Image_10_0", "divider.png", 480, 124, (880, 6), where="t")]),
     ])
