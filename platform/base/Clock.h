@@ -26,6 +26,10 @@ class Clock {
     // -1 when the instant cannot be represented; normalises `t` like mktime.
     static int64_t makeTime(std::tm &t);
     static int64_t makeTime(std::tm &&t) { return makeTime(t); }
+    static int64_t makeTime(const std::tm &t) {
+        std::tm copy = t;
+        return makeTime(copy);
+    }
 
     // Back to the real clocks.
     static void reset();
