@@ -82,6 +82,16 @@ Crusade::Crusade() {
     db = DBConnector::getInstance()->open("", false, false);
     upgradePlayerTables(
         db, {TABLE_USER_CRUSADE, TABLE_USER_CRUSADE_DROP, TABLE_USER_CRUSADE_PACKAGE, TABLE_USER_CRUSADE_CARRIAGE});
+    // The modules a step relies on bring their tables up now, never inside one of this module's changes
+    // (a change that is rolled back would take their freshly imported rows with it).
+    Item::getInstance();
+    Role::getInstance();
+    Stage::getInstance();
+    Monster::getInstance();
+    Task::getInstance();
+    Achievement::getInstance();
+    Talent::getInstance();
+    Guid::getInstance();
 }
 
 Crusade::~Crusade() = default;

@@ -49,6 +49,7 @@ void Monster::destroyInstance() {
 Monster::Monster() {
     db = DBConnector::getInstance()->open("", false, false);
     upgradeStaticTables(db, {TABLE_MONSTER, TABLE_MONSTER_DROP, TABLE_STAGE_MONSTER});
+    Item::getInstance();
 }
 
 Monster::~Monster() = default;

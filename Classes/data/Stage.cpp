@@ -65,6 +65,11 @@ Stage::Stage() {
     upgradeStaticTables(
         db, {TABLE_STAGE, TABLE_FIELD, TABLE_FIELD_KEY, TABLE_FIELD_MONSTER, TABLE_FIELD_REWARD, TABLE_STAGE_FIELD});
     upgradePlayerTables(db, {TABLE_USER_STAGE, TABLE_USER_STAGE_MAP});
+    // Modules used inside this module's changes are made first, so their table imports are never rolled back.
+    Item::getInstance();
+    Monster::getInstance();
+    Task::getInstance();
+    Achievement::getInstance();
 }
 
 Stage::~Stage() = default;
