@@ -69,7 +69,7 @@ struct HttpClient::Worker {
                 connect = connectMs;
                 total = totalMs;
             }
-            HttpResponse response = perform(curl, job->request, useCookies, cookiesLoaded ? "" : jar, connect, total);
+            HttpResponse response = perform(curl, job->request, useCookies, !cookiesLoaded, jar, connect, total);
             if (useCookies) {
                 cookiesLoaded = true;
                 saveCookies(curl, jar);
@@ -94,15 +94,16 @@ struct HttpClient::Worker {
         return static_cast<Worker *>(self)->stopping ? 1 : 0;
     }
 
-    HttpResponse perform(CURL *curl, const HttpRequest &request, bool useCookies, const std::string &loadFrom,
-                         long connect, long total) {
+    HttpResponse perform(CURL *curl, const HttpRequest &request, bool useCookies, bool loadFirst,
+                         const std::string &loadFrom, long connect, long total) {
         HttpResponse response;
         if (!curl) {
             response.error = "the HTTP transport could not start";
             return response;
         }
         char errorText[CURL_ERROR_SIZE] = {0};
-        curl_easy_reset(curl);
+        // Every option a request uses is set again here; the handle is not reset, so the cookie engine and the
+        // connection carry over.
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -115,10 +116,12 @@ struct HttpClient::Worker {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Worker::progress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        if (useCookies) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, loadFrom.c_str());
+        // The file is read once, by the first request; later ones use the cookies held in memory.
+        if (useCookies && loadFirst) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, loadFrom.c_str());
         curl_slist *headers = nullptr;
         if (request.method == "GET") {
             curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
         } else {
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -129,6 +132,10 @@ struct HttpClient::Worker {
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         }
         CURLcode code = curl_easy_perform(curl);
+        // The handle outlives this call: it must not keep pointers to the headers or the error text here.
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
         curl_slist_free_all(headers);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

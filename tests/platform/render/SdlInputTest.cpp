@@ -11,6 +11,7 @@
 #include "platform/render/sdl/SdlInput.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/TextField.h"
 
 namespace {
@@ -85,7 +86,10 @@ class InputTest : public ::testing::Test {
         listeners = {touches};
         keyListener = keys;
     }
-    void TearDown() override { Director::reset(); }
+    void TearDown() override {
+        Director::reset();
+        platform::ui::Font::reset();
+    }
 
     void record(const char *phase, const platform::Touch &t) {
         seen.push_back(std::string(phase) + " " + std::to_string(static_cast<int>(t.location.x)) + "," +
