@@ -140,10 +140,7 @@ SdlCanvas::Mapping SdlCanvas::mapping() const {
     return m;
 }
 
-Vec2 SdlCanvas::toPixel(Vec2 d) const {
-    Mapping m = mapping();
-    return {m.offsetX + d.x * m.scale, m.offsetY + (m.viewHeight - d.y) * m.scale};
-}
+Vec2 SdlCanvas::toPixel(Vec2 d) const { return mapping().apply(d); }
 
 Vec2 SdlCanvas::toDesign(Vec2 p) const {
     Mapping m = mapping();
@@ -205,6 +202,8 @@ SDL_Texture *SdlCanvas::upload(const Texture &texture) {
     return uploaded;
 }
 
+bool SdlCanvas::clippedAway() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+
 void SdlCanvas::applyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -217,12 +216,12 @@ void SdlCanvas::applyClip() {
 
 void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Rect &dest, const Transform &world,
                             Color4B color) {
-    if (color.a == 0 || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0))) return;
+    if (color.a == 0 || clippedAway()) return;
     SDL_Texture *tex = upload(texture);
     if (!tex) return;
     auto pixel = [&](float x, float y) {
         Vec2 d = world.apply({x, y});
-        return Vec2{frame_.offsetX + d.x * frame_.scale, frame_.offsetY + (frame_.viewHeight - d.y) * frame_.scale};
+        return frame_.apply(d);
     };
     Vec2 tl = pixel(dest.minX(), dest.maxY());
     Vec2 br = pixel(dest.maxX(), dest.minY());
@@ -256,13 +255,10 @@ void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Re
 void SdlCanvas::fillRect(const Rect &local, const Transform &world, Color4B color) {
     if (color.a == 0) return;
     if (stencils_.empty() && world.b == 0 && world.c == 0) {
-        if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+        if clippedAway () return;
         Vec2 a = world.apply({local.minX(), local.maxY()});
         Vec2 b = world.apply({local.maxX(), local.minY()});
-        float x0 = frame_.offsetX + a.x * frame_.scale, x1 = frame_.offsetX + b.x * frame_.scale;
-        float y0 = frame_.offsetY + (frame_.viewHeight - a.y) * frame_.scale;
-        float y1 = frame_.offsetY + (frame_.viewHeight - b.y) * frame_.scale;
-        SDL_FRect dst = snapped({x0, y0}, {x1, y1});
+        SDL_FRect dst = snapped(frame_.apply(a), frame_.apply(b));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
@@ -281,16 +277,15 @@ void SdlCanvas::fillPolygon(const std::vector<Vec2> &local, const Transform &wor
     Polygon shape;
     shape.reserve(local.size());
     for (Vec2 p : local) {
-        Vec2 d = world.apply(p);
-        shape.push_back(
-            {frame_.offsetX + d.x * frame_.scale, frame_.offsetY + (frame_.viewHeight - d.y) * frame_.scale, 0, 0});
+        Vec2 pixel = frame_.apply(world.apply(p));
+        shape.push_back({pixel.x, pixel.y, 0, 0});
     }
     ++draws_;
     drawPolygon(shape, nullptr, color);
 }
 
 void SdlCanvas::drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B color) {
-    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    if clippedAway () return;
     std::vector<Polygon> pieces = stencils_.empty() ? std::vector<Polygon>{shape} : applyStencils(shape, stencils_);
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -311,10 +306,8 @@ void SdlCanvas::drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B 
 }
 
 void SdlCanvas::pushClip(const Rect &world) {
-    Vec2 a{frame_.offsetX + world.minX() * frame_.scale,
-           frame_.offsetY + (frame_.viewHeight - world.maxY()) * frame_.scale};
-    Vec2 b{frame_.offsetX + world.maxX() * frame_.scale,
-           frame_.offsetY + (frame_.viewHeight - world.minY()) * frame_.scale};
+    Vec2 a = frame_.apply({world.minX(), world.maxY()});
+    Vec2 b = frame_.apply({world.maxX(), world.minY()});
     int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
     int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
     if (!clips_.empty()) {
@@ -340,8 +333,7 @@ void SdlCanvas::pushStencil(const std::vector<std::vector<Vec2>> &worldPolygons,
     for (const auto &poly : worldPolygons) {
         std::vector<Vec2> pixels;
         for (Vec2 d : poly)
-            pixels.push_back(
-                {frame_.offsetX + d.x * frame_.scale, frame_.offsetY + (frame_.viewHeight - d.y) * frame_.scale});
+            pixels.push_back(frame_.apply(d));
         level.polygons.push_back(std::move(pixels));
     }
     stencils_.push_back(std::move(level));

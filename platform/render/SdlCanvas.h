@@ -60,6 +60,7 @@ class SdlCanvas : public Canvas {
   private:
     struct Mapping {
         float scale = 1, offsetX = 0, offsetY = 0, viewHeight = 0;
+        Vec2 apply(Vec2 d) const { return {offsetX + d.x * scale, offsetY + (viewHeight - d.y) * scale}; }
     };
     struct ClipRect {
         int x, y, w, h;
@@ -67,6 +68,8 @@ class SdlCanvas : public Canvas {
     Mapping mapping() const;
     SDL_Texture *upload(const Texture &texture);
     void applyClip();
+    // The current clip leaves nothing to draw into.
+    bool clippedAway() const;
     void drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B color);
     void drawStats();
 
