@@ -255,7 +255,7 @@ void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Re
 void SdlCanvas::fillRect(const Rect &local, const Transform &world, Color4B color) {
     if (color.a == 0) return;
     if (stencils_.empty() && world.b == 0 && world.c == 0) {
-        if clippedAway () return;
+        if (clippedAway()) return;
         Vec2 a = world.apply({local.minX(), local.maxY()});
         Vec2 b = world.apply({local.maxX(), local.minY()});
         SDL_FRect dst = snapped(frame_.apply(a), frame_.apply(b));
@@ -285,7 +285,7 @@ void SdlCanvas::fillPolygon(const std::vector<Vec2> &local, const Transform &wor
 }
 
 void SdlCanvas::drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B color) {
-    if clippedAway () return;
+    if (clippedAway()) return;
     std::vector<Polygon> pieces = stencils_.empty() ? std::vector<Polygon>{shape} : applyStencils(shape, stencils_);
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
