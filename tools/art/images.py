@@ -173,6 +173,7 @@ def widgets():
     button_set("btn_gold", 240, 88, mix(GOLD, CREAM, 0.3), GOLD_DARK, CREAM)
     button_set("btn_red", 240, 88, mix(RED, CREAM, 0.2), RED_DARK, CREAM)
     button_set("btn_round", 120, 120, mix(SLATE_LIGHT, CREAM, 0.3), SLATE_DARK, CREAM)
+    button_set("btn_pill", 160, 80, mix(SLATE_LIGHT, CREAM, 0.25), SLATE_DARK, CREAM)
 
     def glyph_button(name, draw_glyph, top, bottom):
         for state, t, b, bd in (("normal", top, bottom, CREAM), ("pressed", mix(bottom, NIGHT, 0.2), top, CREAM),

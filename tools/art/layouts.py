@@ -325,7 +325,7 @@ def manor():
     for (key, title), (x, y) in zip(MANOR_BUTTONS, MANOR_SPOTS):
         # A pill 160 x 80: the spots are 172 apart across and 88 apart down.
         kids = [image("btnback", "light.png", 80, 40, (190, 110), ph=80, opacity=0),
-                image(None, "btn_round_normal.png", 80, 40, (160, 80), ph=80, nine=36),
+                image(None, "btn_pill_normal.png", 80, 40, ph=80),
                 image(None, "icon_%s.png" % key, 40, 40, (60, 60), ph=80),
                 text(None, title, 108, 40, 28, C_CREAM, ph=80),
                 image("newdot", "newdot.png", 150, 70, ph=80, visible=False),
