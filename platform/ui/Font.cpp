@@ -35,6 +35,10 @@ struct State {
     std::map<std::pair<std::string, int>, TTF_Font *> fonts;
     std::map<std::string, bool> failedPaths;
     std::map<RenderKey, std::shared_ptr<Texture>> renders;
+    ~State() {
+        for (auto &[key, f] : fonts)
+            TTF_CloseFont(f);
+    }
 };
 
 // Texts are made on the main thread; the mutex only guards against a stray call from a loader thread.
@@ -49,6 +53,7 @@ State &state() {
 }
 
 constexpr size_t kCacheSoftLimit = 512;
+constexpr float kMaxTextSide = 8192;
 
 int pixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
@@ -213,6 +218,11 @@ std::shared_ptr<Texture> Font::render(const std::string &text, const TextStyle &
     int width = std::max(1, static_cast<int>(box.width));
     int skip = static_cast<int>(lineHeight(style));
     int height = std::max(1, static_cast<int>(box.height));
+    // A label larger than any window is a content mistake; refuse it rather than allocate without bound.
+    if (box.width > kMaxTextSide || box.height > kMaxTextSide) {
+        log(LogLevel::Warn, "font: a text of %.0fx%.0f points is too large to show", box.width, box.height);
+        return nullptr;
+    }
     SDL_Surface *canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) {
         log(LogLevel::Error, "font: cannot make a %dx%d text surface: %s", width, height, SDL_GetError());

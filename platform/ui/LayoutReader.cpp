@@ -207,7 +207,7 @@ std::shared_ptr<Widget> Builder::make(const std::string &kind, const Value &v, c
             t = Text::create("", s2, size);
         } else {
             int maxLength = 0;
-            Color3B ph(160, 160, 160);
+            Color3B ph{160, 160, 160};
             if (!check(json::getString(v, "font", s2), where, "font", "text") ||
                 !check(json::getString(v, "placeholder", s3), where, "placeholder", "text") ||
                 !check(json::getInt(v, "maxLength", maxLength) && maxLength >= 0, where, "maxLength",
