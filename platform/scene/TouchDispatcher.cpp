@@ -85,6 +85,8 @@ struct TouchDispatcher::Impl {
         return out;
     }
 
+    // One phase of a touch already down. All-at-once listeners hear, on a move, every unswallowed touch that is
+    // down for them (so two fingers make a pinch); on an end or cancel, the touch that changed.
     void phase(int id, Vec2 p, void (*single)(TouchListener &, const Touch &),
                void (*multi)(MultiTouchListener &, const std::vector<Touch> &), bool ends) {
         auto it = touches.find(id);
@@ -94,11 +96,22 @@ struct TouchDispatcher::Impl {
         Active active = it->second;
         if (ends) touches.erase(it);
         for (auto &l : active.claimers)
-            if (l->registered_) single(*l, active.touch);
+            if (l->registered_ && l->enabled) single(*l, active.touch);
         if (active.swallowed) return;
-        std::vector<Touch> list{active.touch};
-        for (auto &m : active.multis)
-            if (m->registered_) multi(*m, list);
+        for (auto &m : active.multis) {
+            if (!m->registered_ || !m->enabled) continue;
+            std::vector<Touch> list;
+            if (ends) {
+                list.push_back(active.touch);
+            } else {
+                for (auto &entry : touches) {
+                    const Active &other = entry.second;
+                    bool seen = std::find(other.multis.begin(), other.multis.end(), m) != other.multis.end();
+                    if (!other.swallowed && seen) list.push_back(other.touch);
+                }
+            }
+            multi(*m, list);
+        }
     }
 };
 

@@ -3,7 +3,9 @@
 //     (front-most node first; only while the node is in the running scene with it and its ancestors visible),
 //     then fixed priority >= 0. A listener claims a touch by returning true from onTouchBegan and then gets its
 //     moved/ended/cancelled; a claiming listener with `swallow` stops the touch there.
-//  2. all-at-once listeners get every touch that no single-touch listener swallowed.
+//  2. all-at-once listeners get every touch that no single-touch listener swallowed; a move hands them all the
+//     fingers that are down for them, so two fingers make a pinch.
+// A listener that is not `enabled` hears nothing, whatever the phase.
 // Listeners may be added or removed from inside a callback. A node's listeners go away with the node.
 #pragma once
 

@@ -244,3 +244,28 @@ TEST_F(TouchTest, BackKeyReachesEveryListenerOnStage) {
     director().dispatchBackKey();
     EXPECT_EQ(2, heard);
 }
+
+TEST_F(TouchTest, AllAtOnceListenersSeeEveryFingerDownWhenOneMoves) {
+    stage();
+    std::vector<std::size_t> moved;
+    std::vector<int> ended;
+    auto map = MultiTouchListener::create();
+    map->onTouchesMoved = [&](const std::vector<Touch> &t) { moved.push_back(t.size()); };
+    map->onTouchesEnded = [&](const std::vector<Touch> &t) { ended.push_back(t.front().id); };
+    input().addListener(map, 0);
+    director().dispatchTouchBegan(1, {100, 100});
+    director().dispatchTouchMoved(1, {110, 100});
+    director().dispatchTouchBegan(2, {300, 100});
+    director().dispatchTouchMoved(2, {320, 100});
+    director().dispatchTouchEnded(1, {110, 100});
+    director().dispatchTouchMoved(2, {330, 100});
+    EXPECT_EQ((std::vector<std::size_t>{1, 2, 1}), moved);
+    EXPECT_EQ((std::vector<int>{1}), ended);
+
+    // Turned off mid-touch (the tutorial does this), it hears nothing more.
+    map->enabled = false;
+    director().dispatchTouchMoved(2, {340, 100});
+    director().dispatchTouchEnded(2, {340, 100});
+    EXPECT_EQ(3u, moved.size());
+    EXPECT_EQ(1u, ended.size());
+}
