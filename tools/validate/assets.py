@@ -46,9 +46,18 @@ def _where(text, needle, start=0):
     return text.count("\n", 0, i) + 1, i - (text.rfind("\n", 0, i) + 1) + 1
 
 
-def _missing(report, resolver, path, text, name, what, near=None):
+def _missing(report, resolver, path, text, name, what, near=None, seen=None):
+    """Reports a name that does not resolve, at its next occurrence in the text (seen: name -> last offset)."""
+    needle = '"%s"' % name
+    start = 0
+    if seen is not None:
+        start = text.find(needle, seen.get(name, -1) + 1) if text else -1
+        if start >= 0:
+            seen[name] = start
+        else:
+            start = 0
     if resolver.find(name, near) is None:
-        line, column = _where(text, '"%s"' % name) if text else (0, 0)
+        line, column = _where(text, needle, start) if text else (0, 0)
         if line == 0 and text:
             line, column = _where(text, name)
         report.error(path, line, column, "%s names %s, which no search folder has" % (what, name))
@@ -108,12 +117,13 @@ def check_layout(path, report, resolver):
         return
     nodes = []
     _walk(tree, nodes)
+    seen = {}
     for node in nodes:
         for key in NODE_FILE_KEYS:
             value = node.get(key)
             if isinstance(value, str) and value:
-                _missing(report, resolver, path, text, value, "the layout (%s of %s)" % (key, node.get("name") or
-                                                                                         node.get("kind", "node")))
+                what = "the layout (%s of %s)" % (key, node.get("name") or node.get("kind", "node"))
+                _missing(report, resolver, path, text, value, what, seen=seen)
     timeline = tree.get("timeline")
     if isinstance(timeline, dict):
         for track in timeline.get("tracks", []) or []:
