@@ -1,0 +1,61 @@
+// The desktop loop on SDL's dummy display: it launches the game, draws frames into the window and stops when
+// the game asks to end; a launch that fails ends the loop at once with a failure code.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/render/sdl/DesktopRunner.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+// Ends the game after a few drawn frames, as the back key's double press does.
+class EndAfterFrames : public platform::Node {
+  public:
+    int drawn = 0;
+    void draw(platform::Canvas &canvas, const platform::Transform &world) override {
+        canvas.fillRect(platform::Rect(0, 0, 10, 10), world, {255, 0, 0, 255});
+        if (++drawn == 3) platform::Director::getInstance()->end();
+    }
+};
+
+struct ScriptedApp : platform::Application {
+    bool launches = true;
+    std::shared_ptr<EndAfterFrames> counter = std::make_shared<EndAfterFrames>();
+    bool applicationDidFinishLaunching() override {
+        if (!launches) return false;
+        auto scene = platform::Scene::create();
+        scene->addChild(counter);
+        platform::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class DesktopRunner : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        platform::Director::reset();
+    }
+    void TearDown() override { platform::Director::reset(); }
+};
+
+TEST_F(DesktopRunner, DrawsFramesUntilTheGameEnds) {
+    ScriptedApp app;
+    EXPECT_EQ(0, platform::runDesktop(app, "Quil"));
+    EXPECT_EQ(3, app.counter->drawn);
+    EXPECT_EQ(nullptr, platform::Director::getInstance()->getCanvas()) << "the window's canvas is gone";
+}
+
+TEST_F(DesktopRunner, AFailedLaunchEndsWithAFailureCode) {
+    ScriptedApp app;
+    app.launches = false;
+    EXPECT_EQ(1, platform::runDesktop(app, "Quil"));
+    EXPECT_EQ(0, app.counter->drawn);
+}
+
+} // namespace
