@@ -202,21 +202,74 @@ def check_fnt(path, report, resolver):
             report.error(path, line, column, "the font descriptor names %s, which no search folder has" % name)
 
 
-def check_tmx(path, report, resolver):
-    with open(path, "rb") as f:
-        raw = f.read()
+MAP_FILE = "map/map.tmx"
+MAP_LAYERS = ["backLayer", "buildLayer", "fogLayer", "flagLayer"]
+FLAG_GID = 54  # the map puts this id on the flag layer by number
+BACK_TILES, FOG_TILES = 24, 51  # two background tiles per stage; fog offsets 0 (thick) to 50 (cleared)
+
+
+def _read_tmx(raw):
+    """(image sources, tile sets, layers) of a map; tile sets as dicts with first id, count and line."""
     parser = xml.parsers.expat.ParserCreate()
-    found = []
+    found, tilesets, layers = [], [], {}
+    state = {"layer": None, "data": None}
 
     def start(tag, attrs):
+        where = (parser.CurrentLineNumber, parser.CurrentColumnNumber + 1)
         if tag == "image" and "source" in attrs:
-            found.append((attrs["source"], parser.CurrentLineNumber, parser.CurrentColumnNumber + 1))
-        if tag == "tileset" and "source" in attrs:
-            found.append((None, parser.CurrentLineNumber, parser.CurrentColumnNumber + 1))
+            found.append((attrs["source"],) + where)
+            if tilesets and "count" not in tilesets[-1]:
+                tilesets[-1]["image"] = attrs
+        if tag == "tileset":
+            if "source" in attrs:
+                found.append((None,) + where)
+            tilesets.append({"first": int(attrs.get("firstgid", "1") or 1), "line": where,
+                             "declared": attrs.get("tilecount"), "attrs": attrs})
+        if tag == "layer":
+            state["layer"] = attrs.get("name", "")
+            layers[state["layer"]] = {"line": where, "gids": []}
+        if tag == "data" and state["layer"] is not None:
+            state["data"] = ""
+
+    def data(chars):
+        if state["data"] is not None:
+            state["data"] += chars
+
+    def end(tag):
+        if tag == "data" and state["data"] is not None:
+            layers[state["layer"]]["gids"] = [int(g) for g in re.findall(r"\d+", state["data"])]
+            state["data"] = None
+        if tag == "layer":
+            state["layer"] = None
 
     parser.StartElementHandler = start
+    parser.EndElementHandler = end
+    parser.CharacterDataHandler = data
+    parser.Parse(raw, True)
+    for t in tilesets:
+        a = t["attrs"]
+        if t["declared"]:
+            t["count"] = int(t["declared"])
+        else:
+            img = t.get("image", {})
+            tw, th = int(a.get("tilewidth", "1") or 1), int(a.get("tileheight", "1") or 1)
+            t["count"] = (int(img.get("width", 0) or 0) // tw) * (int(img.get("height", 0) or 0) // th)
+    return found, tilesets, layers
+
+
+def _set_of(tilesets, gid):
+    best = None
+    for t in tilesets:
+        if t["first"] <= gid and (best is None or t["first"] > best["first"]):
+            best = t
+    return best if best is not None and gid < best["first"] + best["count"] else None
+
+
+def check_tmx(path, report, resolver, field_imgs=()):
+    with open(path, "rb") as f:
+        raw = f.read()
     try:
-        parser.Parse(raw, True)
+        found, tilesets, layers = _read_tmx(raw)
     except xml.parsers.expat.ExpatError as e:
         report.error(path, e.lineno, e.offset + 1, "the tiled map is not well-formed XML: %s" % e)
         return
@@ -225,6 +278,40 @@ def check_tmx(path, report, resolver):
             report.error(path, line, column, "external tile sets are not read; put the tile set in the map")
         elif resolver.find(source, near=os.path.dirname(path)) is None:
             report.error(path, line, column, "the tiled map names %s, which is not beside it" % source)
+    if not path.replace(os.sep, "/").endswith(MAP_FILE):
+        return
+    # The expedition map draws each layer from the tile set of its first tile.
+    sets = {}
+    for name in MAP_LAYERS:
+        layer = layers.get(name)
+        if layer is None:
+            report.error(path, 1, 1, "the expedition map has no layer %s" % name)
+            continue
+        first = next((g for g in layer["gids"] if g), 0)
+        sets[name] = _set_of(tilesets, first) if first else None
+        if sets[name] is None:
+            report.error(path, layer["line"][0], layer["line"][1],
+                         "layer %s has no tile naming its tile set" % name)
+    need = {"backLayer": (BACK_TILES, "the stages' background tiles"), "fogLayer": (FOG_TILES, "fog offsets 0 to 50")}
+    for name, (count, why) in need.items():
+        t = sets.get(name)
+        if t is not None and t["count"] < count:
+            report.error(path, t["line"][0], t["line"][1], "the %s tile set has %d tiles; %s need %d"
+                         % (name, t["count"], why, count))
+    flag = sets.get("flagLayer")
+    if flag is not None and _set_of(tilesets, FLAG_GID) is not flag:
+        report.error(path, flag["line"][0], flag["line"][1], "tile %d is not in the flag layer's tile set" % FLAG_GID)
+    build = sets.get("buildLayer")
+    for value, field in field_imgs:
+        try:
+            img = int(value)
+        except (TypeError, ValueError):
+            continue
+        o = img if img % 2 else img - 1
+        offset = (o + 1) // 2 - 1
+        if build is not None and not 0 <= offset < build["count"]:
+            report.error(field.path, field.line, field.column, "field img %d needs build tile %d; the map's build "
+                         "tile set has %d" % (img, offset, build["count"]))
 
 
 def check_pictures(content, report, resolver):
@@ -237,6 +324,16 @@ def check_pictures(content, report, resolver):
             if resolver.find(name) is None:
                 report.error(paths.get(table, table + ".csv"), field.line, field.column,
                              "%s.%s names %s, which no search folder has" % (table, column, name))
+
+
+class _Where:
+    def __init__(self, path, field):
+        self.path, self.line, self.column = path, field.line, field.column
+
+
+def _field_imgs(content):
+    path = getattr(content, "csv_paths", {}).get("field", "field.csv")
+    return [(v, _Where(path, f)) for v, f in content.column_values("field", "img")]
 
 
 def asset_files(resources):
@@ -259,7 +356,7 @@ def check(content, report):
         elif path.endswith(".fnt"):
             check_fnt(path, report, resolver)
         elif path.endswith(".tmx"):
-            check_tmx(path, report, resolver)
+            check_tmx(path, report, resolver, _field_imgs(content))
     pic = os.path.join(resources, "pic.plist")
     if os.path.isfile(pic):
         check_plist(pic, report, resolver, True)
