@@ -200,8 +200,8 @@ FIELD_TILES = ["cyclone", "headstone", "tent", "ringed-planet", "tokyo-tower", "
                "hole", "spider-web", "lady-beetle", "ogre", "door", "castle", "hut", "stadium",
                "classical-building", "factory", "satellite-antenna", "volcano", "mountain", "camping",
                "fountain", "milky-way", "comet", "crystal-ball", "old-key", "package", "gem-stone", "skull"]
-FIELD_TILE_COUNT = 29  # first id 25, so the set ends at 53 and the flag tile can be id 54
-TILE = 116
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content import BUILD_COUNT as FIELD_TILE_COUNT, TILE  # noqa: E402  (the map's build tile set)
 
 
 def picture_name(img, ident):
