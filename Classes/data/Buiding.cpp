@@ -3,7 +3,9 @@
 
 #include "Classes/core/LibDate.h"
 #include "Classes/data/EventBatch.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
@@ -201,7 +203,10 @@ VariantList Building::getUserGainList() {
 }
 
 void Building::addUserBuild(int bid) {
-    if (db->getOne("SELECT COUNT(*) FROM user_build WHERE uid = ? AND bid = ?", {uid, bid}).asInt() == 0)
+    Task::getInstance()->setBtnShowNew(110200); // the build button
+    // The housing's one row moves along its range as it grows: unlocking it again must not add a second row.
+    std::string same = isSupport(bid) ? SUPPORT_RANGE : "bid = " + std::to_string(bid);
+    if (db->getOne("SELECT COUNT(*) FROM user_build WHERE uid = ? AND " + same, {uid}).asInt() == 0)
         db->query("REPLACE INTO user_build (uid, bid, amount, cdate) VALUES (?, ?, 0, ?)",
                   {uid, bid, User::getTimeDate(0)});
 }
@@ -242,13 +247,17 @@ VariantMap Building::build(int bid) {
         cost[std::to_string(iid)] = d < 0 ? d : need;
         if (d < 0) result["code"] = 1;
     }
-    if (result["code"].asInt() == 1) return result;
+    if (result["code"].asInt() == 1) {
+        Guid::getInstance()->updateGuidInfo(0);
+        return result;
+    }
 
     EventBatch batch(db);
     bool ok = true;
     for (const auto &[iid, need] : cost)
         if (ok && need.asInt() > 0) ok = items->userItemReduce(std::atoi(iid.c_str()), need.asInt()) == 1;
     result["builddata"] = building;
+    if (ok) tutorialAfterBuild(bid);
     ok = ok && userBuildPlus(bid);
     if (ok) EventBatch::post(this, BUILD, EventBatch::Payload::Map, Variant(result));
     if (!ok) batch.fail();
@@ -257,6 +266,30 @@ VariantMap Building::build(int bid) {
         result["code"] = 4;
     }
     return result;
+}
+
+void Building::tutorialAfterBuild(int bid) {
+    Guid *guide = Guid::getInstance();
+    switch (bid) {
+    case 110102:
+        guide->showGuid(110109);
+        break;
+    case 110103:
+        guide->showGuid(110110);
+        break;
+    case 111201:
+        guide->showGuid(110108);
+        break;
+    case 111301:
+        guide->showGuid(110111);
+        break;
+    case 111701:
+        guide->showGuid(110112);
+        break;
+    default:
+        guide->updateGuidInfo(100003);
+        break;
+    }
 }
 
 bool Building::userBuildPlus(int bid) {
@@ -275,6 +308,7 @@ bool Building::userBuildPlus(int bid) {
                        {now, uid, bid});
     // A building the player never unlocked has no row to raise.
     if (!ok || db->changes() == 0) return false;
+    Task::getInstance()->buildCheck(support ? SUPPORT_FIRST : bid);
     if (support) EventBatch::post(this, WORKER_CHANGE);
     return true;
 }

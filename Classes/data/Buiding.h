@@ -66,6 +66,7 @@ class Building : public custom::Event, public custom::Memories {
     ~Building() override;
     void init();
     platform::VariantList itemRowsWithAmount(const platform::VariantList &rows);
+    void tutorialAfterBuild(int bid);
 
     DBSqlite *db = nullptr;
     int uid = 1;

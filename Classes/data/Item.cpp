@@ -2,7 +2,9 @@
 #include "Classes/data/Item.h"
 
 #include "Classes/core/LibDate.h"
+#include "Classes/data/Achievement.h"
 #include "Classes/data/EventBatch.h"
+#include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
@@ -227,6 +229,7 @@ bool Item::userItemPlus(int iid, int n) {
                                "ON CONFLICT (uid, iid) DO UPDATE SET amount = amount + excluded.amount "
                                "WHERE amount + excluded.amount <= 2147483647 RETURNING amount /*item->userItemPlus*/",
                                {uid, iid, n});
+    Task::getInstance()->itemCheck(iid);
     if (total.isNull() || total.asString().empty()) return false;
     announce(iid, n, total.asInt());
     return true;
@@ -257,6 +260,7 @@ int Item::sell(int iid, int n) {
 
 int Item::mint() {
     userItemPlus(GOLD, getMint());
+    Achievement::getInstance()->count(110101, 1);
     return 1;
 }
 
@@ -330,6 +334,7 @@ bool Item::isProduceDisposable(int iid) {
 }
 
 void Item::addUserProduct(int iid) {
+    Task::getInstance()->setBtnShowNew(110500); // the production button
     db->query("REPLACE INTO user_product (uid, iid, cdate) VALUES (?, ?, ?)", {uid, iid, User::getTimeDate(0)});
 }
 
@@ -350,7 +355,10 @@ void Item::shopItemShow(int fid, int iid) {
               {uid, fid, iid, User::getTimeDate(0)});
 }
 
-void Item::shopItemShow(int iid) { shopItemShow(MANOR_SHOP, iid); }
+void Item::shopItemShow(int iid) {
+    Task::getInstance()->setBtnShowNew(110400); // the store button
+    shopItemShow(MANOR_SHOP, iid);
+}
 
 void Item::shopItemHide(int fid, int iid) {
     db->query("DELETE FROM user_shop WHERE uid = ? AND fid = ? AND iid = ?", {uid, fid, iid});

@@ -1,8 +1,10 @@
 // The hero catalogue and the player's alive and fallen heroes.
 #include "Classes/data/Role.h"
 
+#include "Classes/data/Crusade.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
@@ -221,11 +223,17 @@ Variant Role::train(int rid) {
     if (ok) {
         VariantMap payload = hero;
         payload["isnew"] = isNew ? 1 : 0;
+        // The hero promoted from leaves the expedition carriage too, if it was loaded there.
+        if (required) Crusade::getInstance()->carriageOut(required, 1);
         EventBatch::post(this, ROLE_TRAIN, EventBatch::Payload::Map, Variant(payload));
     } else {
         batch.fail();
     }
-    if (!ok || !batch.commit()) result["code"] = 2;
+    if (!ok || !batch.commit()) {
+        result["code"] = 2;
+        return result;
+    }
+    Task::getInstance()->roleCheck(rid);
     return result;
 }
 
@@ -247,7 +255,9 @@ int Role::bury(int rid) {
         EventBatch::post(this, BURY, EventBatch::Payload::Variant, getRoleByRID(rid));
     else
         batch.fail();
-    return ok && batch.commit() ? 1 : 0;
+    if (!ok || !batch.commit()) return 0;
+    Task::getInstance()->buriedCheck(rid);
+    return 1;
 }
 
 int Role::revive(int rid) {

@@ -116,6 +116,18 @@ TEST(Building, RaisingTheHousingMovesItsRowAndHousesFiveMore) {
     EXPECT_EQ(1, events.count(Building::WORKER_CHANGE));
 }
 
+TEST(Building, UnlockingTheHousingAgainKeepsItsOneRow) {
+    TempSave save({"items", "buildings"});
+    Building *buildings = Building::getInstance();
+    own(save, 110103, 2);
+    buildings->addUserBuild(110101);
+    buildings->addUserBuild(FARM);
+    buildings->addUserBuild(FARM);
+    EXPECT_EQ(1, save.count("SELECT COUNT(*) FROM user_build WHERE bid BETWEEN 110101 AND 110138"));
+    EXPECT_EQ(1, save.count("SELECT COUNT(*) FROM user_build WHERE bid = 111101"));
+    EXPECT_EQ(10, buildings->getWorkTotal());
+}
+
 TEST(Building, TheHousingStopsAtItsTopLevel) {
     TempSave save({"items", "buildings"});
     Building *buildings = Building::getInstance();
