@@ -78,14 +78,6 @@ void Node::setLocalZOrder(int z) {
     siblings.insert(pos, keep);
 }
 
-void Node::sortChildrenIfNeeded() {
-    if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const NodePtr &a, const NodePtr &b) {
-        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_ : a->arrival_ < b->arrival_;
-    });
-    childrenDirty_ = false;
-}
-
 void Node::removeFromParent(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
@@ -287,16 +279,7 @@ void Node::unschedule(const std::string &key) { scheduler().unschedule(key, this
 
 bool Node::isScheduled(const std::string &key) const { return scheduler().isScheduled(key, this); }
 
-void Node::unscheduleAllCallbacks() {
-    Scheduler &s = scheduler();
-    // Actions live in the same entry; keep them while dropping the timers and the update.
-    std::size_t actions = s.numberOfRunningActions(this);
-    if (actions == 0) {
-        s.unscheduleAllForTarget(this);
-    } else {
-        s.unscheduleTimersAndUpdate(this);
-    }
-}
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleTimersAndUpdate(this); }
 
 void Node::scheduleUpdate() {
     scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, !running_ || paused_);

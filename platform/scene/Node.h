@@ -172,7 +172,6 @@ class Node : public std::enable_shared_from_this<Node> {
     void visitBody(Canvas &canvas, const Transform &world);
     // The children behind (z < 0) or in front, in drawing order.
     void visitChildren(Canvas &canvas, const Transform &world, bool behind);
-    void sortChildrenIfNeeded();
 
   private:
     friend class TouchDispatcher;
@@ -182,7 +181,6 @@ class Node : public std::enable_shared_from_this<Node> {
 
     Node *parent_ = nullptr;
     std::vector<NodePtr> children_;
-    bool childrenDirty_ = false;
     int localZOrder_ = 0;
     std::uint64_t arrival_ = 0;
     std::uint64_t nextArrival_ = 0;

@@ -20,8 +20,7 @@ class Recorder : public ActionInterval {
 };
 
 // The frame (1-based) on which `fired` first became true, or 0.
-int frameWhen(scene_test::SceneTest &test, const bool &fired, int maxFrames, const std::function<void()> &stepOne) {
-    (void)test;
+int frameWhen(const bool &fired, int maxFrames, const std::function<void()> &stepOne) {
     for (int f = 1; f <= maxFrames; ++f) {
         stepOne();
         if (fired) return f;
@@ -63,7 +62,7 @@ TEST_F(ActionTest, DelayThenCallFiresOnTheFrameTheDelayHasPassed) {
         auto scene = stage();
         bool fired = false;
         scene->runAction(Sequence::create(DelayTime::create(c.delay), CallFunc::create([&] { fired = true; })));
-        EXPECT_EQ(c.frame, frameWhen(*this, fired, 200, [&] { director().step(c.dt); }));
+        EXPECT_EQ(c.frame, frameWhen(fired, 200, [&] { director().step(c.dt); }));
     }
 }
 

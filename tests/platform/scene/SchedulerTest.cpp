@@ -9,9 +9,7 @@ namespace {
 class SchedulerTest : public scene_test::SceneTest {};
 
 // Frames (1-based) on which a timer fired, over `total` frames.
-std::vector<int> firingFrames(SchedulerTest &t, Node &node, float interval, unsigned repeat, float delay, int total,
-                              Director &d) {
-    (void)t;
+std::vector<int> firingFrames(Node &node, float interval, unsigned repeat, float delay, int total, Director &d) {
     std::vector<int> at;
     int frame = 0;
     node.schedule([&](float) { at.push_back(frame); }, interval, repeat, delay, "t");
@@ -40,7 +38,7 @@ TEST_F(SchedulerTest, TimersFireAfterTheirDelayAndInterval) {
         SCOPED_TRACE(c.name);
         resetAll();
         auto scene = stage();
-        EXPECT_EQ(c.frames, firingFrames(*this, *scene, c.interval, c.repeat, c.delay, 40, director()));
+        EXPECT_EQ(c.frames, firingFrames(*scene, c.interval, c.repeat, c.delay, 40, director()));
     }
 }
 
