@@ -183,3 +183,26 @@ TEST_F(DirectorTest, DrawsTheRunningSceneIntoTheInstalledCanvasOnly) {
     EXPECT_EQ(2, canvas.frames);
     director().setCanvas(nullptr);
 }
+
+TEST_F(DirectorTest, ASwitchDuringAFadeEndsTheFadeFirst) {
+    director().runWithScene(probeScene("first"));
+    director().replaceScene(probeScene("second"), 1.0f);
+    frames(10);
+    log.clear();
+    auto third = probeScene("third");
+    director().replaceScene(third);
+    frames(1);
+    EXPECT_EQ((std::vector<std::string>{"exit first", "shown second", "exit second", "enter third", "shown third"}),
+              log);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(third.get(), director().getRunningScene());
+}
+
+TEST_F(DirectorTest, RunWithSceneWhileOneRunsIsAReplace) {
+    auto first = stage();
+    auto second = Scene::create();
+    director().runWithScene(second);
+    EXPECT_EQ(first.get(), director().getRunningScene());
+    frames(1);
+    EXPECT_EQ(second.get(), director().getRunningScene());
+}

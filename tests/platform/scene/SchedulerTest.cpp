@@ -139,3 +139,35 @@ TEST_F(SchedulerTest, ADestroyedNodeLeavesNoTimerBehind) {
     frames(3);
     EXPECT_EQ(1, calls);
 }
+
+TEST_F(SchedulerTest, ANodeMayDropItselfFromItsOwnTimerAndUpdate) {
+    struct SelfRemoving : Node {
+        int *updates = nullptr;
+        void update(float) override {
+            ++*updates;
+            removeFromParent();
+        }
+    };
+    auto scene = stage();
+    int timerCalls = 0;
+    int updates = 0;
+    {
+        auto byTimer = Node::create();
+        scene->addChild(byTimer);
+        Node *raw = byTimer.get();
+        byTimer->schedule(
+            [&timerCalls, raw](float) {
+                ++timerCalls;
+                raw->removeFromParent(); // the last owner goes: the node dies inside its own timer
+            },
+            0, "bye");
+        auto byUpdate = std::make_shared<SelfRemoving>();
+        byUpdate->updates = &updates;
+        scene->addChild(byUpdate);
+        byUpdate->scheduleUpdate();
+    }
+    frames(3);
+    EXPECT_EQ(1, timerCalls);
+    EXPECT_EQ(1, updates);
+    EXPECT_EQ(0u, scene->getChildrenCount());
+}
