@@ -93,6 +93,7 @@ void Parser::parseHeader() {
 }
 
 void Parser::parseContent() {
+    sharedHeader = std::make_shared<const std::vector<std::string>>(header);
     std::string carry;
     unsigned carryLine = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -106,7 +107,7 @@ void Parser::parseContent() {
         } else {
             line = lines[i];
         }
-        auto row = std::make_unique<Row>(header);
+        auto row = std::make_unique<Row>(sharedHeader);
         row->line = startLine;
         bool inQuotes = false;
         bool quoted = false;
@@ -167,7 +168,7 @@ bool Parser::deleteRow(unsigned row) {
 
 bool Parser::addRow(unsigned pos, const std::vector<std::string> &values) {
     if (pos > rows.size()) return false;
-    auto row = std::make_unique<Row>(header);
+    auto row = std::make_unique<Row>(sharedHeader);
     for (const std::string &v : values)
         row->push(v);
     rows.insert(rows.begin() + pos, std::move(row));

@@ -47,6 +47,7 @@ class Parser {
     std::vector<std::string> lines;
     std::vector<unsigned> lineNumbers;
     std::vector<std::string> header;
+    std::shared_ptr<const std::vector<std::string>> sharedHeader;
     // Owned; released even when the constructor throws half way through the rows.
     std::vector<std::unique_ptr<Row>> rows;
 };

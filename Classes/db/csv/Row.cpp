@@ -7,15 +7,17 @@
 
 namespace csv {
 
-Row::Row(const std::vector<std::string> &header) : header(header) {}
+Row::Row(const std::vector<std::string> &header) : header(std::make_shared<const std::vector<std::string>>(header)) {}
+
+Row::Row(std::shared_ptr<const std::vector<std::string>> header) : header(std::move(header)) {}
 
 unsigned Row::size() const { return static_cast<unsigned>(values.size()); }
 
 void Row::push(const std::string &value) { values.push_back(value); }
 
 bool Row::set(const std::string &column, const std::string &value) {
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (header[i] == column && i < values.size()) {
+    for (size_t i = 0; i < header->size(); ++i) {
+        if ((*header)[i] == column && i < values.size()) {
             values[i] = value;
             return true;
         }
@@ -29,8 +31,8 @@ const std::string &Row::operator[](unsigned i) const {
 }
 
 const std::string &Row::operator[](const std::string &column) const {
-    for (size_t i = 0; i < header.size(); ++i)
-        if (header[i] == column && i < values.size()) return values[i];
+    for (size_t i = 0; i < header->size(); ++i)
+        if ((*header)[i] == column && i < values.size()) return values[i];
     throw Error("can't return this value (doesn't exist)");
 }
 

@@ -1,6 +1,7 @@
 // One data row of a CSV file: its values by position or by header name.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@ namespace csv {
 class Row {
   public:
     explicit Row(const std::vector<std::string> &header);
+    // Rows of one file share the parser's header instead of each holding a copy.
+    explicit Row(std::shared_ptr<const std::vector<std::string>> header);
 
     unsigned size() const;
     void push(const std::string &value);
@@ -26,7 +29,7 @@ class Row {
     friend std::ofstream &operator<<(std::ofstream &os, const Row &row);
 
   private:
-    std::vector<std::string> header;
+    std::shared_ptr<const std::vector<std::string>> header;
     std::vector<std::string> values;
 };
 
