@@ -25,18 +25,15 @@ void Layout::draw(Canvas &canvas, const Transform &world) {
     }
 }
 
+Rect mappedBounds(const Transform &t, const Rect &r) {
+    Rect out(t.apply(r.origin), Size());
+    for (Vec2 c : {Vec2(r.maxX(), r.minY()), Vec2(r.minX(), r.maxY()), Vec2(r.maxX(), r.maxY())})
+        out = out.unite(Rect(t.apply(c), Size()));
+    return out;
+}
+
 Rect worldBounds(const Node &node, const Transform &world) {
-    const Size s = node.getContentSize();
-    Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({0, s.height}),
-                       world.apply({s.width, s.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2 &c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return mappedBounds(world, Rect(Vec2(), node.getContentSize()));
 }
 
 void Layout::visit(Canvas &canvas, const Transform &parentWorld) {

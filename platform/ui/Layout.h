@@ -45,6 +45,8 @@ class Layout : public Widget {
     bool clipping_ = false;
 };
 
+// The axis-aligned box around a rectangle mapped by a transform.
+Rect mappedBounds(const Transform &t, const Rect &r);
 // The world-space box around a node's content rectangle, for clipping.
 Rect worldBounds(const Node &node, const Transform &world);
 

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Director.h"
+#include "platform/ui/Layout.h"
 
 namespace platform::ui {
 
@@ -100,14 +101,8 @@ void TMXLayer::visit(Canvas &canvas, const Transform &parentWorld) {
     // The window's rectangle in layer space gives the range of cells to draw; a margin of two cells keeps
     // tiles larger than a cell (or shifted sprites) from popping at the edges.
     Size visible = Director::getInstance()->getVisibleSize();
-    Transform inv = world.inverse();
-    Vec2 corners[4] = {inv.apply({0, 0}), inv.apply({visible.width, 0}), inv.apply({0, visible.height}),
-                       inv.apply({visible.width, visible.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2 &c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
+    const Rect seen = mappedBounds(world.inverse(), Rect(0, 0, visible.width, visible.height));
+    const float minX = seen.minX(), maxX = seen.maxX(), minY = seen.minY(), maxY = seen.maxY();
     const int margin = 2;
     auto clampInt = [](float v, int lo, int hi) {
         if (!(v == v)) return lo;
