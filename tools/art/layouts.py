@@ -160,6 +160,15 @@ def listview(name, x, y, w, h, items, where="tb", ph=H, kind="listview", margin=
     return d
 
 
+BOARD = 414  # the message board's height at the bottom of the window when unfolded
+
+
+def board_list(name, top, items, kind="listview", w=900):
+    """A list hanging from `top` down to the message board; the screen sets its height again as the board
+    folds (its world y minus the board's height), so its y is its top edge."""
+    return listview(name, 480, top, w, top - BOARD, items, where="t", kind=kind, anchor=(0.5, 1))
+
+
 def row(name, w, h, children, bg="row.png", **kw):
     kids = [image(None, bg, w / 2, h / 2, (w, h), ph=h, nine=16)] if bg else []
     return N("layout", name, size=[w, h], anchor=[0.5, 0.5], children=kids + list(children), **kw)
@@ -400,13 +409,14 @@ def base():
         text("workCurNum", "0", 260, 1080, 30, C_GOLD, where="t", align="left"),
         text("workTolNum", "/0", 281, 1080, 30, C_CREAM, where="t", align="left"),
         text("producetime", "", 900, 1080, 26, C_DIM, where="t", align="right"),
-        listview("list", 480, 610, 900, 840, [head, worker], kind="scrollview"),
-        image(None, "light.png", 480, 100, (260, 260), where="b"),
-        glyph("collectionBtn", "btn_gold", 480, 110, where="b", children=[
+        listview("list", 480, 1040, 900, 420, [head, worker], where="t", kind="scrollview", anchor=(0.5, 1)),
+        # Above the message board, which covers the bottom 414 of the window.
+        image(None, "light.png", 480, 540, (260, 260), where="b"),
+        glyph("collectionBtn", "btn_gold", 480, 540, where="b", children=[
             text(None, "采集", 120, 44, 32, C_CREAM, ph=88),
             image("newdot", "newdot.png", 225, 78, ph=88, visible=False)]),
-        area("collectionBtnArea", 480, 110, 240, 88, where="b"),
-        *loadbar("collectionLoading", 480, 40, 300, 20, "bar_green.png", where="b"),
+        area("collectionBtnArea", 480, 540, 240, 88, where="b"),
+        *loadbar("collectionLoading", 480, 470, 300, 20, "bar_green.png", where="b"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -436,11 +446,10 @@ def build():
         ], wide=name == "itemHuge")
     return root([fullpanel("Panel", [
         *header("建造"),
-        listview("scrollView", 480, 600, 900, 1000, [pattern("item", 880), pattern("itemHuge", 880)],
-                 kind="scrollview"),
-        image("topmask", "mask.png", 480, 1110, (960, 16), where="t", opacity=90),
-        image("bottomMask", "mask.png", 480, 92, (960, 16), where="b", opacity=90),
-        text("tips", "", 480, 50, 24, C_DIM, where="b"),
+        board_list("scrollView", 1100, [pattern("item", 880), pattern("itemHuge", 880)], kind="scrollview"),
+        image("topmask", "mask.png", 480, 1108, (960, 16), where="t", opacity=90),
+        image("bottomMask", "mask.png", 480, BOARD + 8, (960, 16), opacity=90),
+        text("tips", "", 480, 1130, 24, C_DIM, where="t"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -463,11 +472,12 @@ def produce():
     head = row("listitem_0", 880, 60, [text(None, "选择要生产的物品", 440, 30, 24, C_DIM, ph=60)], bg=None)
     return root([fullpanel("Panel_1", [
         *header("生产"),
-        image("Image_1", "icon_time.png", 110, 1090, where="t"),
-        image("Image_1_0", "icon_worker.png", 850, 1090, where="t"),
-        listview("list", 480, 590, 900, 960, [head, goods_row("listitem", 880, 130, False, [consume()]),
-                                              goods_row("widthlistitem", 880, 130, True, [consume()])]),
-        text("tip", "", 480, 60, 24, C_DIM, where="b"),
+        image("Image_1", "icon_time.png", 850, 1090, where="t"),
+        board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, [consume()]),
+                                  goods_row("widthlistitem", 880, 130, True, [consume()])]),
+        # Laid at the list's bottom edge by the screen.
+        image("Image_1_0", "divider.png", 480, BOARD, (880, 6)),
+        text("tip", "", 480, 1130, 24, C_DIM, where="t"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -539,8 +549,8 @@ def shop():
     return root([fullpanel("panel", [
         *header("商店"),
         text("tips", "", 480, 1090, 24, C_DIM, where="t"),
-        listview("list", 480, 560, 900, 1000, [space, item, huge]),
-        image("bottomMask", "mask.png", 480, 52, (960, 16), where="b", opacity=90),
+        board_list("list", 1060, [space, item, huge]),
+        image("bottomMask", "mask.png", 480, BOARD + 8, (960, 16), opacity=90),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -596,7 +606,7 @@ def hero():
               children=[text(None, "招募", 120, 44, 30, C_CREAM, ph=88)]),
         area("recruitBtnArea", 820, 1090, 240, 88, where="t",
              children=[image("newdot", "newdot.png", 225, 78, ph=88, visible=False)]),
-        listview("list", 480, 540, 900, 960, [head, item]),
+        board_list("list", 1040, [head, item]),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -645,8 +655,9 @@ def talent():
         ], wide)
     first = row("panel_0", 880, 60, [text(None, "天赋", 440, 30, 26, C_DIM, ph=60)], bg=None)
     return root([*header("天赋", "goBackBtnArea"),
-                 image("Image_1_0", "icon_points.png", 860, 1210, where="t"),
-                 listview("list", 480, 560, 900, 1000, [first, pattern("panel", False), pattern("widthpanel", True)]),
+                 board_list("list", 1120, [first, pattern("panel", False), pattern("widthpanel", True)]),
+                 # Laid at the list's bottom edge by the screen.
+                 image("Image_1_0", "divider.png", 480, BOARD, (880, 6)),
                  particle("Particle_1", "background.plist", 480, 640, where="c")])
 
 
@@ -726,21 +737,21 @@ def crusade_tavern():
                                              ("talentBtnArea", "icon_talent.png", "天赋"),
                                              ("rankBtnArea", "icon_rank.png", "排行"))):
         x = 160 + i * 200
-        corner += [image(None, icon, x, 230, (110, 110), where="b"), text(None, title, x, 160, 26, where="b"),
-                   area(name, x, 210, 160, 150, where="b")]
+        corner += [image(None, icon, x, 520, (110, 110), where="b"), text(None, title, x, 450, 26, where="b"),
+                   area(name, x, 500, 160, 150, where="b")]
     return root([fullpanel("panel", [
         *header("远征准备", "gobacktBtnArea"),
         image(None, "icon_carriage.png", 110, 1090, (64, 64), where="t"),
         text("carriageNum", "0", 160, 1090, 28, C_GOLD, where="t", align="left"),
         image(None, "icon_package.png", 560, 1090, (64, 64), where="t"),
         text("packageNum", "0/0", 610, 1090, 28, C_GOLD, where="t", align="left"),
-        listview("list", 480, 700, 900, 700, [head, sup], where="t", kind="scrollview"),
+        listview("list", 480, 1040, 900, 420, [head, sup], where="t", kind="scrollview", anchor=(0.5, 1)),
         *corner,
-        group("crusadenode", 800, 220, 240, 120, [
+        group("crusadenode", 800, 500, 240, 120, [
             image(None, "icon_crusade.png", 60, 60, (100, 100), ph=120),
             text(None, "出征", 160, 60, 34, C_CREAM, ph=120),
             image("newdot", "newdot.png", 225, 105, ph=120, visible=False)], where="b"),
-        area("crusadeBtnArea", 800, 220, 240, 120, where="b"),
+        area("crusadeBtnArea", 800, 500, 240, 120, where="b"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -908,7 +919,7 @@ def wild_tavern():
         text("price", "", 600, h / 2, 26, C_GOLD, ph=h),
         image(None, "btn_info_normal.png", 810, h / 2, ph=h), area("infoBtnArea", 810, h / 2, 100, 100, ph=h)])
     head = row("listitem_0", 880, 60, [text(None, "出售的物品", 440, 30, 26, C_DIM, ph=60)], bg=None)
-    return root([*header("荒野酒馆", "backBtnArea"), listview("list", 480, 560, 900, 1000, [head, item])])
+    return root([*header("荒野酒馆", "backBtnArea"), board_list("list", 1120, [head, item])])
 
 
 def wild_tavern_pur():
