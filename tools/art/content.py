@@ -107,7 +107,8 @@ PIC_LIST = [
 
 
 def pic_plist():
-    write("pic.plist", plist(plist_value(PIC_LIST, "")))
+    # Bare names, as the layouts name them, so the textures loaded at boot are the ones the screens ask for.
+    write("pic.plist", plist(plist_value([os.path.basename(n) for n in PIC_LIST], "")))
 
 
 # ---------------------------------------------------------------- particles (paticles/)
