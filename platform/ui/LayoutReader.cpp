@@ -76,6 +76,28 @@ struct Builder {
         return true;
     }
 
+    // A panel's (or a scrolling view's) background colour or picture.
+    bool background(const Value &v, const std::string &where, Layout &w) {
+        Color3B bg;
+        float bgOpacity = 255;
+        std::string image;
+        bool scale9 = false;
+        CapInsets insets;
+        if (!check(json::getColor(v, "bgColor", bg), where, "bgColor", "\"#rrggbb\"") ||
+            !check(json::getFloat(v, "bgOpacity", bgOpacity) && bgOpacity >= 0 && bgOpacity <= 255, where, "bgOpacity",
+                   "a number 0-255") ||
+            !check(json::getString(v, "bgImage", image), where, "bgImage", "text") ||
+            !check(json::getBool(v, "scale9", scale9), where, "scale9", "true or false") ||
+            !readInsets(v, where, insets))
+            return false;
+        if (json::has(v, "bgColor")) w.setBackGroundColor(bg);
+        w.setBackGroundColorOpacity(static_cast<std::uint8_t>(bgOpacity));
+        if (!image.empty()) w.setBackGroundImage(image);
+        w.setBackGroundImageScale9Enabled(scale9);
+        w.setBackGroundImageCapInsets(insets);
+        return true;
+    }
+
     std::shared_ptr<Widget> make(const std::string &kind, const Value &v, const std::string &where);
     bool common(const Value &v, Widget &w, const std::string &where, const std::string &kind);
     std::shared_ptr<Widget> build(const Value &v, int depth, const std::string &parentPath);
@@ -173,23 +195,9 @@ std::shared_ptr<Widget> Builder::make(const std::string &kind, const Value &v, c
     }
     if (kind == "layout" || kind == "panel") {
         auto w = Layout::create();
-        Color3B bg;
-        float bgOpacity = 255;
-        CapInsets insets;
-        if (!check(json::getColor(v, "bgColor", bg), where, "bgColor", "\"#rrggbb\"") ||
-            !check(json::getFloat(v, "bgOpacity", bgOpacity) && bgOpacity >= 0 && bgOpacity <= 255, where, "bgOpacity",
-                   "a number 0-255") ||
-            !check(json::getString(v, "bgImage", s1), where, "bgImage", "text") ||
-            !check(json::getBool(v, "scale9", b), where, "scale9", "true or false") || !readInsets(v, where, insets))
+        bool clip = false;
+        if (!background(v, where, *w) || !check(json::getBool(v, "clip", clip), where, "clip", "true or false"))
             return nullptr;
-        if (json::has(v, "bgColor")) w->setBackGroundColor(bg);
-        w->setBackGroundColorOpacity(static_cast<std::uint8_t>(bgOpacity));
-        if (!s1.empty()) w->setBackGroundImage(s1);
-        bool scale9 = false, clip = false;
-        json::getBool(v, "scale9", scale9);
-        if (!check(json::getBool(v, "clip", clip), where, "clip", "true or false")) return nullptr;
-        w->setBackGroundImageScale9Enabled(scale9);
-        w->setBackGroundImageCapInsets(insets);
         w->setClippingEnabled(clip);
         return w;
     }
@@ -335,7 +343,8 @@ std::shared_ptr<Widget> Builder::make(const std::string &kind, const Value &v, c
                                            dir))
                 return nullptr;
         }
-        if (!check(json::getBool(v, "clip", clip), where, "clip", "true or false")) return nullptr;
+        if (!background(v, where, *w) || !check(json::getBool(v, "clip", clip), where, "clip", "true or false"))
+            return nullptr;
         w->setDirection(dir);
         w->setClippingEnabled(clip);
         return w;

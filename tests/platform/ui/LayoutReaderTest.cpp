@@ -37,7 +37,7 @@ const char *kEveryKind = R"({
     {"kind": "checkbox", "name": "autoBtn", "selected": true},
     {"kind": "textfield", "name": "TextField_1", "placeholder": "名字", "maxLength": 6},
     {"kind": "scrollview", "name": "scroll", "size": [400, 300], "innerSize": [400, 900]},
-    {"kind": "listview", "name": "list", "size": [400, 300], "children": [{"kind": "layout", "name": "row", "size": [400, 50]}]},
+    {"kind": "listview", "name": "list", "size": [400, 300], "bgColor": "#2a2f44", "children": [{"kind": "layout", "name": "row", "size": [400, 50]}]},
     {"kind": "loadingbar", "name": "LoadingBar_1", "image": "bar_green.png", "percent": 25},
     {"kind": "progress", "name": "ring", "image": "difangcd.png", "percent": 50},
     {"kind": "sprite", "name": "arrow", "image": "arrow.png"},
@@ -83,6 +83,7 @@ TEST_F(LayoutReaderTest, BuildsEveryKindUnderItsName) {
     EXPECT_EQ(6, seekByName<TextField>(r, "TextField_1")->getMaxLength());
     EXPECT_FLOAT_EQ(25, seekByName<LoadingBar>(r, "LoadingBar_1")->getPercent());
     EXPECT_EQ(1u, seekByName<ListView>(r, "list")->getItems().size());
+    EXPECT_EQ(Color3B({0x2a, 0x2f, 0x44}), seekByName<ListView>(r, "list")->getBackGroundColor().value_or(Color3B()));
     EXPECT_FLOAT_EQ(900, seekByName<ScrollView>(r, "scroll")->getInnerContainerSize().height);
     EXPECT_TRUE(seekByName<Button>(r, "btn")->isTouchEnabled());
     EXPECT_EQ("确定", seekByName<Button>(r, "btn")->getTitleText());
