@@ -19,18 +19,6 @@ bool insidePolygon(const std::vector<Vec2> &poly, Vec2 p) {
     return inside;
 }
 
-Rect worldHull(const Transform &world, const Size &s) {
-    Vec2 p[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({0, s.height}),
-                 world.apply({s.width, s.height})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2 &q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
-}
 } // namespace
 
 std::vector<std::vector<Vec2>> ClippingNode::stencilPolygons(const Transform &world) const {
@@ -52,7 +40,7 @@ void ClippingNode::visit(Canvas &canvas, const Transform &parentWorld) {
     if (!isVisible()) return;
     Transform world = parentWorld * nodeToParentTransform();
     if (rectClipping_) {
-        canvas.pushClip(worldHull(world, getContentSize()));
+        canvas.pushClip(world.mapRect(Rect{0, 0, getContentSize().width, getContentSize().height}));
         visitBody(canvas, world);
         canvas.popClip();
     } else if (stencil_) {

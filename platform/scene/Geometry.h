@@ -105,6 +105,8 @@ struct Transform {
     // this ∘ other: apply `other` first, then this.
     Transform operator*(const Transform &o) const;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The axis-aligned rectangle that holds the mapped corners of `r`.
+    Rect mapRect(const Rect &r) const;
     // The inverse map; a degenerate transform (zero scale) inverts to the identity.
     Transform inverse() const;
     bool operator==(const Transform &) const = default;

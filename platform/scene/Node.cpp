@@ -173,17 +173,7 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldTransform().invers
 Vec2 Node::getWorldPosition() const { return parent_ ? parent_->convertToWorldSpace(position_) : position_; }
 
 Rect Node::boundingBox() const {
-    Transform t = nodeToParentTransform();
-    Vec2 p[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
-                 t.apply({contentSize_.width, contentSize_.height})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2 &q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    return nodeToParentTransform().mapRect(Rect{0, 0, contentSize_.width, contentSize_.height});
 }
 
 bool Node::hitTest(Vec2 world) const {
