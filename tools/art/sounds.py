@@ -118,13 +118,19 @@ def manor_music(tmp):
         [["E4", "G4", "C5", "E5", "D5", "C5", "G4", "E4"], ["C4", "E4", "A4", "C5", "B4", "A4", "E4", "C4"],
          ["A3", "C4", "F4", "A4", "G4", "F4", "C4", "A3"], ["B3", "D4", "G4", "B4", "A4", "G4", "D4", "B3"]],
     ]
+    melody = [["E5", "G5", "C6", "B5"], ["A5", "G5", "E5", None], ["F5", "A5", "C6", "A5"], ["G5", None, "D5", None],
+              ["E5", "D5", "C5", "E5"], ["A5", "C6", "B5", "A5"], ["F5", "E5", "D5", "C5"], ["D5", "B4", "G4", None]]
     bars = []
     for i in range(16):
         k = i % 4
         pad = pad_bar(tmp, i, 4, chords[k], 0.25)
         arp = arp_bar(tmp, i, 0.5, arps[(i // 4) % 2][k], vol=0.5)
+        parts, vols = [pad, arp], [0.7, 0.8]
+        if i >= 8:  # a slow sung line over the second half
+            parts.append(arp_bar(tmp, 200 + i, 1.0, melody[i % 8], kind="sine", vol=0.3))
+            vols.append(0.8)
         bar = os.path.join(tmp, "bar%d.wav" % i)
-        mix(bar, [pad, arp], [0.7, 0.8])
+        mix(bar, parts, vols)
         bars.append(bar)
     raw = os.path.join(tmp, "manor_raw.wav")
     concat(raw, bars)
