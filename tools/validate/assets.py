@@ -102,6 +102,38 @@ def _find_path(node, path):
     return current
 
 
+KINDS = {"node", "layout", "text", "bmfont", "image", "button", "slider", "checkbox", "textfield", "scrollview",
+         "listview", "loadingbar", "progress", "sprite", "particle", "project"}
+PAIRS = ("size", "pos", "anchor", "innerSize", "areaSize")
+PERCENT_PAIRS = ("percentPos", "percentSize")
+COLOURS = ("color", "bgColor", "titleColor", "placeholderColor")
+COLOUR = re.compile(r"^#[0-9a-fA-F]{6}$")
+
+
+def _number(v):
+    return isinstance(v, (int, float)) and not isinstance(v, bool)
+
+
+def _shape_problems(node):
+    """What the layout loader would refuse in one node: an unknown kind, a malformed pair or colour."""
+    problems = []
+    kind = node.get("kind", "node")
+    if kind not in KINDS:
+        problems.append("unknown kind %r" % kind)
+    for key in PAIRS + PERCENT_PAIRS:
+        if key in node:
+            v = node[key]
+            ok_item = (lambda x: _number(x) or x is None) if key in PERCENT_PAIRS else _number
+            if not (isinstance(v, list) and len(v) == 2 and all(ok_item(x) for x in v)):
+                problems.append("%s must be [a, b] numbers" % key)
+    for key in COLOURS:
+        if key in node and not (isinstance(node[key], str) and COLOUR.match(node[key])):
+            problems.append("%s must be # and six hexadecimal digits" % key)
+    if "children" in node and not isinstance(node["children"], list):
+        problems.append("children must be an array")
+    return problems
+
+
 def check_layout(path, report, resolver):
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -119,6 +151,10 @@ def check_layout(path, report, resolver):
     _walk(tree, nodes)
     seen = {}
     for node in nodes:
+        for problem in _shape_problems(node):
+            label = node.get("name") or node.get("kind", "node")
+            line, column = _where(text, '"name": "%s"' % label) if node.get("name") else (0, 0)
+            report.error(path, line, column, "the layout's node %s: %s" % (label, problem))
         for key in NODE_FILE_KEYS:
             value = node.get(key)
             if isinstance(value, str) and value:
