@@ -165,7 +165,7 @@ def particles():
         write("paticles/%s.plist" % name, plist(plist_value(keys, "")))
 
 
-# ---------------------------------------------------------------- bitmap-font descriptors (jiemian/, where bare names resolve)
+# ---------------------------------------------------------------- bitmap-font descriptors (in jiemian/)
 
 FONTS = {
     "weiruanyahei": (28, CREAM),  # the tips' label
