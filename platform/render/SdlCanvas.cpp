@@ -57,8 +57,14 @@ Polygon clipHalfPlane(const Polygon &shape, Vec2 a, Vec2 b, float side) {
         float dq = side * cross(a, b, q.x, q.y);
         if (dp >= 0) out.push_back(p);
         if ((dp >= 0) != (dq >= 0)) {
-            float t = dp / (dp - dq);
-            out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t});
+            // Measured from the same end whichever way the edge runs, so two pieces cut along one edge get the
+            // very same point and no crack opens between them.
+            bool flip = q.x < p.x || (q.x == p.x && q.y < p.y);
+            const Vertex &from = flip ? q : p;
+            const Vertex &to = flip ? p : q;
+            float t = flip ? dq / (dq - dp) : dp / (dp - dq);
+            out.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.u + (to.u - from.u) * t,
+                           from.v + (to.v - from.v) * t});
         }
     }
     if (out.size() < 3) out.clear();
@@ -74,11 +80,50 @@ SDL_FRect snapped(Vec2 a, Vec2 b) {
 
 bool usable(const std::vector<Vec2> &poly) { return poly.size() >= 3 && std::fabs(signedArea(poly)) > 1e-6f; }
 
-Polygon insideOf(Polygon shape, const std::vector<Vec2> &poly) {
-    float side = signedArea(poly) > 0 ? 1.0f : -1.0f;
-    for (size_t i = 0; i < poly.size() && !shape.empty(); ++i)
-        shape = clipHalfPlane(shape, poly[i], poly[(i + 1) % poly.size()], side);
-    return shape;
+std::vector<Vec2> positions(const Polygon &shape) {
+    std::vector<Vec2> out;
+    for (const Vertex &v : shape)
+        out.push_back({v.x, v.y});
+    return out;
+}
+
+// Picture coordinates at a point of a shape whose picture coordinates are an affine function of the position
+// (a mapped rectangle, or a cut piece of one).
+void assignPictureCoordinates(Polygon &cut, const Polygon &shape) {
+    const Vertex &a = shape[0];
+    size_t bi = 1, ci = 2;
+    float best = 0;
+    for (size_t i = 1; i < shape.size(); ++i)
+        for (size_t j = i + 1; j < shape.size(); ++j) {
+            float area = std::fabs(cross({a.x, a.y}, {shape[i].x, shape[i].y}, shape[j].x, shape[j].y));
+            if (area > best) best = area, bi = i, ci = j;
+        }
+    const Vertex &b = shape[bi];
+    const Vertex &c = shape[ci];
+    float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+    float det = e1x * e2y - e2x * e1y;
+    if (std::fabs(det) < 1e-12f) return;
+    for (Vertex &v : cut) {
+        float px = v.x - a.x, py = v.y - a.y;
+        float s = (px * e2y - e2x * py) / det;
+        float t = (e1x * py - px * e1y) / det;
+        v.u = a.u + s * (b.u - a.u) + t * (c.u - a.u);
+        v.v = a.v + s * (b.v - a.v) + t * (c.v - a.v);
+    }
+}
+
+// The part of a convex window inside a convex shape. The window is the one that gets cut, so its own corners
+// stay exact and windows that share an edge (the sweep of a radial timer) meet without a crack.
+Polygon insideOf(const Polygon &shape, const std::vector<Vec2> &window) {
+    Polygon cut;
+    for (Vec2 p : window)
+        cut.push_back({p.x, p.y, 0, 0});
+    std::vector<Vec2> outline = positions(shape);
+    float side = signedArea(outline) > 0 ? 1.0f : -1.0f;
+    for (size_t i = 0; i < outline.size() && !cut.empty(); ++i)
+        cut = clipHalfPlane(cut, outline[i], outline[(i + 1) % outline.size()], side);
+    if (!cut.empty()) assignPictureCoordinates(cut, shape);
+    return cut;
 }
 
 // The pieces of `shape` outside a convex polygon: outside the first edge, then inside it but outside the

@@ -13,6 +13,7 @@
 #include "platform/tasks/TextureCache.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressTimer.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "tests/support/TempDir.h"
@@ -199,14 +200,56 @@ TEST_F(Screenshot, SavesAPngOfTheVisibleArea) {
     EXPECT_FALSE(platform::Screenshot::save(dir.dir() + "no/such/folder/shot.png"));
 }
 
+TEST_F(Screenshot, ARadialTimerShowsOnlyItsSweptPart) {
+    platform::TextureCache::getInstance()->addTexture("ring.png", Texture::solid(200, 200, 0xff8000ffu, "ring.png"));
+    auto scene = platform::Scene::create();
+    scene->addChild(platform::LayerColor::create({40, 40, 40, 255}, {960, 1280}));
+    auto ring = platform::ui::ProgressTimer::create("ring.png");
+    ASSERT_NE(nullptr, ring);
+    ring->setType(platform::ui::ProgressType::Radial);
+    ring->setPercentage(75); // twelve o'clock clockwise round to nine o'clock
+    ring->setAnchorPoint({0.5f, 0.5f});
+    ring->setPosition(480, 640);
+    scene->addChild(ring);
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->step(1.0f / 64);
+    SDL_Surface *shot = platform::Screenshot::capture();
+    ASSERT_NE(nullptr, shot);
+    struct Case {
+        const char *name;
+        float x, y;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"upper right quarter", 540, 700, true},
+        {"lower right quarter", 540, 580, true},
+        {"lower left quarter", 420, 580, true},
+        {"upper left quarter is not yet swept", 420, 700, false},
+        {"beside the centre line, swept", 478, 620, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rgba got = pixelAt(shot, c.x, c.y);
+        Rgba want = c.shown ? Rgba{255, 128, 0, 255} : Rgba{40, 40, 40, 255};
+        EXPECT_TRUE(near(got, want)) << "got " << show(got);
+    }
+    // The sweep is cut as many thin triangles: none of their shared edges may show the background.
+    int cracks = 0;
+    for (float y = 645; y < 730; y += 1)
+        for (float x = 485; x < 570; x += 1)
+            if (!near(pixelAt(shot, x, y), {255, 128, 0, 255}, 40)) ++cracks;
+    EXPECT_EQ(0, cracks);
+    SDL_FreeSurface(shot);
+}
+
 TEST_F(Screenshot, ShowsTheStatisticsInTheTopCornerWhenAsked) {
-    Director* d = Director::getInstance();
+    Director *d = Director::getInstance();
     d->runWithScene(makeScene());
     d->step(1.0f / 64);
     for (bool visible : {false, true}) {
         SCOPED_TRACE(visible ? "shown" : "hidden");
         d->setStatsVisible(visible);
-        SDL_Surface* shot = platform::Screenshot::capture();
+        SDL_Surface *shot = platform::Screenshot::capture();
         ASSERT_NE(nullptr, shot);
         int lit = 0;
         for (float y = 1280 - 40; y < 1280; y += 2)
