@@ -88,8 +88,9 @@ void TMXLayer::resize(int cols, int rows) {
         s->removeFromParent();
     sprites_.clear();
     tileNodes_.clear();
-    cols_ = std::max(0, cols);
-    rows_ = std::max(0, rows);
+    // Stage sizes come from data; a map larger than any stage is refused cell by cell rather than allocated.
+    cols_ = std::clamp(cols, 0, kMaxSide);
+    rows_ = std::clamp(rows, 0, kMaxSide);
     gids_.assign(static_cast<size_t>(cols_) * rows_, 0);
     Node::setContentSize({cols_ * tileSize_.width, rows_ * tileSize_.height});
 }

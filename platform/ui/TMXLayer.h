@@ -34,7 +34,9 @@ class TMXLayer : public Node {
     // Bottom-left of the cell in the layer's space.
     Vec2 getPositionAt(Vec2 cell) const;
 
-    // The map resize: every cell empty, tile sprites gone.
+    static constexpr int kMaxSide = 4096;
+
+    // The map resize: every cell empty, tile sprites gone; each side is kept within 0..kMaxSide.
     void resize(int cols, int rows);
     // Smooth filtering of the tile set picture; the backends decide, so this only records the wish.
     void setAntiAliasTexParameters() { antiAlias_ = true; }

@@ -91,7 +91,9 @@ TMXLayer *TMXTiledMap::getLayer(const std::string &name) const {
 }
 
 void TMXTiledMap::setMapSize(int cols, int rows) {
-    mapSize_ = {static_cast<float>(std::max(0, cols)), static_cast<float>(std::max(0, rows))};
+    cols = std::clamp(cols, 0, TMXLayer::kMaxSide);
+    rows = std::clamp(rows, 0, TMXLayer::kMaxSide);
+    mapSize_ = {static_cast<float>(cols), static_cast<float>(rows)};
     setContentSize({mapSize_.width * tileSize_.width, mapSize_.height * tileSize_.height});
     for (const auto &l : layers_)
         l->resize(cols, rows);

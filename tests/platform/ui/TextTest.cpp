@@ -59,19 +59,27 @@ TEST_F(TextTest, WrapsAtTheAreaWidthAndGrowsInHeight) {
         SCOPED_TRACE(c.name);
         style.wrapWidth = c.width;
         std::vector<std::string> lines = Font::wrap(c.text, style);
-        if (c.lines)
+        if (c.lines) {
             EXPECT_EQ(c.lines, lines.size());
-        else
+        } else {
             EXPECT_GT(lines.size(), 1u);
+        }
+        auto withoutBreaks = [](std::string t) {
+            std::string out;
+            for (char ch : t)
+                if (ch != ' ' && ch != '\n') out += ch;
+            return out;
+        };
         std::string joined;
         for (const auto &l : lines) {
-            if (c.width > 0) EXPECT_LE(Font::measure(l, style).width, c.width) << l;
+            if (c.width > 0) {
+                EXPECT_LE(Font::measure(l, style).width, c.width) << l;
+            }
+            EXPECT_TRUE(l.empty() || l.front() != ' ') << "a line starts with a space: " << l;
             joined += l;
         }
-        if (std::string(c.name) == "latin wraps at spaces") {
-            for (const auto &l : lines)
-                EXPECT_NE(' ', l.empty() ? 'x' : l.front()) << "line starts with a space";
-        }
+        // Wrapping loses no character.
+        EXPECT_EQ(withoutBreaks(c.text), withoutBreaks(joined));
     }
     auto label = Text::create("这是一段很长的说明文字，它需要在固定的宽度内折成好几行才能显示完整", "", 30);
     float oneLine = label->getContentSize().height;

@@ -87,6 +87,9 @@ TEST_F(TileMapTest, ResizeEmptiesEveryLayer) {
     EXPECT_EQ(0u, back->getChildrenCount());
     back->setTileGID(2, {4, 3});
     EXPECT_EQ(2u, back->getTileGIDAt({4, 3}));
+    map->setMapSize(-3, 100000); // nonsense from data: kept within bounds, no huge allocation
+    EXPECT_EQ(Size(0, TMXLayer::kMaxSide), back->getLayerSize());
+    EXPECT_EQ(0u, back->getTileGIDAt({0, 0}));
 }
 
 TEST_F(TileMapTest, DrawsOnlyTheCellsInTheWindow) {
