@@ -37,6 +37,7 @@ const std::string Crusade::ACE = "crusadeTeamAce";
 const std::string Crusade::SHELTER_DROP = "shelterPickUp";
 const std::string Crusade::PACKAGE_CHANGE = "crusadePackageChange";
 const std::string Crusade::CARRIAGE_CHANGE = "crusadeCarriageChange";
+const std::string Crusade::TASK_CHECK = "crusadeTaskCheck";
 const std::string Crusade::TABLE_USER_CRUSADE = "user_crusade";
 const std::string Crusade::TABLE_USER_CRUSADE_DROP = "user_crusade_drop";
 const std::string Crusade::TABLE_USER_CRUSADE_PACKAGE = "user_crusade_package";
@@ -92,6 +93,17 @@ Crusade::Crusade() {
     Achievement::getInstance();
     Talent::getInstance();
     Guid::getInstance();
+    addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
+        const Variant &check = *static_cast<Variant *>(event.data);
+        if (check.get("check").asString() == "wormhole")
+            Task::getInstance()->wormholeCheck();
+        else
+            Task::getInstance()->fieldClearCheck(check.get("id").asInt());
+    });
+}
+
+void Crusade::afterChange(const std::string &check, int id) {
+    EventBatch::post(this, TASK_CHECK, EventBatch::Payload::Variant, VariantMap{{"check", check}, {"id", id}});
 }
 
 Crusade::~Crusade() = default;
@@ -289,6 +301,8 @@ CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
                       sid);
         return {static_cast<float>(x), static_cast<float>(y)};
     }
+    // One step is one change of the save (position, food, fog); its events follow once it is kept.
+    EventBatch batch(db);
     const bool written =
         db->query("UPDATE user_crusade SET x = " + num(tx) + ", y = " + num(ty) + ", mdate = ? WHERE uid = " + uidText,
                   {Variant(User::getTimeDate(0))});
@@ -298,18 +312,21 @@ CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
     if (written && !quiet) playStep(x, y, true, true);
     // A party that starved on this step is already home: nothing is left to uncover.
     if (!wipedOut) scan(x, y);
+    batch.commit();
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 CrusadePoint Crusade::moveOrigin() {
     if (cells.empty()) getUserCrusade();
     if (!inMap(x, y)) return {static_cast<float>(x), static_cast<float>(y)};
+    EventBatch batch(db);
     const bool written =
         db->query("UPDATE user_crusade SET x = " + num(x) + ", y = " + num(y) + ", mdate = ? WHERE uid = " + uidText,
                   {Variant(User::getTimeDate(0))});
     wipedOut = false;
     if (written) playStep(x, y, false, false);
     scan(x, y);
+    batch.commit();
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -390,7 +407,7 @@ void Crusade::consume() {
     const int width = lookup(stage, "width").asInt();
     const int height = lookup(stage, "height").asInt();
     const int distance = std::abs(width / 2 - x) + std::abs(height / 2 - y);
-    if (distance > static_cast<int>(food)) Task::getInstance()->wormholeCheck();
+    if (distance > static_cast<int>(food)) afterChange("wormhole", 0);
 }
 
 void Crusade::consumeByEnhanceLife() {
@@ -493,7 +510,7 @@ void Crusade::fieldClear(const Variant &cell) {
     EventBatch batch(db);
     Stage::getInstance()->fieldClear(cell.get("id").asInt());
     coordExpire(cell.get("x").asInt(), cell.get("y").asInt());
-    Task::getInstance()->fieldClearCheck(field.get("fid").asInt());
+    afterChange("fieldClear", field.get("fid").asInt());
     EventBatch::post(this, FIELD_CLEAR);
     batch.commit();
 }

@@ -33,6 +33,10 @@ class Crusade : public custom::Event, public custom::Memories {
     static const std::string PACKAGE_CHANGE;  // "crusadePackageChange"
     static const std::string CARRIAGE_CHANGE; // "crusadeCarriageChange"
 
+    // The module's own note to itself: a task check to run once the change that asked for it is kept (a check
+    // records its task in a change of its own, and must neither spoil nor outlive the step's change).
+    static const std::string TASK_CHECK; // "crusadeTaskCheck"
+
     static const std::string TABLE_USER_CRUSADE;          // "user_crusade"
     static const std::string TABLE_USER_CRUSADE_DROP;     // "user_crusade_drop"
     static const std::string TABLE_USER_CRUSADE_PACKAGE;  // "user_crusade_package"
@@ -164,6 +168,7 @@ class Crusade : public custom::Event, public custom::Memories {
     platform::Variant cellByCoord(int cx, int cy);
     bool payKeys(const platform::Variant &keys);
     void postBoard(const std::string &text);
+    void afterChange(const std::string &check, int id);
     // Unloads the pack into the manor stock and returns the board line's list of what came home.
     std::string takePackageHome();
     // Adds `change` units to the player's pack row of `iid` (a negative change takes them out).

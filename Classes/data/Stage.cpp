@@ -24,6 +24,7 @@ using platform::VariantList;
 using platform::VariantMap;
 
 const std::string Stage::FIELD_CHANGE = "fieldChange";
+const std::string Stage::TASK_CHECK = "stageTaskCheck";
 const std::string Stage::TABLE_STAGE = "stage";
 const std::string Stage::TABLE_USER_STAGE = "user_stage";
 const std::string Stage::TABLE_FIELD = "field";
@@ -70,6 +71,9 @@ Stage::Stage() {
     Monster::getInstance();
     Task::getInstance();
     Achievement::getInstance();
+    addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
+        Task::getInstance()->scanCheck(static_cast<Variant *>(event.data)->asInt());
+    });
 }
 
 Stage::~Stage() = default;
@@ -147,15 +151,17 @@ bool Stage::addUserStageMap(int sid) {
     auto clearAround = [](int v, int mid) { return mid >= 5 && mid - 5 < v && v < mid + 5; };
     auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
 
+    // One statement per map row; its cells come from a counting query rather than a long text of values,
+    // which SQLite would have to parse cell by cell.
+    const std::string clearColumns =
+        midX >= 5 ? "x > " + num(midX - 5) + " AND x < " + num(midX + 5) : std::string("0");
     db::Transaction transaction(db);
     for (int y = 0; y < height; ++y) {
-        std::string sql = "REPLACE INTO user_stage_map (uid, x, y, sid, fid, bgid, fog) VALUES ";
-        for (int x = 0; x < width; ++x) {
-            const bool fog = !(clearAround(x, midX) && clearAround(y, midY));
-            if (x > 0) sql += ", ";
-            sql += "(" + uidText + ", " + num(x) + ", " + num(y) + ", " + num(sid) + ", 0, " + num(sid + (x + y) % 2) +
-                   ", " + (fog ? "1" : "0") + ")";
-        }
+        const std::string fog = clearAround(y, midY) ? "CASE WHEN " + clearColumns + " THEN 0 ELSE 1 END" : "1";
+        const std::string sql = "WITH RECURSIVE xs(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM xs WHERE x + 1 < " +
+                                num(width) + ") REPLACE INTO user_stage_map (uid, x, y, sid, fid, bgid, fog) SELECT " +
+                                uidText + ", x, " + num(y) + ", " + num(sid) + ", 0, " + num(sid) + " + (x + " +
+                                num(y) + ") % 2, " + fog + " FROM xs ORDER BY x";
         if (!db->query(sql)) return false;
     }
 
@@ -324,7 +330,7 @@ void Stage::fieldClear(int id) {
             loadedCells[y][x] = changed;
         EventBatch::post(this, FIELD_CHANGE, EventBatch::Payload::Variant, changed);
         Achievement::getInstance()->count(110202, 1);
-        Task::getInstance()->scanCheck(id);
+        EventBatch::post(this, TASK_CHECK, EventBatch::Payload::Variant, Variant(id));
     } else if (type == TYPE_FINISH) {
         db->query("UPDATE user_stage_map SET visit = 1, round = 0 WHERE id = " + num(id));
     } else if (type == TYPE_REFIGHT) {

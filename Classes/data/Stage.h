@@ -16,6 +16,8 @@ namespace data {
 class Stage : public custom::Event, public custom::Memories {
   public:
     static const std::string FIELD_CHANGE; // "fieldChange": a cleared field turned into its next kind
+    // The module's own note to itself: the task check of a cleared field, run once the clearing is kept.
+    static const std::string TASK_CHECK; // "stageTaskCheck"
 
     static const std::string TABLE_STAGE;          // "stage"
     static const std::string TABLE_USER_STAGE;     // "user_stage"
