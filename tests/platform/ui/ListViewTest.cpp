@@ -193,3 +193,26 @@ TEST_F(ListViewTest, CloneCopiesItemsButNotCallbacks) {
     Director::getInstance()->dispatchTouchEnded(1, at);
     EXPECT_FALSE(called);
 }
+
+TEST_F(ListViewTest, ScrollViewChildrenLiveInTheInnerContainer) {
+    auto sv = ScrollView::create();
+    sv->setContentSize({300, 200});
+    sv->setInnerContainerSize({100, 50}); // never smaller than the view
+    EXPECT_EQ(Size(300, 200), sv->getInnerContainerSize());
+    sv->setInnerContainerSize({300, 600});
+    sv->jumpToTop();
+    EXPECT_FLOAT_EQ(-400, sv->getInnerContainerPosition().y);
+    auto layer = row("layer", 50);
+    sv->addChild(layer, 0, 1);
+    EXPECT_EQ(sv->getInnerContainer(), layer->getParent());
+    EXPECT_EQ(layer.get(), sv->getChildByTag(1));
+    EXPECT_EQ(1u, sv->getChildrenCount());
+    // Found by name from the view like any descendant.
+    EXPECT_EQ(layer.get(), seekByName(sv.get(), "layer"));
+    sv->removeAllChildren();
+    EXPECT_EQ(0u, sv->getChildrenCount());
+    EXPECT_TRUE(sv->getInnerContainer()); // the container itself stays
+    // Growing the container keeps what the player sees at the top.
+    sv->setInnerContainerSize({300, 800});
+    EXPECT_FLOAT_EQ(-600, sv->getInnerContainerPosition().y);
+}
