@@ -227,10 +227,31 @@ def build_tiles(icons):
     sheet.save(os.path.join(RES, "map", "tiles_build.png"), optimize=True)
 
 
+def tip_at_top_centre(path):
+    """Moves the pointing finger so its tip is the picture's top centre, where the tutorial anchors it."""
+    from PIL import Image
+
+    img = Image.open(path).convert("RGBA")
+    alpha = img.getchannel("A")
+    w, h = img.size
+    for y in range(h):
+        xs = [x for x in range(w) if alpha.getpixel((x, y)) > 128]
+        if xs:
+            tip_x, tip_y = (min(xs) + max(xs)) // 2, y
+            break
+    else:
+        return
+    width = w + 2 * abs(w // 2 - tip_x)  # wide enough that nothing of the hand is cut
+    out = Image.new("RGBA", (width, h - tip_y), (0, 0, 0, 0))
+    out.alpha_composite(img, (width // 2 - tip_x, 0), (0, tip_y))
+    out.save(path, optimize=True)
+
+
 def main():
     icons = IconSet(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_SET)
     for rel, (emoji, size) in FIXED.items():
         icons.render(emoji, rel, size)
+    tip_at_top_centre(os.path.join(RES, "guid", "finger.png"))
     build_tiles(icons)
 
     made = {}
