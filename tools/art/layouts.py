@@ -366,7 +366,8 @@ def manor():
         text("Text_13", "远征", 182, 55, 30, C_CREAM, ph=110),
     ], where="c")
     pnl = fullpanel("Panel", [
-        image("manorPlanet", "planet.png", 480, 300, where="b"),
+        # A faint planet behind the buttons; the bottom 414 belong to the message board.
+        image("manorPlanet", "planet.png", 480, 760, (620, 620), where="c", opacity=110),
         N("node", "particlesRoot", children=[particle("quilbackparticle", "quilbackparticle.plist", 480, 640,
                                                       where="c")]),
         user, btn_root, collection, venture,
@@ -377,7 +378,7 @@ def manor():
     r["timeline"] = timeline(150, [
         {"node": "userData", "opacity": [[0, 0], [40, 255]]},
         {"node": "manorTitle", "opacity": [[0, 0], [30, 0], [80, 255]], "scale": [[30, 1.4], [80, 1]]},
-        {"node": "manorPlanet", "scale": [[0, 0.6], [90, 1]], "opacity": [[0, 0], [90, 255]]},
+        {"node": "manorPlanet", "scale": [[0, 0.6], [90, 1]], "opacity": [[0, 0], [90, 110]]},
         {"node": "collectionTextArea", "opacity": [[0, 0], [100, 0], [150, 255]]},
         {"node": "ventureTextArea", "opacity": [[0, 0], [100, 0], [150, 255]]},
     ], {"startanimation": [0, 150]})
