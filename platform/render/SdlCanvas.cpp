@@ -204,18 +204,27 @@ void SdlCanvas::beginFrame(Color4B clear) {
     stencils_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    // Nothing is drawn into the bars around the design area.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     int x0 = static_cast<int>(std::lround(frame_.offsetX));
     int y0 = static_cast<int>(std::lround(frame_.offsetY));
     int x1 = static_cast<int>(std::lround(frame_.offsetX + view_.width * frame_.scale));
     int y1 = static_cast<int>(std::lround(frame_.offsetY + view_.height * frame_.scale));
+    bool bars = x0 > 0 || y0 > 0 || x1 < w || y1 < h;
+    // Black bars around the design area, which nothing is drawn into; one clear when there are none.
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     clips_.push_back({x0, y0, x1 - x0, y1 - y0});
     applyClip();
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(renderer_, &area);
+    if (bars) {
+        SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRect(renderer_, &area);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void SdlCanvas::endFrame() {
