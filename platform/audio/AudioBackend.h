@@ -24,7 +24,8 @@ class AudioBackend {
     virtual void setMusicVolume(float volume) = 0;
     virtual float musicVolume() const = 0;
 
-    // Returns an id for stopEffect, or 0 when nothing plays.
+    // Returns an id for stopEffect, or 0 when nothing plays. Every sound of the game plays at pitch 1.0, so a
+    // backend may ignore `pitch`.
     virtual int playEffect(const std::string &file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                            float gain = 1.0f) = 0;
     virtual void stopEffect(int id) = 0;

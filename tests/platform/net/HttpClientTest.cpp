@@ -10,6 +10,7 @@
 #include "LoopbackClient.h"
 #include "LoopbackHttpServer.h"
 #include "platform/base/Files.h"
+#include "platform/base/Log.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/tasks/BackgroundJob.h"
 #include "platform/tasks/MainQueue.h"
@@ -130,6 +131,26 @@ TEST(HttpClient, FailuresArriveAsErrorsOnTheMainThread) {
         EXPECT_EQ(c.expectedStatus, reply.response->status);
         EXPECT_FALSE(reply.response->error.empty());
     }
+}
+
+TEST(HttpClient, LogsNeitherBodiesNorCookies) {
+    testing_support::TempDir dir;
+    platform::Files::setWritableDir(dir.dir());
+    std::vector<std::string> lines;
+    platform::setLogSink([&lines](platform::LogLevel, const std::string &line) { lines.push_back(line); });
+    LoopbackHttpServer server;
+    server.reply({CannedReply{500, "reply-SECRET", {"Set-Cookie: sid=cookie-SECRET; Path=/"}}});
+    {
+        HttpClient client;
+        client.enableCookies();
+        exchange(client, post(server.url("/user.php?ac=login"), "deviceId=device-SECRET&"));
+        exchange(client, post(server.url("/user.php?ac=login"), "deviceId=device-SECRET&"));
+    }
+    platform::setLogSink(nullptr);
+    platform::Files::reset();
+    EXPECT_FALSE(lines.empty()) << "a failed request is logged";
+    for (const std::string &line : lines)
+        EXPECT_EQ(std::string::npos, line.find("SECRET")) << line;
 }
 
 TEST(HttpClient, CancelledRequestsDeliverNothing) {
