@@ -104,9 +104,15 @@ VariantList Building::getWorkersByBID(int bid) {
 }
 
 VariantList Building::getWorkerGainByWID(int wid) {
+    // Kept like the building rows (the catalogue does not change while the game runs), under a key of its own.
+    const std::string key = "gain" + std::to_string(wid);
+    Variant cached = getMem(key);
+    if (!cached.isNull()) return cached.get("gain").asList();
     // What is used up comes first, so that a settlement knows its limits before it makes anything.
-    return itemRowsWithAmount(
+    VariantList gains = itemRowsWithAmount(
         db->getAll("SELECT * FROM worker_gain WHERE wid = ? ORDER BY amount ASC, rowid", {wid}).asList());
+    setMem(key, Variant(VariantMap{{"gain", gains}}));
+    return gains;
 }
 
 // ---- the player's buildings and workers ----
