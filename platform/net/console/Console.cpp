@@ -237,6 +237,10 @@ bool Console::start(int port, const std::string &host) {
         log(LogLevel::Warn, "console: already listening on port %d", service_->boundPort);
         return false;
     }
+    if (!post_) {
+        log(LogLevel::Error, "console: no way to reach the main thread, not listening");
+        return false;
+    }
     auto service = std::make_shared<Service>();
     service->owner = this;
     sockaddr_in addr{};
