@@ -59,6 +59,8 @@ int main(int argc, char **argv) {
         std::make_unique<platform::SdlAudio>([](const std::string &name) { return platform::Files::fullPath(name); }));
     DemoApp app;
     int code = platform::runDesktop(app, "Quil");
+    // The sound player closes its device before SDL goes.
     platform::Audio::reset();
+    SDL_Quit();
     return code;
 }

@@ -14,7 +14,7 @@
 namespace platform {
 
 int runDesktop(Application &app, const std::string &title, int width, int height) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log(LogLevel::Error, "window: cannot start the display: %s", SDL_GetError());
         return 1;
     }
@@ -22,7 +22,7 @@ int runDesktop(Application &app, const std::string &title, int width, int height
     {
         SdlWindow window(title, width, height);
         if (!window.ok()) {
-            SDL_Quit();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
         }
         Director *director = Director::getInstance();
@@ -72,7 +72,7 @@ int runDesktop(Application &app, const std::string &title, int width, int height
         director->setCanvas(nullptr);
         ui::TextField::setKeyboardHook(nullptr);
     }
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return code;
 }
 
