@@ -538,3 +538,32 @@ TEST(CrusadeCarriage, HoldsNoMoreThanTheLivingHeroesAndTheSeats) {
     crusade()->getCarriage();
     EXPECT_EQ(0, crusade()->getCarriageCurrent(HERO));
 }
+
+TEST(CrusadeDepart, ADepartureThatCannotTakeTheSuppliesChangesNothing) {
+    TempSave save({"crusade"});
+    items()->userItemPlus(FOOD, 6);
+    ASSERT_EQ(0, crusade()->packageIn(FOOD, 4));
+    crusade()->getUserCrusade();
+    const std::vector<std::string> tables = {"user_crusade", "user_crusade_package", "user_item", "user_stage_map"};
+    const std::string before = save.dumpAll(tables);
+    ASSERT_TRUE(save.db()->query("CREATE TRIGGER refuse BEFORE UPDATE ON user_item WHEN NEW.iid = 110104 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_EQ(0, crusade()->depart(STAGE));
+    EXPECT_EQ(before, save.dumpAll(tables));
+}
+
+TEST(CrusadeAce, AWipeOutThatCannotBeWrittenFellsNobody) {
+    TempSave save({"crusade"});
+    data::Role::getInstance()->addRole(HERO);
+    ASSERT_EQ(0, crusade()->carriageIn(HERO, 1));
+    departWith(STAGE, 5, 5);
+    EventRecorder events;
+    listenAll(events);
+    const std::string before = save.dumpAll({"user_role", "user_crusade_carriage"});
+    ASSERT_TRUE(save.db()->query("CREATE TRIGGER refuse BEFORE DELETE ON user_crusade_carriage "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    crusade()->ace(Crusade::CAUSE_DEFEATED);
+    EXPECT_EQ(0, events.count(Crusade::ACE));
+    EXPECT_EQ(before, save.dumpAll({"user_role", "user_crusade_carriage"}));
+    EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt()) << "the party goes home all the same";
+}
