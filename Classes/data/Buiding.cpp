@@ -1,6 +1,8 @@
 // Buildings, workers, the gain settled from real time and manual gathering.
 #include "Classes/data/Buiding.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/core/LibDate.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Guid.h"
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <mutex>
 
 namespace data {
 
@@ -29,8 +30,7 @@ const std::string Building::EVENT_GATHER = "eventGather";
 const std::string Building::GAIN = "userBuidingGain";
 
 namespace {
-std::recursive_mutex instanceMutex;
-Building *instance = nullptr;
+ModuleInstance<Building> instance;
 
 const char *const NOT_SET = custom::LibDate::NOT_SET;
 const std::string SUPPORT_RANGE = "bid BETWEEN 110101 AND 110138";
@@ -38,20 +38,9 @@ const std::string SUPPORT_RANGE = "bid BETWEEN 110101 AND 110138";
 int intOf(const VariantMap &row, const std::string &key) { return platform::lookup(row, key).asInt(); }
 } // namespace
 
-Building *Building::getInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    if (!instance) {
-        instance = new Building();
-        instance->init();
-    }
-    return instance;
-}
+Building *Building::getInstance() { return instance.get(); }
 
-void Building::destroyInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Building::destroyInstance() { instance.destroy(); }
 
 Building::Building() = default;
 Building::~Building() = default;

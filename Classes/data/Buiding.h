@@ -13,6 +13,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Building : public custom::Event, public custom::Memories {
   public:
     static const std::string BUILD;
@@ -62,6 +64,7 @@ class Building : public custom::Event, public custom::Memories {
     platform::VariantList gather();
 
   private:
+    friend class ModuleInstance<Building>;
     Building();
     ~Building() override;
     void init();

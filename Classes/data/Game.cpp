@@ -1,12 +1,13 @@
 // The user_game row: counters and assistant positions of the one player.
 #include "Classes/data/Game.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 
 #include <climits>
-#include <mutex>
 
 namespace data {
 
@@ -17,8 +18,7 @@ const std::string Game::GOLD_CHANGE = "userGameGoldChange";
 const std::string Game::ACT_CHANGE = "userGameActChange";
 
 namespace {
-std::recursive_mutex instanceMutex;
-Game *instance = nullptr;
+ModuleInstance<Game> instance;
 
 // The new total of a counter, or -1 when the change would take it below zero.
 long long changedTotal(int current, long long change) {
@@ -28,20 +28,9 @@ long long changedTotal(int current, long long change) {
 }
 } // namespace
 
-Game *Game::getInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    if (!instance) {
-        instance = new Game();
-        instance->init();
-    }
-    return instance;
-}
+Game *Game::getInstance() { return instance.get(); }
 
-void Game::destroyInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Game::destroyInstance() { instance.destroy(); }
 
 Game::Game() = default;
 Game::~Game() = default;
@@ -62,6 +51,13 @@ VariantMap Game::getDetail() {
     return db->getRow("SELECT * FROM user u JOIN user_game g ON u.uid = g.uid WHERE u.uid = ? LIMIT 1", {uid}).asMap();
 }
 
+bool Game::changeCounter(const char *column, const std::string &event, int &field, long long change) {
+    long long total = changedTotal(field, change);
+    if (total < 0) return false;
+    setCounter(column, event, field, static_cast<int>(total));
+    return true;
+}
+
 void Game::setCounter(const char *column, const std::string &event, int &field, int value) {
     field = value;
     int payload = value;
@@ -76,19 +72,9 @@ int Game::getGold() {
 
 void Game::setGold(int g) { setCounter("gold", GOLD_CHANGE, gold, g); }
 
-bool Game::goldPlus(int n) {
-    long long total = changedTotal(gold, n);
-    if (total < 0) return false;
-    setGold(static_cast<int>(total));
-    return true;
-}
+bool Game::goldPlus(int n) { return changeCounter("gold", GOLD_CHANGE, gold, n); }
 
-bool Game::goldReduce(unsigned n) {
-    long long total = changedTotal(gold, -static_cast<long long>(n));
-    if (total < 0) return false;
-    setGold(static_cast<int>(total));
-    return true;
-}
+bool Game::goldReduce(unsigned n) { return changeCounter("gold", GOLD_CHANGE, gold, -static_cast<long long>(n)); }
 
 int Game::getAct() {
     if (act == 0) act = getDetail()["act"].asInt();
@@ -97,19 +83,9 @@ int Game::getAct() {
 
 void Game::setAct(int a) { setCounter("act", ACT_CHANGE, act, a); }
 
-bool Game::actPlus(int n) {
-    long long total = changedTotal(act, n);
-    if (total < 0) return false;
-    setAct(static_cast<int>(total));
-    return true;
-}
+bool Game::actPlus(int n) { return changeCounter("act", ACT_CHANGE, act, n); }
 
-bool Game::actReduce(unsigned n) {
-    long long total = changedTotal(act, -static_cast<long long>(n));
-    if (total < 0) return false;
-    setAct(static_cast<int>(total));
-    return true;
-}
+bool Game::actReduce(unsigned n) { return changeCounter("act", ACT_CHANGE, act, -static_cast<long long>(n)); }
 
 void Game::setDate() { setDate(User::getTimeDate(0)); }
 

@@ -11,6 +11,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Game : public custom::Event {
   public:
     static const std::string TABLE_GAME;
@@ -46,10 +48,13 @@ class Game : public custom::Event {
     int getAssisOpen();
 
   private:
+    friend class ModuleInstance<Game>;
     Game();
     ~Game() override;
     void init();
     void setCounter(const char *column, const std::string &event, int &field, int value);
+    // False and nothing changes when the counter would go below zero.
+    bool changeCounter(const char *column, const std::string &event, int &field, long long change);
 
     DBSqlite *db = nullptr;
     int uid = 1;

@@ -1,6 +1,8 @@
 // Stock, production, shops and tool tiers of the player's items.
 #include "Classes/data/Item.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/core/LibDate.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/EventBatch.h"
@@ -12,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <mutex>
 #include <set>
 
 namespace data {
@@ -25,8 +26,7 @@ const std::string Item::USER_ITEM_CHANGE = "userItemChange";
 const std::string Item::PRODUCE = "produceEvent";
 
 namespace {
-std::recursive_mutex instanceMutex;
-Item *instance = nullptr;
+ModuleInstance<Item> instance;
 
 const char *const NOT_SET = custom::LibDate::NOT_SET;
 
@@ -37,20 +37,9 @@ thread_local std::set<int> itemsBeingRead;
 int intOf(const VariantMap &row, const std::string &key) { return platform::lookup(row, key).asInt(); }
 } // namespace
 
-Item *Item::getInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    if (!instance) {
-        instance = new Item();
-        instance->init();
-    }
-    return instance;
-}
+Item *Item::getInstance() { return instance.get(); }
 
-void Item::destroyInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Item::destroyInstance() { instance.destroy(); }
 
 Item::Item() = default;
 Item::~Item() = default;

@@ -14,6 +14,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Item : public custom::Event, public custom::Memories {
   public:
     static const std::string USER_ITEM_CHANGE;
@@ -77,6 +79,7 @@ class Item : public custom::Event, public custom::Memories {
     bool buy(int fid, int iid, int n);
 
   private:
+    friend class ModuleInstance<Item>;
     Item();
     ~Item() override;
     void init();

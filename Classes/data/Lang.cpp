@@ -1,10 +1,10 @@
 // Text lookups by id, by English text and by item id, through the module's memo cache.
 #include "Classes/data/Lang.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
-
-#include <mutex>
 
 namespace data {
 
@@ -12,24 +12,12 @@ using platform::Variant;
 using platform::VariantMap;
 
 namespace {
-std::recursive_mutex instanceMutex;
-Lang *instance = nullptr;
+ModuleInstance<Lang> instance;
 } // namespace
 
-Lang *Lang::getInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    if (!instance) {
-        instance = new Lang();
-        instance->init();
-    }
-    return instance;
-}
+Lang *Lang::getInstance() { return instance.get(); }
 
-void Lang::destroyInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Lang::destroyInstance() { instance.destroy(); }
 
 Lang::Lang() = default;
 Lang::~Lang() = default;

@@ -11,6 +11,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Lang : public custom::Event, public custom::Memories {
   public:
     static Lang *getInstance();
@@ -28,6 +30,7 @@ class Lang : public custom::Event, public custom::Memories {
     const std::string tipsTable = "tips";
 
   private:
+    friend class ModuleInstance<Lang>;
     Lang();
     ~Lang() override;
     void init();

@@ -1,6 +1,8 @@
 // The hero catalogue and the player's alive and fallen heroes.
 #include "Classes/data/Role.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/Crusade.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
@@ -10,7 +12,6 @@
 #include "Classes/db/Table.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace data {
 
@@ -22,28 +23,16 @@ const std::string Role::ROLE_TRAIN = "roleTrain";
 const std::string Role::BURY = "roleBury";
 
 namespace {
-std::recursive_mutex instanceMutex;
-Role *instance = nullptr;
+ModuleInstance<Role> instance;
 
 // Heroes whose training rows are being read on this thread: a hero that names itself (or a circle of heroes
 // naming each other) as its requirement would otherwise recurse without end.
 thread_local std::vector<int> rolesBeingRead;
 } // namespace
 
-Role *Role::getInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    if (!instance) {
-        instance = new Role();
-        instance->init();
-    }
-    return instance;
-}
+Role *Role::getInstance() { return instance.get(); }
 
-void Role::destoyInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Role::destoyInstance() { instance.destroy(); }
 
 Role::Role() = default;
 Role::~Role() = default;

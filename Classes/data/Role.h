@@ -13,6 +13,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Role : public custom::Event, public custom::Memories {
   public:
     static const std::string ROLE_TRAIN;
@@ -51,6 +53,7 @@ class Role : public custom::Event, public custom::Memories {
     static int revivePrice(int level);
 
   private:
+    friend class ModuleInstance<Role>;
     Role();
     ~Role() override;
     void init();

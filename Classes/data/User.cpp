@@ -1,13 +1,14 @@
 // The player row and the settings row of the one player, mirrored in memory and written on every change.
 #include "Classes/data/User.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/core/LibDate.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
 
 #include <climits>
-#include <mutex>
 
 namespace data {
 
@@ -22,8 +23,7 @@ const VariantMap User::DEFAULT_SETTING_DATA = {{"uid", 1},         {"bgm", 50}, 
                                                {"cguide", 110101}, {"first", 1}, {"guidTxt", 0}};
 
 namespace {
-std::recursive_mutex instanceMutex;
-User *instance = nullptr;
+ModuleInstance<User> instance;
 
 int clampToInt(long long v) {
     if (v > INT_MAX) return INT_MAX;
@@ -32,20 +32,9 @@ int clampToInt(long long v) {
 }
 } // namespace
 
-User *User::getInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    if (!instance) {
-        instance = new User();
-        instance->init();
-    }
-    return instance;
-}
+User *User::getInstance() { return instance.get(); }
 
-void User::destroyInstance() {
-    std::lock_guard<std::recursive_mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void User::destroyInstance() { instance.destroy(); }
 
 User::User() = default;
 User::~User() = default;

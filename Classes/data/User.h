@@ -12,6 +12,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class User : public custom::Event {
   public:
     static const std::string TABLE_USER;
@@ -62,6 +64,7 @@ class User : public custom::Event {
     void setAutoBattle(bool on);
 
   private:
+    friend class ModuleInstance<User>;
     User();
     ~User() override;
     void init();

@@ -152,6 +152,11 @@ std::string TempSave::dumpAll(const std::vector<std::string> &tables) {
 
 int TempSave::count(const std::string &sql) { return db()->getOne(sql).asInt(); }
 
+void TempSave::setStock(int iid, int amount) {
+    data::Item::getInstance();
+    db()->query("REPLACE INTO user_item (uid, iid, amount) VALUES (1, ?, ?)", {iid, amount});
+}
+
 int64_t TempSave::epochOf(const std::string &localTime) {
     std::tm tm{};
     if (!strptime(localTime.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) throw std::runtime_error("bad time " + localTime);

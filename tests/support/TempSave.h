@@ -48,6 +48,8 @@ class TempSave {
     std::string dump(const std::string &table);
     std::string dumpAll(const std::vector<std::string> &tables);
     int count(const std::string &sql);
+    // Writes the player's stock of an item straight into the save (creating the items module if need be).
+    void setStock(int iid, int amount);
 
     static int64_t epochOf(const std::string &localTime);
     void setNow(const std::string &localTime);

@@ -34,10 +34,7 @@ const std::vector<std::string> MANOR_TABLES = {"user_item", "user_build", "user_
 
 int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
 
-void give(TempSave &save, int iid, int amount) {
-    Item::getInstance(); // the stock table is the items module's
-    save.db()->query("REPLACE INTO user_item (uid, iid, amount) VALUES (1, ?, ?)", {iid, amount});
-}
+void give(TempSave &save, int iid, int amount) { save.setStock(iid, amount); }
 
 void own(TempSave &save, int bid, int amount) {
     Building::getInstance();

@@ -30,9 +30,7 @@ const std::vector<std::string> ITEM_TABLES = {"user_item", "user_product", "user
 
 int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
 
-void give(TempSave &save, int iid, int amount) {
-    save.db()->query("REPLACE INTO user_item (uid, iid, amount) VALUES (1, ?, ?)", {iid, amount});
-}
+void give(TempSave &save, int iid, int amount) { save.setStock(iid, amount); }
 
 // Makes every write of one item's stock row fail, as a full disk or a broken file would.
 void breakWritesOf(TempSave &save, int iid) {

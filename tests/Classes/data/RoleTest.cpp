@@ -30,10 +30,7 @@ const std::vector<std::string> HERO_TABLES = {"user_item", "user_role"};
 
 int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
 
-void give(TempSave &save, int iid, int amount) {
-    Item::getInstance();
-    save.db()->query("REPLACE INTO user_item (uid, iid, amount) VALUES (1, ?, ?)", {iid, amount});
-}
+void give(TempSave &save, int iid, int amount) { save.setStock(iid, amount); }
 
 void heroes(TempSave &save, int rid, int alive, int dead) {
     Role::getInstance();
