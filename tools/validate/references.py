@@ -52,11 +52,14 @@ REFERENCES = [
     Ref("task_cause", "type_id", "talent", "talent_id", when=("type", _kinds(510101)), zero_ok=True),
     Ref("task_cause", "type_id", "achievement", "aid", when=("type", _kinds(510201)), zero_ok=True),
     Ref("task_cause", "type_id", "monster", "mid", when=("type", _kinds(810401)), zero_ok=True),
+    Ref("task_cause", "type_id", "field", "fid", when=("type", _kinds(810101, 810102, 810103, 810104)),
+        zero_ok=True),
     Ref("task_condition", "type_id", "task", "tid", when=("type", _kinds(210101))),
     Ref("task_condition", "type_id", "item", "iid", when=("type", _kinds(410101))),
     Ref("task_condition", "type_id", "counter", "cid", when=("type", _kinds(510202))),
     Ref("task_result", "type_id", "item", "iid", when=("type", ITEM_RESULTS)),
     Ref("task_result", "type_id", "building", "bid", when=("type", _kinds(410202))),
+    Ref("task_result", "type_id", "worker", "wid", when=("type", _kinds(410203))),
     Ref("task_result", "type_id", "role", "rid", when=("type", _kinds(410301))),
     Ref("task_result", "type_id", "stage", "sid", when=("type", _kinds(430202))),
     Ref("task_result", "type_id", "talent", "talent_id", when=("type", _kinds(510101))),
@@ -67,6 +70,8 @@ REFERENCES = [
     Ref("produce", "produce_iid", "item", "iid"),
     Ref("produce", "material_iid", "item", "iid"),
     Ref("shop", "iid", "item", "iid"),
+    # A shop is the manor's own (the id of gold) or a store field of the expedition map.
+    Ref("shop", "fid", "field", "fid"),
     Ref("item_gather", "tool_iid", "item", "iid", zero_ok=True),
     Ref("item_gather", "gather_iid", "item", "iid"),
     Ref("item_mint", "iid", "item", "iid", zero_ok=True),
@@ -108,6 +113,34 @@ REFERENCES = [
 ]
 
 
+# Clearing a field of these kinds turns it into the field whose id is one higher (a nest into its camp, a gate
+# keeper into the exit).
+TURNS_INTO_NEXT = _kinds(110101, 110301)
+FIELD_KINDS = _kinds(100101, 100201, 100301, 100401, 100501, 100601, 110101, 110102, 110201, 110301, 110302)
+
+
+def _check_fields(content, report):
+    field = content.csv.get("field")
+    if field is None or field.index("fid") < 0 or field.index("type") < 0:
+        return
+    path = content.csv_paths["field"]
+    fid, kind = field.index("fid"), field.index("type")
+    known = {fields[fid].value for _line, fields in field.rows}
+    for line, fields in field.rows:
+        cell = fields[kind]
+        if cell.value not in FIELD_KINDS:
+            report.error(path, line, cell.column, "field %s is of kind %s, which no screen knows"
+                         % (fields[fid].value, cell.value or "nothing"))
+        elif cell.value in TURNS_INTO_NEXT:
+            try:
+                after = str(int(fields[fid].value) + 1)
+            except ValueError:
+                continue
+            if after not in known:
+                report.error(path, line, fields[fid].column, "field %s of kind %s turns into field %s when cleared, "
+                             "which is not a field.fid" % (fields[fid].value, cell.value, after))
+
+
 def _is_zero(text):
     try:
         return float(text) <= 0
@@ -116,6 +149,8 @@ def _is_zero(text):
 
 
 def check(content, report, references=None):
+    if references is None:
+        _check_fields(content, report)
     targets = {}
     for ref in references if references is not None else REFERENCES:
         source = content.csv.get(ref.table)

@@ -1,7 +1,13 @@
-"""Every text id in use exists in the text table: ids that rows name, and the getWord(N) calls in the code.
-Texts that the screens fill in with numbers or names carry exactly the conversions the screen passes."""
+"""Every text id in use exists in the text table: ids that rows name, the getWord(N) calls in the code, and the ids
+of the named-texts list (the texts the screens and modules show, kept in tools/validate/named_texts.csv while the
+screens are written). Texts that the screens fill in with numbers or names carry exactly the conversions the
+screen passes. No shown text is empty: a text row, a name of an item, building, hero, monster, stage or field,
+and the tip of every item."""
 
+import os
 import re
+
+from . import csvreader
 
 TEXT_TABLE = "lang"
 TEXT_ID = "id"
@@ -19,6 +25,13 @@ FORMATS = {
     "130323": ["%d"],
 }
 
+# table.column cells that a screen shows as they are: none may be empty.
+SHOWN_COLUMNS = [
+    ("item", "name"), ("building", "name"), ("worker", "name"), ("role", "name"), ("role", "skill"),
+    ("effect", "name"), ("monster", "name"), ("stage", "name"), ("field", "name"), ("task", "name"),
+    ("achievement", "name"), ("counter", "name"), ("talent", "name"), ("buff", "name"), ("tips", "summary"),
+]
+
 GETWORD = re.compile(r"\bgetWord\s*\(\s*(\d+)\s*\)")
 CONVERSION = re.compile(r"%(?:%|[-+ #0]*\d*(?:\.\d+)?[a-zA-Z])")
 
@@ -33,10 +46,52 @@ def _text_column(content):
     return lang, -1
 
 
+def _named_texts(path, report):
+    """(id, use, Field) of each row of the named-texts list; nothing when no list is given."""
+    if not path:
+        return []
+    try:
+        with open(path, encoding="utf-8") as f:
+            table, hazards = csvreader.parse(path, f.read())
+    except FileNotFoundError:
+        report.error(path, 0, 0, "the named-texts list is missing")
+        return []
+    except csvreader.CsvError as e:
+        report.error(path, e.line, e.column, e.message)
+        return []
+    for line, column, message in hazards:
+        report.error(path, line, column, message)
+    ident, use = table.index("id"), table.index("use")
+    if ident < 0:
+        report.error(path, table.header_line, 1, "the named-texts list has no id column")
+        return []
+    return [(fields[ident].value, fields[use].value if use >= 0 else "", fields[ident]) for _l, fields in table.rows]
+
+
+def _check_shown(content, report):
+    for table, column in SHOWN_COLUMNS:
+        for value, field in content.column_values(table, column):
+            if not value:
+                report.error(content.csv_paths[table], field.line, field.column,
+                             "%s.%s is empty, and the screens show it" % (table, column))
+    tips = {v for v, _f in content.column_values("tips", "iid")}
+    if "tips" in content.csv:
+        for value, field in content.column_values("item", "iid"):
+            if value not in tips:
+                report.error(content.csv_paths["item"], field.line, field.column,
+                             "item %s has no row in tips.csv, which its popup shows" % value)
+
+
 def check(content, report):
     lang = content.csv.get(TEXT_TABLE)
     known = {v for v, _f in content.column_values(TEXT_TABLE, TEXT_ID)}
     missing_table = lang is None or lang.index(TEXT_ID) < 0
+    named_path = getattr(content, "named_texts_path", None)
+    for tid, use, field in _named_texts(named_path, report):
+        if missing_table or tid not in known:
+            report.error(named_path, field.line, field.column,
+                         "text %s (%s) is not in %s.csv" % (tid, use or "shown by a screen", TEXT_TABLE))
+    _check_shown(content, report)
     for path, text in content.sources():
         for m in GETWORD.finditer(text):
             line = text.count("\n", 0, m.start()) + 1
@@ -57,6 +112,8 @@ def check(content, report):
     id_col = lang.index(TEXT_ID)
     for line, fields in lang.rows:
         tid = fields[id_col].value
+        if not fields[text_col].value:
+            report.error(content.csv_paths[TEXT_TABLE], line, fields[text_col].column, "text %s is empty" % tid)
         found = [c for c in CONVERSION.findall(fields[text_col].value) if c != "%%"]
         wanted = FORMATS.get(tid, [])
         if [c[0] + c[-1] for c in found] != wanted:
