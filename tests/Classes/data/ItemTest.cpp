@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <thread>
 
 using data::Item;
 using platform::Variant;
@@ -437,4 +438,15 @@ TEST(Item, WarehouseListsGoodsInStockByIdOnly) {
     EXPECT_EQ((std::vector<int>{WHEAT, WATER}), ids);
     EXPECT_EQ(3u, items->getUserItems().size());
     EXPECT_EQ(0, items->getPoint());
+}
+
+TEST(Item, IsMadeOnceWhenTwoThreadsAsk) {
+    TempSave save({"items"});
+    Item *seen[2] = {nullptr, nullptr};
+    std::thread first([&] { seen[0] = Item::getInstance(); });
+    std::thread second([&] { seen[1] = Item::getInstance(); });
+    first.join();
+    second.join();
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(15, save.count("SELECT COUNT(*) FROM item"));
 }

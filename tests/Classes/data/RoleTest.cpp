@@ -254,6 +254,20 @@ TEST(Role, RevivingCostsByLevel) {
     }
 }
 
+TEST(Role, ARevivalThatCannotBeRecordedKeepsTheSerums) {
+    TempSave save({"items", "roles"});
+    Role *roles = Role::getInstance();
+    heroes(save, TROOPER, 0, 1);
+    give(save, REVIVAL, 25);
+    save.db()->query("CREATE TRIGGER t BEFORE UPDATE ON user_role BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EventRecorder events;
+    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    std::string before = save.dumpAll(HERO_TABLES);
+    EXPECT_EQ(0, roles->revive(TROOPER));
+    EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
+    EXPECT_TRUE(events.heard.empty());
+}
+
 TEST(Role, TavernOffersItsHeroesById) {
     TempSave save({"items", "roles"});
     std::vector<int> offered;
