@@ -174,6 +174,9 @@ class Crusade : public custom::Event, public custom::Memories {
     // Adds `change` units to the player's pack row of `iid` (a negative change takes them out).
     bool writePackage(int iid, long long change);
     bool writeDrop(int iid, long long change);
+    bool addAmount(const std::string &table, int iid, long long change);
+    // The player's pack rows in the order they were loaded.
+    platform::VariantList packRows();
 
     DBSqlite *db = nullptr;
     int uid = 1;

@@ -29,19 +29,21 @@ bool Crusade::isSupply(int iid) const {
 // Room an item takes in the pack: currencies and tools (space below 0) take none, like the free keys.
 int Crusade::itemSpace(int iid) { return std::max(0, Item::getInstance()->getItemByIID(iid).get("space").asInt()); }
 
-bool Crusade::writePackage(int iid, long long change) {
-    return db->query("INSERT INTO user_crusade_package (uid, iid, amount) VALUES (" + uidText + ", " + num(iid) + ", " +
+// One statement adds to the row of `table` (creating it) and never lets the amount pass INT_MAX.
+bool Crusade::addAmount(const std::string &table, int iid, long long change) {
+    return db->query("INSERT INTO " + table + " (uid, iid, amount) VALUES (" + uidText + ", " + num(iid) + ", " +
                      num(std::max(0LL, change)) + ") ON CONFLICT (uid, iid) DO UPDATE SET amount = MIN(amount + " +
                      num(change) + ", " + num(INT_MAX) + ")") &&
            db->changes() > 0;
 }
 
-bool Crusade::writeDrop(int iid, long long change) {
-    return db->query("INSERT INTO user_crusade_drop (uid, iid, amount) VALUES (" + uidText + ", " + num(iid) + ", " +
-                     num(std::max(0LL, change)) + ") ON CONFLICT (uid, iid) DO UPDATE SET amount = MIN(amount + " +
-                     num(change) + ", " + num(INT_MAX) + ")") &&
-           db->changes() > 0;
+VariantList Crusade::packRows() {
+    return db->getAll("SELECT * FROM user_crusade_package WHERE uid = " + uidText + " ORDER BY rowid").asList();
 }
+
+bool Crusade::writePackage(int iid, long long change) { return addAmount(TABLE_USER_CRUSADE_PACKAGE, iid, change); }
+
+bool Crusade::writeDrop(int iid, long long change) { return addAmount(TABLE_USER_CRUSADE_DROP, iid, change); }
 
 void Crusade::notifyPackage(int iid, int change) {
     Variant payload = Item::getInstance()->getItemByIID(iid);
@@ -95,8 +97,7 @@ Variant Crusade::getPackage() {
 
 Variant Crusade::getPackage(bool) {
     VariantList pack;
-    for (const Variant &row :
-         db->getAll("SELECT * FROM user_crusade_package WHERE uid = " + uidText + " ORDER BY rowid").asList()) {
+    for (const Variant &row : packRows()) {
         Variant item = Item::getInstance()->getItemByIID(row.get("iid").asInt());
         item.map()["iid"] = row.get("iid");
         item.map()["current"] = row.get("amount").asInt();
@@ -146,8 +147,7 @@ int Crusade::packageOut(int iid, int n) {
 void Crusade::packageDelivery() {
     Item *items = Item::getInstance();
     EventBatch batch(db);
-    for (const Variant &row :
-         db->getAll("SELECT * FROM user_crusade_package WHERE uid = " + uidText + " ORDER BY rowid").asList()) {
+    for (const Variant &row : packRows()) {
         const int iid = row.get("iid").asInt();
         if (!isSupply(iid)) continue;
         const int loaded = row.get("amount").asInt();
@@ -171,8 +171,7 @@ std::string Crusade::takePackageHome() {
     Item *items = Item::getInstance();
     std::string line;
     int listed = 0;
-    for (const Variant &row :
-         db->getAll("SELECT * FROM user_crusade_package WHERE uid = " + uidText + " ORDER BY rowid").asList()) {
+    for (const Variant &row : packRows()) {
         const int iid = row.get("iid").asInt();
         const int amount = row.get("amount").asInt();
         if (amount == 0) continue;
@@ -201,8 +200,7 @@ void Crusade::packageTake() {
 Variant Crusade::packageLose() {
     VariantList lost;
     EventBatch batch(db);
-    for (const Variant &row :
-         db->getAll("SELECT * FROM user_crusade_package WHERE uid = " + uidText + " ORDER BY rowid").asList()) {
+    for (const Variant &row : packRows()) {
         const int iid = row.get("iid").asInt();
         const int amount = row.get("amount").asInt();
         if (itemSpace(iid) > 0) {
