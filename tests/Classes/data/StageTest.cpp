@@ -97,7 +97,8 @@ TEST(StageMap, EveryShippedStageGeneratesAValidMap) {
                     ++fields;
                     EXPECT_TRUE(known.count(fid)) << fid;
                 }
-        EXPECT_GE(fields, 8);
+        // The shipped rings leave room for every copy of every field.
+        EXPECT_EQ(save.count("SELECT SUM(amount) FROM stage_field WHERE sid = " + std::to_string(c.sid)), fields);
         EXPECT_TRUE(everyFieldReachable(g, mid, mid));
         EXPECT_EQ(c.size * c.size,
                   save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = " + std::to_string(c.sid)));
