@@ -154,6 +154,20 @@ TEST(Console, SurvivesClientsThatLeaveMidLineOrSendBinary) {
     EXPECT_EQ("fine", client.readLine());
 }
 
+TEST(Console, AnswersABurstOfLinesInOrder) {
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient client(f.console.port());
+    std::string burst;
+    for (int i = 0; i < 200; ++i)
+        burst += "echo " + std::to_string(i) + "\n";
+    client.send(burst); // more than the console takes before its answers are out: it pauses and resumes
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(f.inbox.runNext()) << i;
+        ASSERT_EQ(std::to_string(i), client.readLine());
+    }
+}
+
 TEST(Console, TurnsAwayClientsBeyondTheCap) {
     ConsoleFixture f;
     ASSERT_TRUE(f.console.start(0));
