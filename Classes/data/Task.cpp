@@ -227,21 +227,17 @@ bool Task::checkCondition(int tid) { return conditionsHold(tid, isMultiple(tid))
 bool Task::record(int tid, bool multiple) {
     // Inside the transaction the change count belongs to this statement, whatever other threads do.
     db::Transaction tx(db);
-    bool ok;
-    if (multiple) {
-        ok = db->query("REPLACE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) /* Task::achieve */",
-                       {uid, tid, User::getTimeDate(0)});
-    } else {
-        ok = db->query("INSERT OR IGNORE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) "
-                       "/* Task::achieve */",
-                       {uid, tid, User::getTimeDate(0)}) &&
-             db->changes() == 1;
-    }
-    if (!ok) {
+    const char* sql = multiple
+                          ? "REPLACE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) /* Task::achieve */"
+                          : "INSERT OR IGNORE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) "
+                            "/* Task::achieve */";
+    if (!db->query(sql, {uid, tid, User::getTimeDate(0)})) {
         tx.rollback();
         return false;
     }
-    return tx.commit();
+    // A task recorded already is not a failure: nothing changed, so an outer change the check runs in stays whole.
+    bool recorded = db->changes() == 1 || multiple;
+    return tx.commit() && recorded;
 }
 
 bool Task::achieveUncached(int tid) {
