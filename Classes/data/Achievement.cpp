@@ -94,12 +94,13 @@ bool Achievement::addAchievement(int aid) {
     db::Transaction tx(db);
     if (!db->query("INSERT OR IGNORE INTO user_achievement (uid, aid, cdate) VALUES (?, ?, ?) "
                    "/* Achievement::addAchievement */",
-                   {uid, aid, User::getTimeDate(0)}) ||
-        db->changes() != 1) {
+                   {uid, aid, User::getTimeDate(0)})) {
         tx.rollback();
         return false;
     }
-    return tx.commit();
+    // Granted already by a racing check: nothing changed, and an outer change this runs in stays whole.
+    bool granted = db->changes() == 1;
+    return tx.commit() && granted;
 }
 
 Variant Achievement::getUserAchievements() {
