@@ -84,6 +84,9 @@ class DBSqlite {
     bool upgrade(const std::string &table, const std::string &createSql, const std::string &csvText,
                  const UpgradeOptions &options = {});
     UpgradeReport upgradePlayerTable(const std::string &table, const std::string &createSql);
+    // How many table upgrades have failed in this process (a bad CSV, a table that cannot be made); the boot
+    // compares it before and after it creates the modules.
+    static int upgradeFailures();
     UpgradeReport upgradeStaticTable(const std::string &table, const std::string &createSql, const std::string &csvText,
                                      const UpgradeOptions &options = {}, const std::string &csvName = "");
 

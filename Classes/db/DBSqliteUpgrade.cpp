@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 using platform::LogLevel;
@@ -45,7 +46,10 @@ bool sameSchema(const std::string &stored, const std::string &wanted) {
     return webdevlib::trimmed(stored) == webdevlib::trimmed(wanted);
 }
 
+std::atomic<int> upgradeFailureCount{0};
+
 UpgradeReport failed(const std::string &message) {
+    ++upgradeFailureCount;
     platform::log(LogLevel::Warn, "%s", message.c_str());
     UpgradeReport report;
     report.action = UpgradeReport::Failed;
@@ -98,6 +102,8 @@ std::string DBSqlite::storedSchema(const std::string &table) {
                           {Variant(table)});
     return webdevlib::trimmed(text.asString());
 }
+
+int DBSqlite::upgradeFailures() { return upgradeFailureCount.load(); }
 
 bool DBSqlite::upgrade(const std::string &table, const std::string &createSql) {
     return upgradePlayerTable(table, createSql).ok();

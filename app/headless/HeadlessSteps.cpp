@@ -1,16 +1,21 @@
-// The steps themselves: time is simulated, so a run gives the same frames on a fast and a slow machine.
+// The steps themselves: time is simulated, so a run gives the same frames on a fast and a slow machine
+// (unless --realtime asks for the real clocks).
 #include "HeadlessSteps.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Random.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/headless/HeadlessRenderer.h"
 #include "platform/scene/Director.h"
+#include "platform/testing/Player.h"
 
 namespace {
 
@@ -53,8 +58,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
         }
         steps_.push_back([this, frames](std::string &error) {
             if (!ensureStarted(error)) return false;
-            for (long long i = 0; i < frames; ++i)
-                platform::Director::getInstance()->step(kFrame);
+            this->frames(frames);
             return true;
         });
         return true;
@@ -69,7 +73,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  }
                  steps_.push_back([this, seconds](std::string &error) {
                      if (!ensureStarted(error)) return false;
-                     platform::Director::getInstance()->advance(static_cast<float>(seconds), kFrame);
+                     frames(std::llround(seconds / kFrame));
                      return true;
                  });
                  return true;
@@ -99,6 +103,91 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  });
                  return true;
              });
+    args.add("--tap", "NAME", "tap the visible node of that name as a finger would (fails when none is visible)",
+             [this](const std::string &v, std::string &why) {
+                 if (v.empty()) {
+                     why = "wants the name of a node";
+                     return false;
+                 }
+                 steps_.push_back([this, v](std::string &error) {
+                     if (!ensureStarted(error)) return false;
+                     if (platform::testing::Player::tap(v)) {
+                         frames(1);
+                         return true;
+                     }
+                     error = "--tap " + v + ": no visible node of that name on the screen";
+                     return false;
+                 });
+                 return true;
+             });
+    args.add("--back", "", "press the back key (Escape on the desktop)", [this](const std::string &, std::string &) {
+        steps_.push_back([this](std::string &error) {
+            if (!ensureStarted(error)) return false;
+            platform::testing::Player::pressBack();
+            frames(1);
+            return true;
+        });
+        return true;
+    });
+    args.add("--background", "", "send the game to the background", [this](const std::string &, std::string &) {
+        steps_.push_back([this](std::string &error) {
+            if (!ensureStarted(error)) return false;
+            if (host_.background) host_.background();
+            return true;
+        });
+        return true;
+    });
+    args.add("--foreground", "", "bring the game back from the background", [this](const std::string &, std::string &) {
+        steps_.push_back([this](std::string &error) {
+            if (!ensureStarted(error)) return false;
+            if (host_.foreground) host_.foreground();
+            frames(1);
+            return true;
+        });
+        return true;
+    });
+    auto consoleStep = [this](int port) {
+        steps_.push_back([this, port](std::string &error) {
+            if (host_.console && host_.console(port)) return true;
+            error = "cannot open the developer console on 127.0.0.1:" + std::to_string(port);
+            return false;
+        });
+    };
+    args.add("--console", "", "open the developer console on 127.0.0.1:5678",
+             [consoleStep](const std::string &, std::string &) {
+                 consoleStep(5678);
+                 return true;
+             });
+    args.add("--console-port", "P", "open the developer console on 127.0.0.1:P",
+             [consoleStep](const std::string &v, std::string &why) {
+                 long long port = 0;
+                 if (!parseWhole(v, port) || port < 1 || port > 65535) {
+                     why = "wants a port number from 1 to 65535";
+                     return false;
+                 }
+                 consoleStep(static_cast<int>(port));
+                 return true;
+             });
+    args.add("--dump", "", "print the screen's visible named nodes, one a line, with their texts",
+             [this](const std::string &, std::string &) {
+                 steps_.push_back([this](std::string &error) {
+                     if (!ensureStarted(error)) return false;
+                     std::fputs(platform::testing::Player::dump().c_str(), stdout);
+                     std::fflush(stdout);
+                     return true;
+                 });
+                 return true;
+             });
+    args.add("--realtime", "", "real clocks: frames last 1/60 s and do not wait for background work",
+             [this](const std::string &, std::string &) {
+                 steps_.push_back([this](std::string &) {
+                     realtime_ = true;
+                     platform::Clock::reset();
+                     platform::Director::getInstance()->setSimulated(false);
+                     return true;
+                 });
+                 return true;
+             });
     args.add("--screenshot", "FILE.png", "paint the current frame into a PNG (no display needed)",
              [this](const std::string &v, std::string &why) {
                  if (v.empty()) {
@@ -120,16 +209,23 @@ bool HeadlessSteps::ensureStarted(std::string &error) {
     platform::Director *director = platform::Director::getInstance();
     // The phone's shape that the game's layouts are made for: 960 × 1382.4 visible.
     director->setFrameSize(500, 720);
-    director->setSimulated(true);
+    director->setSimulated(!realtime_);
     director->setCanvas(&renderer().canvas());
-    platform::ScenePtr scene = factory_ ? factory_() : nullptr;
-    if (!scene) {
-        error = "no scene to show";
+    if (!host_.launch || !host_.launch()) {
+        error = "the game did not launch";
         return false;
     }
-    director->runWithScene(scene);
     started_ = true;
     return true;
+}
+
+void HeadlessSteps::frames(long long count) {
+    platform::Director *director = platform::Director::getInstance();
+    for (long long i = 0; i < count; ++i) {
+        auto begin = std::chrono::steady_clock::now();
+        director->step(kFrame);
+        if (realtime_) std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
+    }
 }
 
 bool HeadlessSteps::run(std::string &error) {

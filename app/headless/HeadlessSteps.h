@@ -1,5 +1,6 @@
-// The headless runner's steps: frames, simulated seconds, the seed, the clock and screenshots, run in the
-// order they were given once the game is up.
+// The headless runner's steps: frames, simulated seconds, the seed, the clock, taps, the back key, going to
+// the background and back, the console, screenshots and dumps of the screen, run in the order they were given
+// once the game has launched.
 #pragma once
 
 #include <functional>
@@ -7,16 +8,20 @@
 #include <vector>
 
 #include "HeadlessArgs.h"
-#include "platform/scene/Scene.h"
 
 class HeadlessSteps {
   public:
-    using SceneFactory = std::function<platform::ScenePtr()>;
+    // The host's side of the game: launch it, and send it to the background and back.
+    struct Host {
+        std::function<bool()> launch;
+        std::function<void()> background;
+        std::function<void()> foreground;
+        // Opens the developer console on 127.0.0.1 at the port (now, or when the boot reaches it).
+        std::function<bool(int port)> console;
+    };
 
-    // Registers --frames, --seconds, --seed, --now and --screenshot; each one queues a step.
     void addTo(HeadlessArgs &args);
-    // The scene that the first frame shows (until the game's boot exists: the demo scene).
-    void setSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
+    void setHost(Host host) { host_ = std::move(host); }
     bool empty() const { return steps_.empty(); }
     // Runs the steps in order; false with one line in `error` on the first that fails.
     bool run(std::string &error);
@@ -29,8 +34,10 @@ class HeadlessSteps {
   private:
     using Step = std::function<bool(std::string &error)>;
     bool ensureStarted(std::string &error);
+    void frames(long long count);
 
     std::vector<Step> steps_;
-    SceneFactory factory_;
+    Host host_;
     bool started_ = false;
+    bool realtime_ = false;
 };

@@ -1,12 +1,13 @@
-// The headless runner: the game with no window. For now it opens save.db and brings every table of the shipped
-// catalogue up to date, printing what it did.
-#include "Classes/db/DBConnector.h"
+// The headless runner: the whole game with no window, driven by steps on the command line as a player would
+// drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
 #include "Classes/db/Table.h"
+#include "Classes/shell/GameApp.h"
+#include "Classes/shell/Gateway.h"
 #include "HeadlessArgs.h"
 #include "HeadlessSteps.h"
 #include "platform/base/Files.h"
-#include "platform/base/Log.h"
-#include "platform/testing/DemoScene.h"
+#include "platform/net/console/Console.h"
+#include "platform/scene/Director.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,53 +19,6 @@ struct Settings {
     std::string resources = MANOR_RESOURCES_DIR;
     bool help = false;
 };
-
-// Tables of static data that also hold the player's progress, and the columns that must survive an import.
-UpgradeOptions optionsFor(const std::string &table) {
-    if (table == "user_guid") return UpgradeOptions{{"gid"}, {"cstep"}};
-    return {};
-}
-
-const char *actionName(UpgradeReport::Action action) {
-    switch (action) {
-    case UpgradeReport::Unchanged:
-        return "up to date";
-    case UpgradeReport::Created:
-        return "created";
-    case UpgradeReport::Recreated:
-        return "re-created";
-    case UpgradeReport::Copied:
-        return "upgraded, rows kept";
-    case UpgradeReport::Refilled:
-        return "refilled";
-    case UpgradeReport::Failed:
-        return "FAILED";
-    }
-    return "?";
-}
-
-// Returns the number of tables that could not be brought up to date.
-int upgradeCatalogue(DBSqlite *db) {
-    Table *catalogue = Table::getInstance();
-    int failures = 0;
-    for (const std::string &name : catalogue->tableNames()) {
-        const std::string schema = catalogue->getTableByName(name);
-        const std::string csvFile = catalogue->csvPathFor(name);
-        UpgradeReport report =
-            platform::Files::exists(csvFile)
-                ? db->upgradeStaticTable(name, schema, catalogue->getCSVByName(name), optionsFor(name), csvFile)
-                : db->upgradePlayerTable(name, schema);
-        if (report.ok()) {
-            std::printf("%-24s %s", name.c_str(), actionName(report.action));
-            if (report.rowsImported > 0) std::printf(", %d rows from %s", report.rowsImported, csvFile.c_str());
-            std::printf("\n");
-        } else {
-            std::printf("%-24s %s\n", name.c_str(), actionName(report.action));
-            ++failures;
-        }
-    }
-    return failures;
-}
 
 } // namespace
 
@@ -86,14 +40,21 @@ int main(int argc, char **argv) {
         return true;
     });
 
+    GameApp app;
+    bool launched = false;
     HeadlessSteps steps;
     steps.addTo(args);
-    // Until the game's boot exists, the frames show the demo scene.
-    steps.setSceneFactory([] {
-        for (const char *dir :
-             {"jiemian", "map", "monster", "loading", "manor", "guid", "paticles", "sound", "piecemeal"})
-            platform::Files::addSearchPath(dir);
-        return platform::testing::DemoScene::create();
+    steps.setHost({
+        [&] { return launched = app.applicationDidFinishLaunching(); },
+        [&] { app.applicationDidEnterBackground(); },
+        [&] { app.applicationWillEnterForeground(); },
+        [&](int port) {
+            Gateway::setConsolePort(port);
+            // Once the boot has passed the point where it opens the console, open it here.
+            if (launched && !platform::Console::shared().running())
+                return platform::Console::shared().start(port, "127.0.0.1");
+            return true;
+        },
     });
 
     std::string error;
@@ -103,6 +64,8 @@ int main(int argc, char **argv) {
     }
     if (settings.help) {
         std::printf("%s", args.usage("headless").c_str());
+        std::printf("\nSteps run in the order given, e.g.\n"
+                    "  headless --data-dir /tmp/save --seconds 20 --tap buildBtnArea --seconds 1 --dump\n");
         return 0;
     }
 
@@ -123,22 +86,13 @@ int main(int argc, char **argv) {
         platform::Files::setWritableDir(settings.dataDir);
     }
 
-    DBSqlite *db = DBConnector::getInstance()->open("", false, false);
-    if (!db->isOpen()) {
-        std::fprintf(stderr, "headless: cannot open %s\n", db->path().c_str());
-        return 1;
-    }
-    std::printf("save file %s\n", db->path().c_str());
-    const int failures = upgradeCatalogue(db);
-    if (failures == 0 && !steps.run(error)) {
-        DBConnector::destroyInstance();
+    const bool ok = steps.run(error);
+    const bool endAsked = platform::Director::getInstance()->isEndRequested();
+    GameApp::tearDown();
+    if (!ok) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());
         return 1;
     }
-    DBConnector::destroyInstance();
-    if (failures > 0) {
-        std::fprintf(stderr, "headless: %d table(s) could not be brought up to date\n", failures);
-        return 1;
-    }
+    if (endAsked) std::printf("the game asked to end\n");
     return 0;
 }

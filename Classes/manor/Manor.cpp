@@ -1,0 +1,421 @@
+// The strip of panels and its switches. Screens of later issues come through the panel registry; until they
+// exist a placeholder stands in, so no button or swipe leads nowhere.
+#include "Classes/manor/Manor.h"
+
+#include "Classes/data/Guid.h"
+#include "Classes/data/Task.h"
+#include "Classes/manor/ManorMainLayer.h"
+#include "Classes/manor/PlaceholderLayer.h"
+#include "Classes/shell/LayerBase.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TouchEffect.h"
+#include "Classes/shell/Translate.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<Manor> &instanceRef() {
+    static std::shared_ptr<Manor> instance;
+    return instance;
+}
+
+std::map<int, Manor::PanelFactory> &factories() {
+    static std::map<int, Manor::PanelFactory> panels;
+    return panels;
+}
+
+Manor::SuddenFactory &suddenFactory() {
+    static Manor::SuddenFactory factory;
+    return factory;
+}
+
+std::function<void()> &mapOpener() {
+    static std::function<void()> opener;
+    return opener;
+}
+
+const char *titleOf(int id) {
+    switch (id) {
+    case Manor::BUILD:
+        return "建造";
+    case Manor::WAREHOUSE:
+        return "仓库";
+    case Manor::SETTINGS:
+        return "设置";
+    case Manor::SHOP:
+        return "商店";
+    case Manor::PRODUCE:
+        return "生产";
+    case Manor::HERO:
+        return "英雄";
+    case Manor::ACHIEVEMENT:
+        return "成就";
+    case Manor::TALENT:
+        return "天赋";
+    case Manor::RANKING:
+        return "排行榜";
+    case Manor::COLLECTION:
+        return "采集";
+    case Manor::VENTURE:
+        return "远征准备";
+    default:
+        return "庄园";
+    }
+}
+
+bool hasButton(int id) {
+    std::vector<int> buttons = data::Task::getInstance()->getButtons();
+    return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
+}
+
+LayerBase *asLayerBase(platform::Node *node) { return dynamic_cast<LayerBase *>(node); }
+
+} // namespace
+
+void Manor::registerPanel(int id, PanelFactory factory) { factories()[id] = std::move(factory); }
+void Manor::registerSudden(SuddenFactory factory) { suddenFactory() = std::move(factory); }
+void Manor::registerMapOpener(std::function<void()> opener) { mapOpener() = std::move(opener); }
+
+platform::ScenePtr Manor::createScene(GoManorType type) {
+    // A manor still held by a scene that is going away must not be moved into the new one.
+    if (instanceRef() && instanceRef()->getParent()) instanceRef().reset();
+    auto scene = platform::Scene::create();
+    getInstance(type);
+    scene->addChild(instanceRef());
+    return scene;
+}
+
+void Manor::goToManorScene(GoManorType type) {
+    platform::Director *director = platform::Director::getInstance();
+    if (!director->getRunningScene()) {
+        director->runWithScene(createScene(type));
+        return;
+    }
+    SoundManager::getInstance()->stopMusic();
+    SoundManager::getInstance()->playMusic(-1);
+    if (type == GoManorType::kEnterFromElsewhere)
+        director->replaceScene(createScene(type), 2.0f);
+    else
+        director->replaceScene(createScene(type));
+}
+
+Manor *Manor::getInstance(int) {
+    if (!instanceRef()) {
+        instanceRef() = std::make_shared<Manor>();
+        instanceRef()->init();
+    }
+    return instanceRef().get();
+}
+
+bool Manor::hasInstance() { return instanceRef() != nullptr; }
+
+void Manor::destory() {
+    std::shared_ptr<Manor> manor = std::move(instanceRef());
+    instanceRef().reset();
+    if (manor) manor->removeFromParent();
+}
+
+void Manor::init() {
+    const float w = platform::Director::getInstance()->getVisibleSize().width;
+    setContentSize(platform::Director::getInstance()->getVisibleSize());
+    strip = platform::Node::create();
+    strip->setName("strip");
+    addChild(strip);
+
+    mainLayer = ManorMainLayer::create();
+    strip->addChild(mainLayer, 0, "ManorMainLayer");
+    ventureLayer = makePanel(VENTURE);
+    ventureLayer->setPosition(-w, 0);
+    strip->addChild(ventureLayer, 0, "ventureLayer");
+    collectionLayer = makePanel(COLLECTION);
+    collectionLayer->setPosition(w, 0);
+    strip->addChild(collectionLayer, 0, "collectionLayer");
+
+    recoverGuideLayer();
+
+    swipeListener = platform::TouchListener::create();
+    swipeListener->swallow = false;
+    swipeListener->onTouchBegan = [](const platform::Touch &) { return true; };
+    swipeListener->onTouchEnded = [this](const platform::Touch &t) { swipe(t); };
+    platform::Director::getInstance()->getEventDispatcher().addListener(swipeListener, -1);
+
+    suddenListener = data::Task::getInstance()->addListener(data::Task::SUDDEN_OCCUR, [this](const NamedEvent &e) {
+        if (e.data) showSudden(*static_cast<platform::VariantMap *>(e.data));
+    });
+
+    backListener = platform::KeyListener::create();
+    backListener->onBackReleased = [this] { backReleased(); };
+    platform::Director::getInstance()->getEventDispatcher().addListener(backListener, this);
+
+    addChild(TouchEffect::create(), 254);
+}
+
+Manor::~Manor() {
+    platform::Director *director = platform::Director::getInstance();
+    if (swipeListener) director->getEventDispatcher().removeListener(swipeListener);
+    if (backListener) director->getEventDispatcher().removeListener(backListener);
+    if (data::Task *task = suddenListener ? data::Task::getInstance() : nullptr) task->removeListener(suddenListener);
+    director->purgeCachedData();
+}
+
+void Manor::onEnter() { Layer::onEnter(); }
+
+void Manor::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    armSuddenTimer();
+}
+
+void Manor::onExit() {
+    Layer::onExit();
+    // Leaving the stage means the scene was replaced: the next visit builds a new manor.
+    if (instanceRef().get() == this) instanceRef().reset();
+}
+
+platform::NodePtr Manor::makePanel(int id) {
+    auto it = factories().find(id);
+    if (it != factories().end() && it->second)
+        if (platform::NodePtr panel = it->second()) return panel;
+    auto placeholder = PlaceholderLayer::create(id, titleOf(id));
+    placeholder->setName(std::string("placeholder") + std::to_string(id));
+    return placeholder;
+}
+
+platform::Node *Manor::getLayer(int id) const {
+    switch (id) {
+    case MAIN:
+        return mainLayer.get();
+    case VENTURE:
+        return ventureLayer.get();
+    case COLLECTION:
+        return collectionLayer.get();
+    default: {
+        auto it = registry.find(id);
+        if (it != registry.end()) return it->second.get();
+        if (id == SETTINGS) return strip->getChildByName("settingsLayer");
+        return nullptr;
+    }
+    }
+}
+
+platform::Node *Manor::preInitCheck(int id) {
+    if (id == MAIN || id == VENTURE || id == COLLECTION) return getLayer(id);
+    if (id == SETTINGS) return nullptr;
+    auto it = registry.find(id);
+    if (it != registry.end()) return it->second.get();
+    platform::NodePtr panel = makePanel(id);
+    registry[id] = panel;
+    if (id == WAREHOUSE) {
+        panel->setVisible(false);
+        mainLayer->addChild(panel, 51, "warehouseLayer");
+    }
+    return panel.get();
+}
+
+void Manor::closeCurrent() {
+    if (current == SETTINGS) {
+        strip->removeChildByName("settingsLayer");
+        return;
+    }
+    if (current == WAREHOUSE) return;
+    auto it = registry.find(current);
+    if (it == registry.end()) return;
+    if (LayerBase *layer = asLayerBase(it->second.get())) layer->removeSelf();
+}
+
+void Manor::slideTo(float x, bool centre) {
+    strip->stopAllActions();
+    if (centre)
+        strip->runAction(
+            platform::Sequence::create(platform::MoveTo::create(0.2f, {x, 0}), platform::DelayTime::create(0.5f),
+                                       platform::CallFunc::create([this] { mainLayer->runButtonShowAct(); })));
+    else
+        strip->runAction(platform::MoveTo::create(0.2f, {x, 0}));
+}
+
+void Manor::showLayer(int id) {
+    if (id == current && id != WAREHOUSE) return;
+    const float w = platform::Director::getInstance()->getVisibleSize().width;
+    platform::Node *panel = preInitCheck(id);
+    closeCurrent();
+    switch (id) {
+    case COLLECTION:
+        if (LayerBase *layer = asLayerBase(collectionLayer.get())) layer->updateProperty();
+        data::Task::getInstance()->buttonCheck(110900);
+        slideTo(-w, false);
+        break;
+    case VENTURE:
+        if (LayerBase *layer = asLayerBase(ventureLayer.get())) layer->updateProperty();
+        data::Task::getInstance()->buttonCheck(111000);
+        slideTo(w, false);
+        break;
+    case MAIN:
+        mainLayer->showBoard();
+        slideTo(0, true);
+        break;
+    case WAREHOUSE:
+        if (panel) {
+            panel->setVisible(true);
+            if (LayerBase *layer = asLayerBase(panel)) layer->updateProperty();
+        }
+        break;
+    case BUILD:
+    case SHOP:
+    case PRODUCE:
+    case HERO:
+        if (panel && !panel->getParent()) {
+            panel->setPosition(w, 0);
+            strip->addChild(registry[id], 50);
+        }
+        if (LayerBase *layer = asLayerBase(panel)) layer->updateProperty();
+        slideTo(-w, false);
+        break;
+    case ACHIEVEMENT:
+    case TALENT:
+    case RANKING:
+        if (panel && !panel->getParent()) {
+            panel->setPosition(-2 * w, 0);
+            strip->addChild(registry[id]);
+        }
+        if (LayerBase *layer = asLayerBase(panel)) layer->updateProperty();
+        slideTo(2 * w, false);
+        break;
+    case SETTINGS:
+        if (!strip->getChildByName("settingsLayer")) {
+            platform::NodePtr settings = makePanel(SETTINGS);
+            settings->setPosition(w, 0);
+            strip->addChild(settings, 50, "settingsLayer");
+        }
+        slideTo(-w, false);
+        break;
+    default:
+        platform::log(platform::LogLevel::Warn, "the manor has no layer %d", id);
+        return;
+    }
+    current = id;
+    armSuddenTimer();
+}
+
+void Manor::shutLayer(int id) {
+    platform::Node *panel = preInitCheck(id);
+    if (id == WAREHOUSE && panel) {
+        panel->setVisible(false);
+        if (current == WAREHOUSE) current = MAIN;
+    }
+    setTouchChangeEnable(true);
+}
+
+bool Manor::isWarehouseOpen() {
+    platform::Node *panel = preInitCheck(WAREHOUSE);
+    return panel && panel->isVisible();
+}
+
+void Manor::setTouchChangeEnable(bool enable) {
+    touchChangeEnabled = enable;
+    if (swipeListener) swipeListener->enabled = enable;
+}
+
+void Manor::armSuddenTimer() {
+    stopActionByTag(SUDDEN_TAG);
+    auto timer =
+        platform::Sequence::create(platform::DelayTime::create(SUDDEN_DELAY),
+                                   platform::CallFunc::create([] { data::Task::getInstance()->suddenCheck(); }));
+    timer->setTag(SUDDEN_TAG);
+    runAction(timer);
+}
+
+void Manor::swipe(const platform::Touch &touch) {
+    if (data::Guid::getInstance()->isNeedClearData()) return;
+    const float w = platform::Director::getInstance()->getVisibleSize().width;
+    const float dx = touch.getLocation().x - touch.getStartLocation().x;
+    const float x = strip->getPositionX();
+    auto at = [x](float where) { return std::abs(x - where) < 1; };
+    if (dx > w / 3 && x < w - 1) {
+        if (at(0)) {
+            if (hasButton(111000)) showLayer(VENTURE);
+        } else if (at(-w)) {
+            showLayer(MAIN);
+        }
+    } else if (dx < -w / 3 && x > 1 - w) {
+        if (at(0)) {
+            if (hasButton(110900)) showLayer(COLLECTION);
+        } else if (at(w)) {
+            showLayer(MAIN);
+        } else if (at(2 * w)) {
+            showLayer(VENTURE);
+        }
+    }
+}
+
+void Manor::backReleased() {
+    if (backArmed) {
+        platform::Director::getInstance()->end();
+        return;
+    }
+    backArmed = true;
+    Notice::getInstance()->postTips("再按一次退出  ", 0);
+    runAction(platform::Sequence::create(platform::DelayTime::create(2.0f),
+                                         platform::CallFunc::create([this] { backArmed = false; })));
+}
+
+void Manor::showSudden(const platform::VariantMap &sudden) {
+    platform::Scene *scene = dynamic_cast<platform::Scene *>(getParent());
+    platform::Node *host = scene ? static_cast<platform::Node *>(scene) : this;
+    if (host->getChildByName("sudden")) return;
+    if (!suddenFactory()) {
+        platform::log(platform::LogLevel::Info, "a sudden event came, but its popup is not part of this build yet");
+        return;
+    }
+    if (platform::NodePtr popup = suddenFactory()(sudden)) host->addChild(popup, 70, "sudden");
+}
+
+void Manor::recoverGuideLayer() {
+    if (data::Guid::isGuidFinish()) return;
+    switch (data::Guid::getInstance()->getGuideLayer()) {
+    case 0:
+        showLayer(MAIN);
+        break;
+    case 1:
+        showLayer(BUILD);
+        break;
+    case 2:
+        showLayer(COLLECTION);
+        break;
+    case 3:
+        showLayer(WAREHOUSE);
+        break;
+    case 4:
+    case 5:
+        showLayer(HERO);
+        break;
+    case 6:
+        showLayer(VENTURE);
+        break;
+    default:
+        break;
+    }
+    data::Guid::getInstance()->showGuid(0);
+}
+
+void Manor::exitManorToMap() {
+    addChild(Translate::create(), 101);
+    registry.clear();
+    strip->removeChildByName("ManorMainLayer");
+    strip->removeChildByName("collectionLayer");
+    mainLayer->removeChildByName("warehouseLayer");
+    runAction(platform::Sequence::create(platform::DelayTime::create(1.0f), platform::CallFunc::create([] {
+                                             if (mapOpener())
+                                                 mapOpener()();
+                                             else
+                                                 platform::log(platform::LogLevel::Info,
+                                                               "the expedition map is not part of this build yet");
+                                         })));
+}
+
+void Manor::playStartAnimation() { mainLayer->playStartAnimation(); }
+
+void Manor::runButtonShowAct() { mainLayer->runButtonShowAct(); }

@@ -1,0 +1,102 @@
+// The manor scene: a horizontal strip of full-screen panels (the main panel in the middle, the expedition
+// preparation to its left, the collection and every screen opened from the main panel to its right, the
+// achievement, talent and ranking screens two widths left). It switches panels by layer id, creates screens
+// on first use, handles swipes, the back key and the sudden-event timer, and resumes an unfinished tutorial.
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TouchDispatcher.h"
+#include "platform/value/Variant.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class ManorMainLayer;
+
+// How the manor scene is entered: 1 by screens that only fetch the manor, 2 when coming back from elsewhere
+// (boot, expedition, battle), which fades in over 2 s.
+enum class GoManorType { kFetch = 1, kEnterFromElsewhere = 2 };
+
+class Manor : public platform::Layer {
+  public:
+    // Layer ids of showLayer.
+    enum LayerId {
+        BUILD = 1,
+        WAREHOUSE = 2,
+        SETTINGS = 3,
+        SHOP = 4,
+        PRODUCE = 5,
+        HERO = 6,
+        ACHIEVEMENT = 8,
+        TALENT = 9,
+        RANKING = 10,
+        COLLECTION = 11,
+        VENTURE = 12,
+        MAIN = 13,
+    };
+    static constexpr int SUDDEN_TAG = 100;
+    static constexpr float SUDDEN_DELAY = 100;
+
+    // Makes the screen of a layer id (it must also be a LayerBase). The screens of later issues register here;
+    // an id with no factory gets a placeholder panel with a back button.
+    using PanelFactory = std::function<platform::NodePtr()>;
+    static void registerPanel(int id, PanelFactory factory);
+    // Makes the sudden-event popup from the event's row.
+    using SuddenFactory = std::function<platform::NodePtr(const platform::VariantMap &sudden)>;
+    static void registerSudden(SuddenFactory factory);
+    // What opens the expedition map once the manor has left for it.
+    static void registerMapOpener(std::function<void()> opener);
+
+    static platform::ScenePtr createScene(GoManorType type);
+    static void goToManorScene(GoManorType type);
+    static Manor *getInstance(int type);
+    static Manor *getInstance(GoManorType type) { return getInstance(static_cast<int>(type)); }
+    static bool hasInstance();
+    static void destory();
+    ~Manor() override;
+
+    void showLayer(int id);
+    void shutLayer(int id);
+    bool isWarehouseOpen();
+    void setTouchChangeEnable(bool enable);
+    void exitManorToMap();
+    void playStartAnimation();
+    void runButtonShowAct();
+
+    int getCurrentLayer() const { return current; }
+    platform::Node *getStrip() const { return strip.get(); }
+    ManorMainLayer *getMainLayer() const { return mainLayer.get(); }
+    platform::Node *getLayer(int id) const;
+    bool isBackArmed() const { return backArmed; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+  private:
+    void init();
+    void recoverGuideLayer();
+    platform::Node *preInitCheck(int id);
+    platform::NodePtr makePanel(int id);
+    void closeCurrent();
+    void slideTo(float x, bool centre);
+    void armSuddenTimer();
+    void swipe(const platform::Touch &touch);
+    void backReleased();
+    void showSudden(const platform::VariantMap &sudden);
+
+    platform::NodePtr strip;
+    std::shared_ptr<ManorMainLayer> mainLayer;
+    platform::NodePtr ventureLayer;
+    platform::NodePtr collectionLayer;
+    std::map<int, platform::NodePtr> registry;
+    int current = MAIN;
+    std::shared_ptr<platform::TouchListener> swipeListener;
+    std::shared_ptr<platform::KeyListener> backListener;
+    custom::ListenerHandle suddenListener;
+    bool backArmed = false;
+    bool touchChangeEnabled = true;
+};

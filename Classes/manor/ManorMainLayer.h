@@ -1,0 +1,90 @@
+// The manor's main panel: the purse (gold, food and the premium item), the mint, and the buttons to every
+// manor screen, each shown once a completed task has unlocked it and laid out by how many are shown.
+#pragma once
+
+#include "Classes/shell/LayerBase.h"
+#include "platform/ui/Layout.h"
+#include "platform/value/Variant.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+class ActionTimeline;
+class Text;
+} // namespace platform::ui
+
+class ManorMainLayer : public platform::ui::Layout, public LayerBase {
+  public:
+    static constexpr int MINT = 110100;
+    static constexpr int BUILD = 110200;
+    static constexpr int WAREHOUSE = 110300;
+    static constexpr int STORE = 110400;
+    static constexpr int PRODUCE = 110500;
+    static constexpr int HERO = 110600;
+    static constexpr int SETTINGS = 110800;
+    static constexpr int COLLECTION = 110900;
+    static constexpr int VENTURE = 111000;
+
+    static std::shared_ptr<ManorMainLayer> create();
+
+    void removeSelf() override {}
+    void updateProperty() override { refreshPurse(); }
+
+    void showBoard();
+    void outLineGainCheck();
+    void playStartAnimation();
+    void runButtonShowAct();
+    void initShowUnTouchState();
+    void showUnTouchState(int id);
+    void stopBtnShowAct(int id);
+    void updateBtns();
+    void sortBtns();
+    int getWareHouseBtnPosType();
+
+    void alchemyBtnCall();
+    void buildBtnCall();
+    void warehouseBtnCall();
+    void storeBtnCall();
+    void practiceBtnCall();
+    void heroBtnCall();
+    void settingsBtnCall();
+    void collectionCall();
+    void ventureCall();
+
+    // The visual node of a button id (null for an unknown id).
+    platform::Node *getButton(int id) const;
+    // Where the i-th of `count` visible first-group buttons sits, in the buttons' parent space.
+    static platform::Vec2 buttonPlace(int count, int index);
+
+    void onEnter() override;
+    void update(float dt) override;
+
+  private:
+    struct Btn {
+        platform::Node *visual = nullptr;
+        platform::ui::Widget *area = nullptr;
+    };
+    void init();
+    void wireButtons();
+    void refreshPurse();
+    void placeRmbBuy();
+    void itemChange();
+    void onTaskCompleted(const platform::VariantMap &task);
+    void stopPulse(int id);
+    void pressFeedback(platform::ui::Widget *area, platform::Node *image, platform::Node *text, float imageX,
+                       float textX, float shift, bool inside);
+
+    platform::Node *root = nullptr;
+    std::map<int, Btn> buttons;
+    std::vector<int> toShow;
+    std::shared_ptr<platform::ui::ActionTimeline> timeline;
+    platform::ui::Text *goldTxt = nullptr;
+    platform::ui::Text *foodTxt = nullptr;
+    platform::ui::Text *rmbTxt = nullptr;
+    platform::Node *rmbBuy = nullptr;
+    float rmbBuyX = 0;
+    bool untouchedStarted = false;
+    bool entered = false;
+};

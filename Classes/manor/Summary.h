@@ -1,0 +1,40 @@
+// The description bubble a screen opens from an info button: a short text hangs under the widget it
+// describes (or above it when there is no room below); a long one gets a wide panel with a close button.
+#pragma once
+
+#include "platform/scene/TouchDispatcher.h"
+#include "platform/ui/Layout.h"
+
+#include <memory>
+#include <string>
+
+class LayerBase;
+
+class Summary : public platform::ui::Layout {
+  public:
+    static constexpr std::size_t WIDE_AFTER = 300; // bytes
+
+    static std::shared_ptr<Summary> create(const std::string &text, platform::Node *anchor, float scale);
+    ~Summary() override;
+    void adaptContensize();
+    void adaptDirection(platform::Node *anchor, float scale);
+    void remove();
+    void setDelegate(LayerBase *d) { delegate = d; }
+    bool isWide() const { return wide; }
+    void onEnter() override;
+
+  private:
+    bool init(const std::string &text, platform::Node *anchor, float scale);
+    bool insideFrame(platform::Vec2 world) const;
+
+    float textWidth = 600;
+    float gap = 8;
+    bool wide = false;
+    platform::Node *panel = nullptr;
+    platform::Node *posPanle = nullptr;
+    platform::Node *outLine = nullptr;
+    platform::Node *text = nullptr;
+    platform::Node *arrow = nullptr;
+    LayerBase *delegate = nullptr;
+    std::shared_ptr<platform::TouchListener> listener;
+};

@@ -1,0 +1,51 @@
+// The message board: a foldable panel at the bottom of the screen whose list shows every noteworthy line of
+// the game, newest on top, at most one new line every half second.
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "Classes/shell/MsgQueue.h"
+#include "platform/ui/Widget.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+class Button;
+class ListView;
+} // namespace platform::ui
+
+class Board : public platform::ui::Widget, public custom::Event {
+  public:
+    static const std::string BOARD_FOLD; // "onBoardFold": a pointer to the new `folded` flag
+    static constexpr int interval = 500; // ms between two lines
+    static constexpr float maxTextWidth = 900;
+    static constexpr float moveDuration = 0.3f;
+    static constexpr float rotateDuration = 0.1f;
+    static constexpr float height = 414;
+
+    static std::shared_ptr<Board> create();
+    void show(const std::string &text);
+    void mainMode();
+    void subMode();
+    void fold();
+    void unFold();
+    float getHeight() const { return folded ? 0 : height; }
+    platform::ui::Button *getFoldBtn() const { return foldBtn; }
+    bool isFolded() const { return folded; }
+    int waiting() const { return queue.size(); }
+
+  private:
+    void init();
+    void showExe();
+    void onFoldTouch(platform::ui::TouchPhase phase);
+
+    platform::ui::ListView *list = nullptr;
+    platform::ui::WidgetPtr itemModel;
+    platform::ui::Button *foldBtn = nullptr;
+    MsgQueue queue;
+    std::int64_t lastShown = 0;
+    bool folded = false;
+    bool savedFolded = false;
+    bool inMainMode = false;
+};

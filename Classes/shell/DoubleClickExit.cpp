@@ -1,0 +1,31 @@
+// The back key, armed for two seconds after the first press.
+#include "Classes/shell/DoubleClickExit.h"
+
+#include "Classes/shell/Notice.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+
+std::shared_ptr<DoubleClickExit> DoubleClickExit::create() { return std::make_shared<DoubleClickExit>(); }
+
+DoubleClickExit::~DoubleClickExit() {
+    if (listener) platform::Director::getInstance()->getEventDispatcher().removeListener(listener);
+}
+
+void DoubleClickExit::onEnter() {
+    Node::onEnter();
+    if (listener) return;
+    listener = platform::KeyListener::create();
+    listener->onBackReleased = [this] { backReleased(); };
+    platform::Director::getInstance()->getEventDispatcher().addListener(listener, this);
+}
+
+void DoubleClickExit::backReleased() {
+    if (armed) {
+        platform::Director::getInstance()->end();
+        return;
+    }
+    armed = true;
+    Notice::getInstance()->postTips("再按一次退出游戏  ", 0);
+    runAction(platform::Sequence::create(platform::DelayTime::create(2.0f),
+                                         platform::CallFunc::create([this] { purgePrequit(); })));
+}

@@ -1,0 +1,67 @@
+// The boot screen: creates the data modules on a worker thread while the shared pictures load, then reads the
+// expedition record once on the task pool and opens the first scene through a 2 s fade. When the save or the
+// game data cannot be read it stops with a message instead, leaving save.db as it was.
+#pragma once
+
+#include "Classes/shell/GateWayDelegate.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/tasks/Texture.h"
+#include "platform/value/Variant.h"
+
+#include <functional>
+#include <memory>
+
+class Loading;
+
+class Gateway : public platform::Layer, public GateWayDelegate {
+  public:
+    // Builds the expedition map scene for a stage when an expedition is under way (the expedition screens
+    // install it; until then the manor opens).
+    using CrusadeSceneFactory = std::function<platform::ScenePtr(int sid)>;
+
+    static std::shared_ptr<Gateway> create(bool restart);
+    static platform::ScenePtr createScene(bool restart);
+    static void setCrusadeSceneFactory(CrusadeSceneFactory factory);
+
+    // The boot's modules exist; the main thread may use them (set on the second completion).
+    static bool modulesReady();
+    // The boot stopped because the save or the game data could not be read.
+    static bool bootFailed();
+    // Runs `fn` on the main thread once the modules exist (at once when they already do).
+    static void whenModulesReady(std::function<void()> fn);
+    // Counts save errors from now on, so the boot can tell that a module failed to come up.
+    static void watchSaveErrors();
+    // Forgets the boot's state (tests, and a restart after a reset of the save).
+    static void resetState();
+    // The console port the boot opens (0: none; the console is opened only when asked).
+    static void setConsolePort(int port);
+    static int consolePort();
+
+    void gameInit() override;
+    void gotoManor() override;
+    void initDataModules();
+    void initUIModules();
+    void textureLoadCall(const platform::TexturePtr &texture);
+    void loadAlready();
+    void initNextScene();
+
+    Loading *getLoading() const { return loading.get(); }
+    int getCompletions() const { return completions; }
+    int getTextureTotal() const { return textureTotal; }
+    int getLoadedTextures() const { return loadedTextures; }
+    bool isRestart() const { return restart; }
+
+  private:
+    void init(bool restart);
+    void failBoot();
+
+    std::shared_ptr<Loading> loading;
+    int loadedTextures = 0;
+    int textureTotal = 0;
+    int completions = 0;
+    platform::ScenePtr nextScene;
+    std::shared_ptr<platform::VariantMap> userCrusade = std::make_shared<platform::VariantMap>();
+    bool restart = false;
+    bool started = false;
+};

@@ -1,0 +1,12 @@
+// Swiping is frozen for the popup's whole life.
+#include "Classes/shell/LayerNoTouchTrans.h"
+
+#include "Classes/manor/Manor.h"
+
+LayerNoTouchTrans::LayerNoTouchTrans() {
+    if (Manor::hasInstance()) Manor::getInstance(1)->setTouchChangeEnable(false);
+}
+
+LayerNoTouchTrans::~LayerNoTouchTrans() {
+    if (Manor::hasInstance()) Manor::getInstance(1)->setTouchChangeEnable(true);
+}

@@ -1,0 +1,125 @@
+// The overlay's owner: created on first use after the boot has made the modules, destroyed by a reset.
+#include "Classes/shell/Notice.h"
+
+#include "Classes/core/String.h"
+#include "Classes/data/Board.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/Task.h"
+#include "Classes/shell/SoundManager.h"
+
+const std::string Notice::FOLD = "foldBoard";
+const std::string Notice::UNFOLD = "unfoldBoard";
+
+namespace {
+Notice *instance = nullptr;
+}
+
+Notice *Notice::getInstance() {
+    if (!instance) instance = new Notice();
+    return instance;
+}
+
+void Notice::destoryInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+bool Notice::exists() { return instance != nullptr; }
+
+Notice::Notice() {
+    board = Board::create();
+    tips = Tips::create();
+    tips->setName("tips");
+    listen(board.get(), Board::BOARD_FOLD, [this](const custom::NamedEvent &e) {
+        if (!e.data) return;
+        if (*static_cast<bool *>(e.data))
+            foldNoticeBoard();
+        else
+            unfoldNoticeBoard();
+    });
+    auto boardAndTips = [this](const custom::NamedEvent &e) {
+        if (!e.data) return;
+        const auto &task = *static_cast<platform::VariantMap *>(e.data);
+        auto text = [&task](const char *key) {
+            auto it = task.find(key);
+            return it == task.end() ? std::string() : it->second.asString();
+        };
+        postBoard(text("board"));
+        postTips(text("tips"));
+    };
+    listen(data::Task::getInstance(), data::Task::TASK_COMPLETE, boardAndTips);
+    listen(data::Task::getInstance(), data::Task::SUDDEN_CONFIRM, boardAndTips);
+    listen(data::Item::getInstance(), data::Item::USER_ITEM_CHANGE, [this](const custom::NamedEvent &e) {
+        if (e.data) coinReport(static_cast<platform::Variant *>(e.data)->asMap());
+    });
+}
+
+Notice::~Notice() {
+    for (auto &[id, entry] : listeners)
+        entry.second->removeListener(entry.first);
+    if (board) board->removeFromParent();
+    if (tips) tips->removeFromParent();
+}
+
+void Notice::listen(custom::Event *emitter, const std::string &name, custom::EventCallback callback) {
+    custom::ListenerHandle handle = emitter->addListener(name, std::move(callback));
+    listeners[handle.id] = {handle, emitter};
+}
+
+std::shared_ptr<Tips> Notice::getTips() {
+    tips->removeFromParent(false);
+    tips->removeBubbles();
+    return tips;
+}
+
+std::shared_ptr<Board> Notice::getBoard(bool mainMode) {
+    board->removeFromParent(false);
+    if (mainMode)
+        board->mainMode();
+    else
+        board->subMode();
+    return board;
+}
+
+float Notice::getBoardHeight() const { return board->getHeight(); }
+
+void Notice::postTips(const std::string &text, int style) {
+    const std::string whole = webdevlib::trimmed(text);
+    if (whole.empty()) return;
+    const std::string &color = style == 1 ? Tips::red : style == 2 ? Tips::yellow : Tips::white;
+    for (const webdevlib::String &line : webdevlib::String(whole).split("\n")) {
+        std::string one = webdevlib::trimmed(line);
+        if (!one.empty()) tips->show(one, color);
+    }
+}
+
+void Notice::postBoard(const std::string &text) {
+    const std::string line = webdevlib::trimmed(text);
+    if (line.empty()) return;
+    data::Board::getInstance()->record(line);
+    board->show(line);
+}
+
+void Notice::announceFold(bool fold) {
+    platform::VariantMap payload;
+    payload["height"] = getBoardHeight();
+    payload["fold"] = fold;
+    dispatch(FOLD, &payload);
+    SoundManager::getInstance()->playEffect(9);
+}
+
+void Notice::foldNoticeBoard() { announceFold(true); }
+
+void Notice::unfoldNoticeBoard() { announceFold(false); }
+
+void Notice::coinReport(const platform::VariantMap &change) {
+    auto value = [&change](const char *key) {
+        auto it = change.find(key);
+        return it == change.end() ? platform::Variant() : it->second;
+    };
+    if (value("iid").asInt() != data::Item::GOLD || value("amount").asInt() <= 0) return;
+    postTips("得到了:金币 x " + std::to_string(value("amount").asInt()) + "," +
+                 data::Lang::getInstance()->getWord(120105) + "  " + std::to_string(value("total").asInt()),
+             2);
+}

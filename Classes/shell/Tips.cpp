@@ -1,0 +1,85 @@
+// Each line of a message is queued at the front; each showing takes the newest one once half a second of CPU
+// time has passed since the last bubble.
+#include "Classes/shell/Tips.h"
+
+#include "Classes/core/String.h"
+#include "Classes/shell/QuilUtils.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextBMFont.h"
+
+const std::string Tips::white = "#ffffff";
+const std::string Tips::red = "#ed5151";
+const std::string Tips::yellow = "#ffe13e";
+
+namespace {
+constexpr int kPendingTag = 7001;
+}
+
+std::shared_ptr<Tips> Tips::create() {
+    auto tips = std::make_shared<Tips>();
+    tips->setContentSize(platform::Director::getInstance()->getVisibleSize());
+    return tips;
+}
+
+void Tips::show(const std::string &text, const std::string &color) {
+    for (const webdevlib::String &piece : webdevlib::String(webdevlib::trimmed(text)).split("\n")) {
+        std::string line = webdevlib::trimmed(piece);
+        if (line.empty()) continue;
+        platform::VariantMap entry;
+        entry["msg"] = line;
+        entry["color"] = color;
+        queue.add(platform::Variant(entry), 0);
+    }
+    showExe();
+}
+
+void Tips::showExe() {
+    if (queue.size() == 0) return;
+    const std::int64_t now = platform::Clock::cpuMicros();
+    const double elapsed = static_cast<double>(now - lastShown) / 1000000.0;
+    if (elapsed < interval) {
+        auto again = platform::Sequence::create(platform::DelayTime::create(static_cast<float>(interval - elapsed)),
+                                                platform::CallFunc::create([this] { showExe(); }));
+        again->setTag(kPendingTag);
+        runAction(again);
+        return;
+    }
+    platform::VariantMap entry = queue.del(0).asMap();
+    lastShown = now;
+
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    auto label = platform::ui::TextBMFont::create(webdevlib::trimmed(entry["msg"].asString()), "weiruanyahei.fnt");
+    label->setName("tipText");
+    label->setTextColor(platform::Color4B(QuilUtils::hexToColor3B(entry["color"].asString()), 255));
+    const platform::Size textSize = label->getContentSize();
+
+    auto bubble = platform::ui::ImageView::create("xinxilanbeijing.png");
+    bubble->setName("tip");
+    bubble->setScale9Enabled(true);
+    bubble->setCapInsets(platform::ui::CapInsets{20, 20, 20, 20});
+    bubble->setContentSize({textSize.width + 20, textSize.height + 20});
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2);
+    bubble->addChild(label);
+    bubble->setAnchorPoint({0.5f, 0.5f});
+    bubble->setScale(bubbleSize * 0.03125f);
+    bubble->setPosition(window.width / 2, window.height / 2);
+    bubble->setOpacity(204);
+    addChild(bubble);
+    bubble->runAction(platform::Spawn::create(
+        platform::MoveBy::create(3.0f, {0, -300}), platform::FadeOut::create(3.0f),
+        platform::Sequence::create(platform::DelayTime::create(3.0f), platform::RemoveSelf::create())));
+}
+
+void Tips::clear() {
+    queue.clear();
+    stopActionByTag(kPendingTag);
+    stopAllActions();
+    removeBubbles();
+}
+
+void Tips::removeBubbles() { removeAllChildren(); }
