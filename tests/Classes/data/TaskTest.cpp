@@ -2,7 +2,9 @@
 // main thread, and the manor's buttons follow completed tasks.
 #include "Classes/data/Task.h"
 
+#include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
+#include "Classes/db/DBConnector.h"
 #include "tests/support/ProgressModules.h"
 
 #include <algorithm>
@@ -211,4 +213,21 @@ TEST(Task, TheShippedManorOpensOneDeedAtATime) {
     }
     // The first expedition has its stage.
     EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_stage WHERE sid = 110101"));
+}
+
+TEST(Task, ACheckOfATaskDoneAlreadyLeavesTheChangeItRunsInWhole) {
+    ProgressSave s({"items", "tasks"});
+    Task *task = Task::getInstance();
+    task->buildCheck(111801); // a one-time task, recorded now
+    settleJobs();
+    int before = stock(110101);
+    {
+        data::EventBatch batch(DBConnector::getInstance()->open());
+        ASSERT_TRUE(Item::getInstance()->userItemPlus(110104, 3));
+        task->buildCheck(111801); // recorded already: must not spoil the gift around it
+        EXPECT_TRUE(batch.commit());
+    }
+    settleJobs();
+    EXPECT_EQ(3, stock(110104));
+    EXPECT_EQ(before, stock(110101));
 }
