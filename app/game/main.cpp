@@ -1,43 +1,26 @@
-// The desktop game: a window of 500 × 720 showing the 960-wide design area, the SDL2 sound player, and
-// the frame loop. Until the game's own boot exists it shows the demo scene.
-#include <SDL.h>
-
+// The desktop game: a window of 500 × 720 showing the 960-wide design area, the SDL2 sound player and the
+// frame loop, running the game from its boot screen. Escape is the phone's back key.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "Classes/shell/GameApp.h"
+#include "Classes/shell/Gateway.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/base/Files.h"
 #include "platform/render/sdl/DesktopRunner.h"
-#include "platform/scene/Director.h"
-#include "platform/testing/DemoScene.h"
 
 namespace {
 
-class DemoApp : public platform::Application {
-  public:
-    bool applicationDidFinishLaunching() override {
-        platform::Director *director = platform::Director::getInstance();
-        director->setDesignResolutionSize(960, 1280);
-        director->setAnimationInterval(1.0 / 60);
-        for (const char *dir :
-             {"jiemian", "map", "monster", "loading", "manor", "guid", "paticles", "sound", "piecemeal"})
-            platform::Files::addSearchPath(dir);
-        platform::ScenePtr scene = platform::testing::DemoScene::create();
-        if (!scene) return false;
-        director->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {
-        platform::Director::getInstance()->stopAnimation();
-        platform::Audio::shared().pauseMusic();
-    }
-    void applicationWillEnterForeground() override {
-        platform::Director::getInstance()->startAnimation();
-        platform::Audio::shared().resumeMusic();
-    }
-};
+void usage() {
+    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P]\n"
+                "  --resources DIR   the shipped data folder (default: " MANOR_RESOURCES_DIR ")\n"
+                "  --data-dir DIR    where save.db lives (default: the player's data folder)\n"
+                "  --console         open the developer console on 127.0.0.1:5678\n"
+                "  --console-port P  open it on 127.0.0.1:P instead\n");
+}
 
 } // namespace
 
@@ -49,18 +32,26 @@ int main(int argc, char **argv) {
             resources = argv[++i];
         } else if (arg == "--data-dir" && i + 1 < argc) {
             platform::Files::setWritableDir(argv[++i]);
+        } else if (arg == "--console") {
+            Gateway::setConsolePort(5678);
+        } else if (arg == "--console-port" && i + 1 < argc) {
+            int port = std::atoi(argv[++i]);
+            if (port < 1 || port > 65535) {
+                std::fprintf(stderr, "game: --console-port wants a port number from 1 to 65535\n");
+                return 2;
+            }
+            Gateway::setConsolePort(port);
         } else {
-            std::printf("usage: game [--resources DIR] [--data-dir DIR]\n");
+            usage();
             return arg == "--help" ? 0 : 2;
         }
     }
     platform::Files::setResourceRoot(resources);
     platform::Audio::install(
         std::make_unique<platform::SdlAudio>([](const std::string &name) { return platform::Files::fullPath(name); }));
-    DemoApp app;
+    GameApp app;
     int code = platform::runDesktop(app, "Quil");
-    // The sound player closes its device before SDL goes.
+    GameApp::tearDown();
     platform::Audio::reset();
-    SDL_Quit();
     return code;
 }
