@@ -1,6 +1,8 @@
 // Counters and achievements: increments written by the background worker, achievements granted by tasks.
 #include "Classes/data/Achievement.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -9,7 +11,6 @@
 #include "platform/tasks/TaskPool.h"
 
 #include <map>
-#include <mutex>
 
 using platform::Variant;
 using platform::VariantList;
@@ -23,23 +24,16 @@ const std::string Achievement::TABLE_COUNTER = "counter";
 const std::string Achievement::TABLE_USER_COUNTER = "user_counter";
 
 namespace {
-std::mutex instanceMutex;
-Achievement *instance = nullptr;
+ModuleInstance<Achievement> instance;
 } // namespace
 
-Achievement *Achievement::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Achievement();
-    return instance;
-}
+Achievement *Achievement::getInstance() { return instance.get(); }
 
-void Achievement::destroyInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Achievement::destroyInstance() { instance.destroy(); }
 
-Achievement::Achievement() {
+Achievement::Achievement() = default;
+
+void Achievement::init() {
     db = DBConnector::getInstance()->open("", false, false);
     uid = User::getInstance()->getUID();
     upgradeStaticTables(db, {TABLE_ACHIEVEMENT});

@@ -12,6 +12,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Achievement : public custom::Event, public custom::Memories {
   public:
     static const std::string TABLE_ACHIEVEMENT;      // "achievement"
@@ -37,8 +39,10 @@ class Achievement : public custom::Event, public custom::Memories {
     platform::Variant getUserAchievements();
 
   private:
+    friend class ModuleInstance<Achievement>;
     Achievement();
     ~Achievement() override = default;
+    void init();
 
     DBSqlite *db = nullptr;
     int uid = 1;

@@ -1,36 +1,29 @@
 // The message board's history: writes each board line and reads the newest ones back.
 #include "Classes/data/Board.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/db/Table.h"
 
-#include <mutex>
-
 namespace data {
 
 const std::string Board::TABLE_USER_BOARD = "user_board";
 
 namespace {
-std::mutex instanceMutex;
-Board *instance = nullptr;
+ModuleInstance<Board> instance;
 } // namespace
 
-Board *Board::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Board();
-    return instance;
-}
+Board *Board::getInstance() { return instance.get(); }
 
-void Board::destoryInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Board::destoryInstance() { instance.destroy(); }
 
-Board::Board() {
+Board::Board() = default;
+
+void Board::init() {
     db = DBConnector::getInstance()->open("", false, false);
     uid = User::getInstance()->getUID();
     upgradePlayerTables(db, {TABLE_USER_BOARD});

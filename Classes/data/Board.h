@@ -10,6 +10,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Board : public custom::Event {
   public:
     static const std::string TABLE_USER_BOARD; // "user_board"
@@ -23,8 +25,10 @@ class Board : public custom::Event {
     platform::Variant getHistory(int n);
 
   private:
+    friend class ModuleInstance<Board>;
     Board();
     ~Board() override = default;
+    void init();
 
     DBSqlite *db = nullptr;
     int uid = 1;

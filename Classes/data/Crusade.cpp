@@ -2,6 +2,8 @@
 // The pack, the carriage and the spoils live in CrusadePackage.cpp.
 #include "Classes/data/Crusade.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/Achievement.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Guid.h"
@@ -20,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 namespace data {
 
@@ -44,8 +45,7 @@ const std::string Crusade::TABLE_USER_CRUSADE_PACKAGE = "user_crusade_package";
 const std::string Crusade::TABLE_USER_CRUSADE_CARRIAGE = "user_crusade_carriage";
 
 namespace {
-std::mutex instanceMutex;
-Crusade *instance = nullptr;
+ModuleInstance<Crusade> instance;
 std::function<void(const std::string &)> boardPoster;
 
 std::string num(long long v) { return std::to_string(v); }
@@ -57,17 +57,9 @@ constexpr int COUNTER_KILLS = 110707;
 constexpr int TOWER_TOKEN_IID = 110202;
 } // namespace
 
-Crusade *Crusade::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Crusade();
-    return instance;
-}
+Crusade *Crusade::getInstance() { return instance.get(); }
 
-void Crusade::destroyInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Crusade::destroyInstance() { instance.destroy(); }
 
 void Crusade::setBoardPoster(std::function<void(const std::string &)> poster) { boardPoster = std::move(poster); }
 
@@ -76,7 +68,9 @@ void Crusade::postBoard(const std::string &text) {
     if (boardPoster) boardPoster(text);
 }
 
-Crusade::Crusade() {
+Crusade::Crusade() = default;
+
+void Crusade::init() {
     supplyItems = {FOOD_IID, 110701, 110702, 110703, 110704};
     uid = User::getInstance()->getUID();
     uidText = num(uid);

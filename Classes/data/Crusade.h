@@ -15,6 +15,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 // A cell position on the stage map, as the map screen receives it.
 struct CrusadePoint {
     float x = 0.0f;
@@ -151,8 +153,10 @@ class Crusade : public custom::Event, public custom::Memories {
     const std::vector<int> &getSupplyItems() const { return supplyItems; }
 
   private:
+    friend class ModuleInstance<Crusade>;
     Crusade();
     ~Crusade() override;
+    void init();
 
     bool isSupply(int iid) const;
     bool isDeparted();

@@ -2,6 +2,8 @@
 // settings, and the rules that pick, advance or repeat the step the tutorial layers show.
 #include "Classes/data/Guid.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
@@ -9,8 +11,6 @@
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-
-#include <mutex>
 
 using platform::Variant;
 using platform::VariantMap;
@@ -22,8 +22,7 @@ const std::string Guid::UPDATE_GUID = "updateGuid";
 const std::string Guid::DELETE_GUID = "deleteGuid";
 
 namespace {
-std::mutex instanceMutex;
-Guid *instance = nullptr;
+ModuleInstance<Guid> instance;
 
 constexpr int GOLD = 100101;
 constexpr int RATION = 110104;
@@ -50,23 +49,15 @@ constexpr LayerRow LAYERS[] = {
 };
 } // namespace
 
-Guid *Guid::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Guid();
-    return instance;
-}
+Guid *Guid::getInstance() { return instance.get(); }
 
-void Guid::destroyInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Guid::destroyInstance() { instance.destroy(); }
 
 int Guid::getCurrentGuidId() { return User::getInstance()->getGuideID(); }
 
 bool Guid::isGuidFinish() { return User::getInstance()->getGuide(); }
 
-Guid::Guid() { init(); }
+Guid::Guid() = default;
 
 void Guid::init() {
     db = DBConnector::getInstance()->open("", false, false);

@@ -11,6 +11,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Guid : public custom::Event {
   public:
     static const std::string TABLE_GUID;  // "user_guid"
@@ -55,6 +57,7 @@ class Guid : public custom::Event {
     bool isHomeHintDismissed() const { return homeHintDismissed; }
 
   private:
+    friend class ModuleInstance<Guid>;
     Guid();
     ~Guid() override = default;
     void init();

@@ -1,6 +1,8 @@
 // The monsters of the expedition: rows, stage picks, tower monsters and drop rolls.
 #include "Classes/data/Monster.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/Item.h"
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/db/DBConnector.h"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace data {
 
@@ -22,8 +23,7 @@ const std::string Monster::TABLE_MONSTER_DROP = "monster_drop";
 const std::string Monster::TABLE_STAGE_MONSTER = "stage_monster";
 
 namespace {
-std::mutex instanceMutex;
-Monster *instance = nullptr;
+ModuleInstance<Monster> instance;
 
 // One uniform pick among the ids a query lists, through the shared generator so a seeded run repeats.
 int pickOne(DBSqlite *db, const std::string &sql, const std::string &column) {
@@ -34,19 +34,13 @@ int pickOne(DBSqlite *db, const std::string &sql, const std::string &column) {
 }
 } // namespace
 
-Monster *Monster::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Monster();
-    return instance;
-}
+Monster *Monster::getInstance() { return instance.get(); }
 
-void Monster::destroyInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Monster::destroyInstance() { instance.destroy(); }
 
-Monster::Monster() {
+Monster::Monster() = default;
+
+void Monster::init() {
     db = DBConnector::getInstance()->open("", false, false);
     upgradeStaticTables(db, {TABLE_MONSTER, TABLE_MONSTER_DROP, TABLE_STAGE_MONSTER});
     Item::getInstance();

@@ -12,6 +12,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Monster : public custom::Event, public custom::Memories {
   public:
     static const std::string TABLE_MONSTER;       // "monster"
@@ -33,8 +35,10 @@ class Monster : public custom::Event, public custom::Memories {
     platform::Variant getMonsterDropItems(int mid);
 
   private:
+    friend class ModuleInstance<Monster>;
     Monster();
     ~Monster() override;
+    void init();
 
     DBSqlite *db = nullptr;
     int towerRound = -1;

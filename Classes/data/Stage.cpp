@@ -1,6 +1,8 @@
 // The expedition's worlds: open stages, the player's generated maps, fog and field states, field catalogue.
 #include "Classes/data/Stage.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/Achievement.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
@@ -14,7 +16,6 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 
-#include <mutex>
 #include <unordered_map>
 
 namespace data {
@@ -35,8 +36,7 @@ const std::string Stage::TABLE_STAGE_FIELD = "stage_field";
 const std::string Stage::TABLE_USER_STAGE_MAP = "user_stage_map";
 
 namespace {
-std::mutex instanceMutex;
-Stage *instance = nullptr;
+ModuleInstance<Stage> instance;
 
 std::string num(long long v) { return std::to_string(v); }
 
@@ -47,19 +47,13 @@ constexpr int TYPE_FINISH = 110102;
 constexpr int TYPE_REFIGHT = 110201;
 } // namespace
 
-Stage *Stage::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Stage();
-    return instance;
-}
+Stage *Stage::getInstance() { return instance.get(); }
 
-void Stage::destroyInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Stage::destroyInstance() { instance.destroy(); }
 
-Stage::Stage() {
+Stage::Stage() = default;
+
+void Stage::init() {
     uid = User::getInstance()->getUID();
     uidText = num(uid);
     db = DBConnector::getInstance()->open("", false, false);

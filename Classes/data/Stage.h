@@ -13,6 +13,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Stage : public custom::Event, public custom::Memories {
   public:
     static const std::string FIELD_CHANGE; // "fieldChange": a cleared field turned into its next kind
@@ -72,8 +74,10 @@ class Stage : public custom::Event, public custom::Memories {
     void fieldRest(int sid);
 
   private:
+    friend class ModuleInstance<Stage>;
     Stage();
     ~Stage() override;
+    void init();
     // The cell with its `field` and `field_key` rows added.
     platform::Variant withField(platform::Variant cell);
     int cellID(int sid, int x, int y);

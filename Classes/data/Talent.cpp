@@ -1,12 +1,12 @@
 // Talents and their buffs: granted by task results, summed when the expedition or the battle asks.
 #include "Classes/data/Talent.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-
-#include <mutex>
 
 using platform::Variant;
 using platform::VariantList;
@@ -20,23 +20,16 @@ const std::string Talent::TABLE_TALENT_BUFF = "talent_buff";
 const std::string Talent::TABLE_USER_TALENT = "user_talent";
 
 namespace {
-std::mutex instanceMutex;
-Talent *instance = nullptr;
+ModuleInstance<Talent> instance;
 } // namespace
 
-Talent *Talent::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Talent();
-    return instance;
-}
+Talent *Talent::getInstance() { return instance.get(); }
 
-void Talent::destroyInstace() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    delete instance;
-    instance = nullptr;
-}
+void Talent::destroyInstace() { instance.destroy(); }
 
-Talent::Talent() {
+Talent::Talent() = default;
+
+void Talent::init() {
     db = DBConnector::getInstance()->open("", false, false);
     uid = User::getInstance()->getUID();
     upgradeStaticTables(db, {TABLE_TALENT, TABLE_BUFF, TABLE_TALENT_BUFF});

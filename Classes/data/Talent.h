@@ -12,6 +12,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Talent : public custom::Event, public custom::Memories {
   public:
     static const std::string TABLE_TALENT;      // "talent"
@@ -32,8 +34,10 @@ class Talent : public custom::Event, public custom::Memories {
     platform::Variant getUserTalentList();
 
   private:
+    friend class ModuleInstance<Talent>;
     Talent();
     ~Talent() override = default;
+    void init();
 
     DBSqlite *db = nullptr;
     int uid = 1;

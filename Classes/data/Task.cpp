@@ -2,6 +2,8 @@
 // results, and raising and answering the manor's sudden events.
 #include "Classes/data/Task.h"
 
+#include "Classes/data/ModuleInstance.h"
+
 #include "Classes/core/LibDate.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Buiding.h"
@@ -23,7 +25,6 @@
 #include <atomic>
 #include <climits>
 #include <memory>
-#include <mutex>
 
 using platform::Variant;
 using platform::VariantList;
@@ -47,8 +48,7 @@ const std::string Task::SUDDEN_CONFIRM = "suddenConfirm";
 const std::string Task::SUDDEN_CANCEL = "suddenCancel";
 
 namespace {
-std::mutex instanceMutex;
-Task *instance = nullptr;
+ModuleInstance<Task> instance;
 // Bumped when the module goes (a reset of the save): answers of jobs queued before then are dropped.
 std::atomic<unsigned> generation{0};
 
@@ -106,20 +106,16 @@ int percentOf(int have, long long percent) {
 }
 } // namespace
 
-Task *Task::getInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
-    if (!instance) instance = new Task();
-    return instance;
-}
+Task *Task::getInstance() { return instance.get(); }
 
 void Task::destroyInstance() {
-    std::lock_guard<std::mutex> guard(instanceMutex);
     ++generation;
-    delete instance;
-    instance = nullptr;
+    instance.destroy();
 }
 
-Task::Task() {
+Task::Task() = default;
+
+void Task::init() {
     db = DBConnector::getInstance()->open("", false, false);
     uid = User::getInstance()->getUID();
     upgradeStaticTables(db, {TABLE_TASK, TABLE_TASK_TYPE, TABLE_TASK_BUTTON, TABLE_TASK_CAUSE, TABLE_TASK_CONDITION,
@@ -227,7 +223,7 @@ bool Task::checkCondition(int tid) { return conditionsHold(tid, isMultiple(tid))
 bool Task::record(int tid, bool multiple) {
     // Inside the transaction the change count belongs to this statement, whatever other threads do.
     db::Transaction tx(db);
-    const char* sql = multiple
+    const char *sql = multiple
                           ? "REPLACE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) /* Task::achieve */"
                           : "INSERT OR IGNORE INTO user_task (uid, tid, date, complete) VALUES (?, ?, ?, 0) "
                             "/* Task::achieve */";

@@ -16,6 +16,8 @@ class DBSqlite;
 
 namespace data {
 
+template <typename T> class ModuleInstance;
+
 class Task : public custom::Event, public custom::Memories {
   public:
     static const std::string TABLE_TASK;           // "task"
@@ -93,8 +95,10 @@ class Task : public custom::Event, public custom::Memories {
     void suddenCancel(int tid);
 
   private:
+    friend class ModuleInstance<Task>;
     Task();
     ~Task() override = default;
+    void init();
 
     // Background-safe pieces: they read through the connection only, never the memo caches.
     bool conditionsHold(int tid, bool multiple);
