@@ -30,6 +30,7 @@
 #include "platform/tasks/MainQueue.h"
 #include "platform/tasks/TaskPool.h"
 #include "platform/tasks/TextureCache.h"
+#include "platform/ui/LoadingBar.h"
 
 #include <atomic>
 #include <thread>
@@ -50,6 +51,24 @@ std::vector<std::function<void()>> &waitingForModules() {
 Gateway::CrusadeSceneFactory &crusadeFactory() {
     static Gateway::CrusadeSceneFactory factory;
     return factory;
+}
+
+std::function<void(const std::string &)> &moduleObserver() {
+    static std::function<void(const std::string &)> observer;
+    return observer;
+}
+
+// The boot's modules in the order they must come up: later ones read the tables of earlier ones.
+const std::vector<std::pair<const char *, void (*)()>> &bootModules() {
+    static const std::vector<std::pair<const char *, void (*)()>> modules = {
+        {"User", [] { data::User::getInstance(); }},         {"Game", [] { data::Game::getInstance(); }},
+        {"Task", [] { data::Task::getInstance(); }},         {"Achievement", [] { data::Achievement::getInstance(); }},
+        {"Building", [] { data::Building::getInstance(); }}, {"Crusade", [] { data::Crusade::getInstance(); }},
+        {"Item", [] { data::Item::getInstance(); }},         {"Monster", [] { data::Monster::getInstance(); }},
+        {"Role", [] { data::Role::getInstance(); }},         {"Stage", [] { data::Stage::getInstance(); }},
+        {"Talent", [] { data::Talent::getInstance(); }},     {"Board", [] { data::Board::getInstance(); }},
+    };
+    return modules;
 }
 
 void stopWatch() {
@@ -130,30 +149,11 @@ void Gateway::gameInit() {
             });
         };
         const auto step = [&report] { report([](Gateway &g) { g.loading->setprogressAdd(2); }); };
-        data::User::getInstance();
-        step();
-        data::Game::getInstance();
-        step();
-        data::Task::getInstance();
-        step();
-        data::Achievement::getInstance();
-        step();
-        data::Building::getInstance();
-        step();
-        data::Crusade::getInstance();
-        step();
-        data::Item::getInstance();
-        step();
-        data::Monster::getInstance();
-        step();
-        data::Role::getInstance();
-        step();
-        data::Stage::getInstance();
-        step();
-        data::Talent::getInstance();
-        step();
-        data::Board::getInstance();
-        step();
+        for (const auto &[name, make] : bootModules()) {
+            make();
+            if (moduleObserver()) moduleObserver()(name);
+            step();
+        }
         const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
@@ -168,19 +168,15 @@ void Gateway::gameInit() {
 }
 
 void Gateway::initDataModules() {
-    // The modules are made by the worker that gameInit starts; this form makes them on the calling thread.
-    data::User::getInstance();
-    data::Game::getInstance();
-    data::Task::getInstance();
-    data::Achievement::getInstance();
-    data::Building::getInstance();
-    data::Crusade::getInstance();
-    data::Item::getInstance();
-    data::Monster::getInstance();
-    data::Role::getInstance();
-    data::Stage::getInstance();
-    data::Talent::getInstance();
-    data::Board::getInstance();
+    // The boot runs this list on the worker that gameInit starts; this form makes them on the calling thread.
+    for (const auto &[name, make] : bootModules()) {
+        make();
+        if (moduleObserver()) moduleObserver()(name);
+    }
+}
+
+void Gateway::setModuleObserver(std::function<void(const std::string &)> observer) {
+    moduleObserver() = std::move(observer);
 }
 
 void Gateway::initUIModules() {
@@ -270,6 +266,8 @@ void Gateway::gotoManor() {
     } else if (!platform::Audio::shared().isMusicPlaying()) {
         sound->playMusic(-3);
     }
+    // The bar is full as the fade begins.
+    if (loading->getBar()) loading->getBar()->setPercent(100);
     platform::Director::getInstance()->replaceScene(nextScene, 2.0f);
     nextScene.reset();
 }

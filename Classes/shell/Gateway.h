@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class Loading;
 
@@ -36,6 +37,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     static void resetState();
     // The console port the boot opens (0: none; the console is opened only when asked).
     static void setConsolePort(int port);
+    // Hears the name of each boot module as it comes up (on the thread that made it).
+    static void setModuleObserver(std::function<void(const std::string &)> observer);
     static int consolePort();
 
     void gameInit() override;

@@ -1,0 +1,232 @@
+// Starting the game headless as a player would: the boot screen, its bar and the fade into the manor, a second
+// start on the same save, a save that cannot be read, and the report on coming back from the background.
+#include "tests/e2e/GameSession.h"
+
+#include "Classes/data/Board.h"
+#include "Classes/data/Buiding.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/User.h"
+#include "Classes/shell/GameApp.h"
+#include "Classes/shell/Gateway.h"
+#include "Classes/shell/Loading.h"
+#include "platform/audio/null/NullAudio.h"
+#include "platform/scene/Director.h"
+#include "platform/testing/Player.h"
+#include "platform/ui/LoadingBar.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+using platform::testing::Player;
+using testing_support::GameSession;
+using testing_support::shownText;
+using testing_support::shownTexts;
+
+namespace {
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs SQL on the save file with a connection of the test's own, outside the game.
+void runSql(const std::string &file, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
+    char *message = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message)) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+int countRows(const std::string &file, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt *stmt = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
+Loading *bootLoading() {
+    platform::Scene *scene = platform::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (const platform::NodePtr &child : scene->getChildren())
+        if (auto *gateway = dynamic_cast<Gateway *>(child.get())) return gateway->getLoading();
+    return nullptr;
+}
+
+bool contains(const std::vector<std::string> &texts, const std::string &piece) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&piece](const std::string &t) { return t.find(piece) != std::string::npos; });
+}
+
+} // namespace
+
+TEST(Boot, AFreshFolderBootsIntoTheManor) {
+    GameSession game;
+    game.launch();
+    Player::stepFrames(1);
+    Loading *loading = bootLoading();
+    ASSERT_NE(nullptr, loading);
+    ASSERT_NE(nullptr, loading->getBar());
+
+    // The bar counts the modules and the pictures, then runs its last stretch and fills up before the fade.
+    bool sawFade = false;
+    float barAtFade = 0;
+    int progressBeforeStretch = 0;
+    for (int i = 0; i < 64 * 60 && !Player::find("ManorMainLayer"); ++i) {
+        if (Gateway::modulesReady() && progressBeforeStretch == 0) progressBeforeStretch = loading->getProgress();
+        Player::stepFrames(1);
+        platform::Director *director = platform::Director::getInstance();
+        if (director->isInTransition() && !sawFade) {
+            sawFade = true;
+            barAtFade = loading->getBar()->getPercent();
+        }
+    }
+    EXPECT_TRUE(sawFade);
+    EXPECT_FLOAT_EQ(100, barAtFade);
+    // 12 modules × 2 and one per two of the 30 shipped pictures.
+    EXPECT_EQ(24 + 15, progressBeforeStretch);
+    const std::vector<std::string> order = {"User", "Game",    "Task", "Achievement", "Building", "Crusade",
+                                            "Item", "Monster", "Role", "Stage",       "Talent",   "Board"};
+    EXPECT_EQ(order, game.modulesMade());
+
+    ASSERT_TRUE(game.bootToManor());
+    EXPECT_FALSE(data::User::getInstance()->getFirstPlay());
+    EXPECT_EQ(std::to_string(data::Item::getInstance()->getUserItemAmountByIID(100101)), shownText("goldTxt"));
+    EXPECT_EQ(std::to_string(data::Item::getInstance()->getUserItemAmountByIID(110104)), shownText("foodTxt"));
+    EXPECT_EQ(std::to_string(data::Item::getInstance()->getUserItemAmountByIID(100102)), shownText("rmbTxt"));
+    EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
+    EXPECT_EQ("playMusic bgmap.MP3 loop",
+              *std::find_if(game.audio().calls().begin(), game.audio().calls().end(),
+                            [](const std::string &c) { return c.rfind("playMusic", 0) == 0; }));
+}
+
+TEST(Boot, TheFirstStartTellsTheStoryOnce) {
+    GameSession game;
+    game.launch();
+    bool storyShown = false;
+    for (int i = 0; i < 64 * 60 && !Player::find("ManorMainLayer"); ++i) {
+        Player::stepFrames(1);
+        storyShown = storyShown || Player::find("storyPage1") != nullptr;
+    }
+    EXPECT_TRUE(storyShown);
+
+    game.restart();
+    storyShown = false;
+    for (int i = 0; i < 64 * 60 && !Player::find("ManorMainLayer"); ++i) {
+        Player::stepFrames(1);
+        storyShown = storyShown || Player::find("storyPage1") != nullptr;
+    }
+    EXPECT_FALSE(storyShown);
+    EXPECT_NE(nullptr, Player::find("ManorMainLayer"));
+}
+
+TEST(Boot, ASecondStartOnTheSameSaveImportsNothingAgain) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    data::Item::getInstance()->userItemPlus(100101, 35);
+    game.stop();
+    // A shipped row changed by hand survives the next start only if that start imports nothing again.
+    const std::string save = game.saveFile();
+    runSql(save, "UPDATE item SET summary = 'mark' WHERE iid = 100101; UPDATE lang SET \"zh-cn\" = 'mark' WHERE id = "
+                 "120106; UPDATE task SET name = 'mark' WHERE tid = 100101");
+    game.startAgain();
+    ASSERT_TRUE(game.bootToManor());
+    EXPECT_EQ("35", shownText("goldTxt"));
+    game.stop();
+    EXPECT_EQ(1, countRows(save, "SELECT COUNT(*) FROM item WHERE iid = 100101 AND summary = 'mark'"));
+    EXPECT_EQ(1, countRows(save, "SELECT COUNT(*) FROM lang WHERE id = 120106 AND \"zh-cn\" = 'mark'"));
+    EXPECT_EQ(1, countRows(save, "SELECT COUNT(*) FROM task WHERE tid = 100101 AND name = 'mark'"));
+}
+
+TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {
+    GameSession game;
+    const std::string junk = "this is not a save file, but the player's own bytes\n" + std::string(3000, '\x7f');
+    {
+        std::ofstream out(game.saveFile(), std::ios::binary);
+        out << junk;
+    }
+    game.launch();
+    Player::stepSeconds(40);
+    EXPECT_TRUE(Gateway::bootFailed());
+    EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));
+    EXPECT_NE(std::string::npos, shownText("bootError").find("save.db"));
+    // The bar stops where the boot stopped: no endless stretch.
+    ASSERT_NE(nullptr, bootLoading());
+    EXPECT_LT(bootLoading()->getBar()->getPercent(), 95);
+    EXPECT_EQ(junk, readFile(game.saveFile()));
+}
+
+TEST(Boot, ComingBackAfterAnHourReportsTheSettledGain) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    data::Building *building = data::Building::getInstance();
+    building->addUserBuild(110101);
+    ASSERT_TRUE(building->userBuildPlus(110101));
+    building->addUserBuild(111101);
+    ASSERT_TRUE(building->userBuildPlus(111101));
+    building->addUserWorker(110101);
+    ASSERT_EQ(1, building->workerPlus(110101, 2));
+    building->gain();
+    Player::stepSeconds(4);
+    const int before = data::Item::getInstance()->getUserItemAmountByIID(110102);
+
+    game.toBackground();
+    game.advanceClock(3600);
+    game.toForeground();
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(before, data::Item::getInstance()->getUserItemAmountByIID(110102)); // waits its second
+    Player::stepSeconds(0.6f);
+    const int after = data::Item::getInstance()->getUserItemAmountByIID(110102);
+    ASSERT_GT(after, before);
+
+    data::Lang *lang = data::Lang::getInstance();
+    const std::string name = data::Item::getInstance()->getItemByIID(110102).asMap().at("name").asString();
+    const std::string line = lang->getWord(120104) + " : " + name + "x" + std::to_string(after - before) + "," +
+                             lang->getWord(120105) + ": " + std::to_string(after);
+    EXPECT_TRUE(contains(shownTexts("tipText"), lang->getWord(120106) + ":"))
+        << ::testing::PrintToString(shownTexts("tipText"));
+    Player::stepSeconds(2);
+    EXPECT_TRUE(contains(shownTexts("item"), line)) << ::testing::PrintToString(shownTexts("item"));
+}
+
+TEST(Boot, AReturnDuringTheBootReportsOnceTheModulesExist) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    data::Building *building = data::Building::getInstance();
+    building->addUserBuild(110101);
+    ASSERT_TRUE(building->userBuildPlus(110101));
+    building->addUserBuild(111101);
+    ASSERT_TRUE(building->userBuildPlus(111101));
+    building->addUserWorker(110101);
+    ASSERT_EQ(1, building->workerPlus(110101, 2));
+    building->gain();
+    game.stop();
+    game.advanceClock(3600);
+    game.startAgain();
+    // The boot's worker is making the modules now: the report must wait for them, not use them half made.
+    ASSERT_FALSE(Gateway::modulesReady());
+    GameApp::backgroundGain();
+    for (int i = 0; i < 64 * 5 && !Gateway::modulesReady(); ++i)
+        Player::stepFrames(1);
+    ASSERT_TRUE(Gateway::modulesReady());
+    const platform::Variant history = data::Board::getInstance()->getHistory(5);
+    ASSERT_TRUE(history.isList());
+    ASSERT_FALSE(history.asList().empty());
+    EXPECT_NE(std::string::npos, history.asList().front().asMap().at("content").asString().find(
+                                     data::Lang::getInstance()->getWord(120106)));
+}
