@@ -1,20 +1,8 @@
 // Builds the temporary resource root and save directory of one data-module test.
 #include "tests/support/TempSave.h"
 
-#include "Classes/data/Achievement.h"
-#include "Classes/data/Board.h"
-#include "Classes/data/Buiding.h"
-#include "Classes/data/Crusade.h"
-#include "Classes/data/Game.h"
-#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
-#include "Classes/data/Lang.h"
-#include "Classes/data/Monster.h"
-#include "Classes/data/Role.h"
-#include "Classes/data/Stage.h"
-#include "Classes/data/Talent.h"
-#include "Classes/data/Task.h"
-#include "Classes/data/User.h"
+#include "Classes/data/Modules.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
@@ -64,22 +52,7 @@ void TempSave::destroyModules() {
     // Jobs still queued for the background worker hold modules and the connection: let them end first.
     platform::TaskPool::getInstance()->waitIdle();
     platform::MainQueue::clear();
-    // Every data module of the game; a module added later gets its destroy call here.
-    data::Board::destoryInstance();
-    data::Talent::destroyInstace();
-    data::Guid::destroyInstance();
-    data::Achievement::destroyInstance();
-    data::Task::destroyInstance();
-    data::Crusade::destroyInstance();
-    data::Stage::destroyInstance();
-    data::Monster::destroyInstance();
-    data::Role::destoyInstance();
-    data::Building::destroyInstance();
-    data::Item::destroyInstance();
-    data::Lang::destroyInstance();
-    data::Game::destroyInstance();
-    data::User::destroyInstance();
-    DBConnector::destroyInstance();
+    data::Modules::destroyAll();
 }
 
 TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
