@@ -1,6 +1,8 @@
 // The cold start's import of static data: 20,000 CSV rows over four tables into an empty save.db through the
 // catalogue upgrade, against the sqlite3 command line importing the same files into the same schema in one
 // transaction.
+#include "bench/support/BenchDir.h"
+
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Files.h"
@@ -22,15 +24,13 @@ constexpr int kTables = 4;
 constexpr int kRowsPerTable = 5000;
 
 struct Workspace {
-    fs::path root;
+    bench_support::BenchDir scratch{"quil-bench"};
+    fs::path root = scratch.path();
     fs::path resources;
     fs::path data;
     std::vector<std::string> tables;
 
     Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "quil-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root = pattern;
         resources = root / "resources";
         data = root / "data";
         fs::create_directories(resources / "sql");
@@ -60,10 +60,6 @@ struct Workspace {
             script << ".import --csv --skip 1 " << (resources / "sql" / (name + ".csv")).string() << ' ' << name
                    << "\n";
         script << "COMMIT;\n";
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     void clearSave() {
         for (const char *file : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal"})

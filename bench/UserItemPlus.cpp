@@ -1,74 +1,32 @@
 // The manor's hottest writes: one stock change through the items module (warm caches) against the same row
 // change through one raw prepared statement on the same save, a shop purchase, and settling the gain of twenty
 // staffed buildings.
-#include "Classes/data/Achievement.h"
+#include "bench/support/BenchSave.h"
+
 #include "Classes/data/Buiding.h"
-#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Task.h"
-#include "Classes/data/User.h"
-#include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-#include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
-#include "platform/base/Files.h"
-#include "platform/base/Log.h"
-#include "platform/base/Random.h"
-#include "platform/tasks/MainQueue.h"
-#include "platform/tasks/TaskPool.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int WOOD = 110101;
 
-// A fresh save.db in a temporary folder over the shipped catalogue and static data, with the items module warm.
-struct Workspace {
-    fs::path root;
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "item-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        platform::setLogLevel(platform::LogLevel::Error);
-        platform::Files::reset();
-        platform::Files::setResourceRoot(MANOR_RESOURCES_DIR);
-        platform::Files::setWritableDir(root.string() + "/");
-        Table::getInstance()->reset();
+// A fresh save with the items module warm and the clock at a fixed morning.
+struct Workspace : bench_support::BenchSave {
+    Workspace() : BenchSave("item-bench") {
         platform::Clock::setNow(1433147400); // 2015-06-01 08:30:00 UTC
-        platform::Random::shared().seed(7);
         data::Item *items = data::Item::getInstance();
         data::Task::getInstance();
         items->userItemPlus(WOOD, 1);
         settle();
     }
-    ~Workspace() {
-        settle();
-        data::Guid::destroyInstance();
-        data::Achievement::destroyInstance();
-        data::Task::destroyInstance();
-        data::Building::destroyInstance();
-        data::Item::destroyInstance();
-        data::User::destroyInstance();
-        DBConnector::destroyInstance();
-        platform::Clock::reset();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    // The item checks that each change queues for the background worker, run to the end.
-    static void settle() {
-        do {
-            platform::TaskPool::getInstance()->waitIdle();
-        } while (platform::MainQueue::drain() > 0);
-    }
-    DBSqlite *db() { return DBConnector::getInstance()->open("", false, false); }
 };
 
 void UserItemPlus(benchmark::State &state) {
