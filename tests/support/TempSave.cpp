@@ -130,6 +130,13 @@ void TempSave::setStock(int iid, int amount) {
     db()->query("REPLACE INTO user_item (uid, iid, amount) VALUES (1, ?, ?)", {iid, amount});
 }
 
+bool TempSave::refuseWrites(const std::string &when, const std::string &trigger) {
+    return db()->query("CREATE TRIGGER " + DBSqlite::quoteIdentifier(trigger) + " " + when +
+                       " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+}
+
+int stock(int iid) { return data::Item::getInstance()->getUserItemAmountByIID(iid); }
+
 int64_t TempSave::epochOf(const std::string &localTime) {
     std::tm tm{};
     if (!strptime(localTime.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) throw std::runtime_error("bad time " + localTime);

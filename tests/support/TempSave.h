@@ -50,6 +50,9 @@ class TempSave {
     int count(const std::string &sql);
     // Writes the player's stock of an item straight into the save (creating the items module if need be).
     void setStock(int iid, int amount);
+    // Makes the writes that `when` picks fail, as a full disk or a broken file would: a trigger named `trigger`
+    // aborts them (`when`: "BEFORE UPDATE ON user_item WHEN NEW.iid = 110104"). False when it could not be made.
+    bool refuseWrites(const std::string &when, const std::string &trigger = "refuse");
 
     static int64_t epochOf(const std::string &localTime);
     void setNow(const std::string &localTime);
@@ -95,6 +98,9 @@ class EventRecorder {
 
     std::vector<Heard> heard;
 };
+
+// The player's stock of an item, read through the items module as the screens read it.
+int stock(int iid);
 
 // The folder of the shipped Resources/sql and the fixture root.
 std::string shippedSqlDir();

@@ -14,6 +14,7 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 using testing_support::EventRecorder;
+using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
@@ -31,10 +32,6 @@ constexpr int WATER_CARRIER = 110103;
 constexpr int APPRENTICE = 110104;
 
 const std::vector<std::string> MANOR_TABLES = {"user_item", "user_build", "user_worker", "user_gain"};
-
-int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
-
-void give(TempSave &save, int iid, int amount) { save.setStock(iid, amount); }
 
 void own(TempSave &save, int bid, int amount) {
     Building::getInstance();
@@ -95,7 +92,7 @@ TEST(Building, BuildingRowCarriesCostsAndWorkersWithInputsFirst) {
 TEST(Building, RaisingTheHousingMovesItsRowAndHousesFiveMore) {
     TempSave save({"items", "buildings"});
     Building *buildings = Building::getInstance();
-    give(save, WHEAT, 5);
+    save.setStock(WHEAT, 5);
     buildings->addUserBuild(110101);
     EventRecorder events;
     events.listen<VariantMap>(buildings, Building::BUILD);
@@ -128,7 +125,7 @@ TEST(Building, UnlockingTheHousingAgainKeepsItsOneRow) {
 TEST(Building, TheHousingStopsAtItsTopLevel) {
     TempSave save({"items", "buildings"});
     Building *buildings = Building::getInstance();
-    give(save, WHEAT, 10);
+    save.setStock(WHEAT, 10);
     own(save, 110138, 37);
     EXPECT_EQ(0, buildings->build(110138)["code"].asInt());
     EXPECT_EQ(38, save.count("SELECT amount FROM user_build WHERE bid = 110138"));
@@ -157,7 +154,7 @@ TEST(Building, BuildRefusals) {
         SCOPED_TRACE(c.name);
         TempSave save({"items", "buildings"});
         Building *buildings = Building::getInstance();
-        give(save, WHEAT, 4);
+        save.setStock(WHEAT, 4);
         buildings->addUserBuild(c.bid);
         EventRecorder events;
         events.listen<VariantMap>(buildings, Building::BUILD);
@@ -176,11 +173,11 @@ TEST(Building, BuildRefusals) {
 TEST(Building, ABuildThatCannotBeRecordedTakesNoMaterials) {
     TempSave save({"items", "buildings"});
     Building *buildings = Building::getInstance();
-    give(save, WHEAT, 10);
-    give(save, WATER, 5);
+    save.setStock(WHEAT, 10);
+    save.setStock(WATER, 5);
     buildings->addUserBuild(FARM);
     save.db()->query("UPDATE user_build SET mdate = '2015-01-01 00:00:00'");
-    save.db()->query("CREATE TRIGGER t BEFORE UPDATE OF amount ON user_build BEGIN SELECT RAISE(ABORT, 'x'); END");
+    ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE OF amount ON user_build"));
     EventRecorder events;
     events.listen<VariantMap>(buildings, Building::BUILD);
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
@@ -192,7 +189,7 @@ TEST(Building, ABuildThatCannotBeRecordedTakesNoMaterials) {
 
 TEST(Building, ABuildingNeverUnlockedCannotBeBuilt) {
     TempSave save({"items", "buildings"});
-    give(save, WHEAT, 20);
+    save.setStock(WHEAT, 20);
     EXPECT_EQ(4, Building::getInstance()->build(BAKERY)["code"].asInt());
     EXPECT_EQ(20, stock(WHEAT));
 }
@@ -273,7 +270,7 @@ TEST(Building, GainSettlesWholeCyclesUpToTheOfflineCap) {
         Building *buildings = Building::getInstance();
         own(save, FARM, 1);
         if (c.fast) own(save, DISPATCH, 1);
-        if (c.factory) give(save, FACTORY, 1);
+        if (c.factory) save.setStock(FACTORY, 1);
         assign(save, FARMER, 2);
         if (c.secondsAgo != -1) settledAgo(save, c.secondsAgo);
         long long clockBefore = buildings->getUserGain()["gain_expire"].asInt64();
@@ -322,8 +319,8 @@ TEST(Building, InputsLimitTheOutputOfAWorkerKind) {
         TempSave save({"items", "buildings"});
         Building *buildings = Building::getInstance();
         own(save, BAKERY, 1);
-        give(save, WHEAT, c.wheat);
-        give(save, WATER, c.water);
+        save.setStock(WHEAT, c.wheat);
+        save.setStock(WATER, c.water);
         assign(save, BAKER, 4);
         settledAgo(save, 60);
         VariantMap result = buildings->gain();
@@ -337,7 +334,7 @@ TEST(Building, InputsLimitTheOutputOfAWorkerKind) {
 TEST(Building, GainNetsEveryKindAndAnnouncesOnce) {
     TempSave save({"items", "buildings"});
     Building *buildings = Building::getInstance();
-    give(save, WATER, 1);
+    save.setStock(WATER, 1);
     assign(save, WATER_CARRIER, 3); // +3 water a cycle
     assign(save, APPRENTICE, 2);    // -2 water a cycle
     settledAgo(save, 40);
@@ -353,12 +350,11 @@ TEST(Building, GainNetsEveryKindAndAnnouncesOnce) {
 TEST(Building, AGainThatCannotBeStoredPaysNothingAndKeepsTheClock) {
     TempSave save({"items", "buildings"});
     Building *buildings = Building::getInstance();
-    give(save, WHEAT, 30);
-    give(save, WATER, 30);
+    save.setStock(WHEAT, 30);
+    save.setStock(WATER, 30);
     assign(save, BAKER, 1);
     settledAgo(save, 60);
-    save.db()->query(
-        "CREATE TRIGGER t BEFORE INSERT ON user_item WHEN NEW.iid = 110102 BEGIN SELECT RAISE(ABORT, 'x'); END");
+    ASSERT_TRUE(save.refuseWrites("BEFORE INSERT ON user_item WHEN NEW.iid = 110102"));
     EventRecorder events;
     events.listen<VariantMap>(buildings, Building::GAIN);
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
@@ -390,7 +386,7 @@ TEST(Building, ABaseYieldOfOneGivesOneOrTwo) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         TempSave save({"items", "buildings"});
-        give(save, 110201, 0); // the tool whose wheat yield is 1
+        save.setStock(110201, 0); // the tool whose wheat yield is 1
         platform::Random::shared().seed(seed);
         EventRecorder events;
         events.listen<VariantList>(Building::getInstance(), Building::EVENT_GATHER);

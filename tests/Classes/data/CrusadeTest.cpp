@@ -411,8 +411,7 @@ TEST(CrusadeHome, AFailedUnloadingLeavesTheExpeditionAsItWas) {
     ASSERT_EQ(0, crusade()->packageInByPickup(ORE, 2));
     const std::vector<std::string> tables = {"user_crusade", "user_crusade_package", "user_item"};
     const std::string before = save.dumpAll(tables);
-    ASSERT_TRUE(save.db()->query("CREATE TRIGGER refuse BEFORE DELETE ON user_crusade_package "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(save.refuseWrites("BEFORE DELETE ON user_crusade_package"));
     crusade()->townPortal();
     EXPECT_EQ(before, save.dumpAll(tables));
     EXPECT_EQ(STAGE, crusade()->getSid());
@@ -546,8 +545,7 @@ TEST(CrusadeDepart, ADepartureThatCannotTakeTheSuppliesChangesNothing) {
     crusade()->getUserCrusade();
     const std::vector<std::string> tables = {"user_crusade", "user_crusade_package", "user_item", "user_stage_map"};
     const std::string before = save.dumpAll(tables);
-    ASSERT_TRUE(save.db()->query("CREATE TRIGGER refuse BEFORE UPDATE ON user_item WHEN NEW.iid = 110104 "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_item WHEN NEW.iid = 110104"));
     EXPECT_EQ(0, crusade()->depart(STAGE));
     EXPECT_EQ(before, save.dumpAll(tables));
 }
@@ -560,8 +558,7 @@ TEST(CrusadeAce, AWipeOutThatCannotBeWrittenFellsNobody) {
     EventRecorder events;
     listenAll(events);
     const std::string before = save.dumpAll({"user_role", "user_crusade_carriage"});
-    ASSERT_TRUE(save.db()->query("CREATE TRIGGER refuse BEFORE DELETE ON user_crusade_carriage "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(save.refuseWrites("BEFORE DELETE ON user_crusade_carriage"));
     crusade()->ace(Crusade::CAUSE_DEFEATED);
     EXPECT_EQ(0, events.count(Crusade::ACE));
     EXPECT_EQ(before, save.dumpAll({"user_role", "user_crusade_carriage"}));

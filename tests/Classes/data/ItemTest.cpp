@@ -13,6 +13,7 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 using testing_support::EventRecorder;
+using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
@@ -29,17 +30,11 @@ constexpr int MINT2 = 110302;
 
 const std::vector<std::string> ITEM_TABLES = {"user_item", "user_product", "user_shop"};
 
-int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
-
-void give(TempSave &save, int iid, int amount) { save.setStock(iid, amount); }
-
 // Makes every write of one item's stock row fail, as a full disk or a broken file would.
 void breakWritesOf(TempSave &save, int iid) {
-    std::string id = std::to_string(iid);
-    save.db()->query("CREATE TRIGGER fail_update BEFORE UPDATE ON user_item WHEN NEW.iid = " + id +
-                     " BEGIN SELECT RAISE(ABORT, 'x'); END;"
-                     "CREATE TRIGGER fail_insert BEFORE INSERT ON user_item WHEN NEW.iid = " +
-                     id + " BEGIN SELECT RAISE(ABORT, 'x'); END");
+    const std::string which = " ON user_item WHEN NEW.iid = " + std::to_string(iid);
+    save.refuseWrites("BEFORE UPDATE" + which, "fail_update");
+    save.refuseWrites("BEFORE INSERT" + which, "fail_insert");
 }
 } // namespace
 
@@ -54,7 +49,7 @@ TEST(Item, FirstStartFillsTheCatalogueAndOpensTheWildStores) {
     EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM user_shop WHERE fid = 100101"));
 
     data::User::getInstance()->setFirstPlay(false);
-    give(save, WHEAT, 4);
+    save.setStock(WHEAT, 4);
     std::string before = save.dumpAll({"item", "produce", "shop", "user_item", "user_shop"});
     save.restart();
     Item::getInstance();
@@ -96,7 +91,7 @@ TEST(Item, PlusInsertsOrAddsAndAnnouncesTheChange) {
         SCOPED_TRACE(c.name);
         TempSave save({"items"});
         Item *items = Item::getInstance();
-        if (c.before >= 0) give(save, WHEAT, c.before);
+        if (c.before >= 0) save.setStock(WHEAT, c.before);
         EventRecorder events;
         events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
         EXPECT_TRUE(items->userItemPlus(WHEAT, c.n));
@@ -128,7 +123,7 @@ TEST(Item, ReduceTakesTheMagnitudeAndRefusesMoreThanTheStock) {
         SCOPED_TRACE(c.name);
         TempSave save({"items"});
         Item *items = Item::getInstance();
-        give(save, WHEAT, 10);
+        save.setStock(WHEAT, 10);
         EventRecorder events;
         events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
         EXPECT_EQ(c.result, items->userItemReduce(WHEAT, c.n));
@@ -164,10 +159,10 @@ TEST(Item, GuardsRefuseCountsThatCouldCorruptTheStock) {
         SCOPED_TRACE(c.name);
         TempSave save({"items"});
         Item *items = Item::getInstance();
-        give(save, GOLD, 1000);
-        give(save, WHEAT, 10);
-        give(save, WATER, 10);
-        give(save, FOOD, INT_MAX - 1);
+        save.setStock(GOLD, 1000);
+        save.setStock(WHEAT, 10);
+        save.setStock(WATER, 10);
+        save.setStock(FOOD, INT_MAX - 1);
         std::string before = save.dump("user_item");
         EventRecorder events;
         events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
@@ -194,7 +189,7 @@ TEST(Item, SellingPaysThePriceOfEachUnitSold) {
         SCOPED_TRACE(c.name);
         TempSave save({"items"});
         Item *items = Item::getInstance();
-        give(save, WHEAT, c.held);
+        save.setStock(WHEAT, c.held);
         EXPECT_EQ(c.sold, items->sell(WHEAT, c.asked));
         EXPECT_EQ(c.held - c.sold, stock(WHEAT));
         EXPECT_EQ(c.goldAfter, items->getGold());
@@ -204,7 +199,7 @@ TEST(Item, SellingPaysThePriceOfEachUnitSold) {
 TEST(Item, ASaleThatCannotPayChangesNothing) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, WHEAT, 10);
+    save.setStock(WHEAT, 10);
     breakWritesOf(save, GOLD);
     EventRecorder events;
     events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
@@ -232,7 +227,7 @@ TEST(Item, BuyingSpendsWhatTheGoldAllows) {
         SCOPED_TRACE(c.name);
         TempSave save({"items"});
         Item *items = Item::getInstance();
-        give(save, GOLD, c.gold);
+        save.setStock(GOLD, c.gold);
         items->shopItemShow(WHEAT);
         EXPECT_EQ(c.bought, items->buy(100101, WHEAT, c.asked));
         EXPECT_EQ(c.units, stock(WHEAT));
@@ -245,7 +240,7 @@ TEST(Item, BuyingSpendsWhatTheGoldAllows) {
 TEST(Item, ShopListingsShowPriceShortageAndNewMark) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, GOLD, 20);
+    save.setStock(GOLD, 20);
     items->shopItemShow(WHEAT);
     items->shopItemShow(BREAD);
     VariantList rows = items->getShopByFID(100101);
@@ -263,7 +258,7 @@ TEST(Item, ShopListingsShowPriceShortageAndNewMark) {
 TEST(Item, ADisposableListingGoesAfterOnePurchase) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, GOLD, 100);
+    save.setStock(GOLD, 100);
     items->shopItemShow(BREAD);
     EXPECT_TRUE(items->buy(100101, BREAD, 1));
     EXPECT_TRUE(items->getShopByFID(100101).empty());
@@ -273,7 +268,7 @@ TEST(Item, ADisposableListingGoesAfterOnePurchase) {
 TEST(Item, APurchaseThatCannotDeliverKeepsTheGold) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, GOLD, 100);
+    save.setStock(GOLD, 100);
     items->shopItemShow(BREAD);
     breakWritesOf(save, BREAD);
     EventRecorder events;
@@ -289,8 +284,8 @@ TEST(Item, APurchaseThatCannotDeliverKeepsTheGold) {
 TEST(Item, ProductionMakesWhatTheScarcestMaterialAllows) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, WHEAT, 6); // 3 loaves
-    give(save, WATER, 4); // 4 loaves
+    save.setStock(WHEAT, 6); // 3 loaves
+    save.setStock(WATER, 4); // 4 loaves
     EventRecorder events;
     events.listen<VariantMap>(items, Item::PRODUCE);
     VariantMap result = items->produce(BREAD, 5);
@@ -306,7 +301,7 @@ TEST(Item, ProductionMakesWhatTheScarcestMaterialAllows) {
 TEST(Item, ProductionWithAShortMaterialMakesNothing) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, WHEAT, 1);
+    save.setStock(WHEAT, 1);
     std::string before = save.dump("user_item");
     VariantMap result = items->produce(BREAD, 1);
     EXPECT_EQ(1, result["code"].asInt());
@@ -321,8 +316,8 @@ TEST(Item, ProductionWithAShortMaterialMakesNothing) {
 TEST(Item, AProductionThatFailsHalfwayLeavesTheMaterials) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, WHEAT, 6);
-    give(save, WATER, 4);
+    save.setStock(WHEAT, 6);
+    save.setStock(WATER, 4);
     breakWritesOf(save, WATER);
     EventRecorder events;
     events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
@@ -357,8 +352,8 @@ TEST(Item, MakingAToolMovesTheLineToItsNextTier) {
         SCOPED_TRACE(c.name);
         TempSave save({"items"});
         Item *items = Item::getInstance();
-        give(save, WHEAT, 100);
-        give(save, WATER, 100);
+        save.setStock(WHEAT, 100);
+        save.setStock(WATER, 100);
         items->addUserProduct(c.made);
         EXPECT_EQ(0, items->produce(c.made)["code"].asInt());
         std::vector<int> list;
@@ -371,7 +366,7 @@ TEST(Item, MakingAToolMovesTheLineToItsNextTier) {
 TEST(Item, ProductListMarksNewProductsAndShortMaterials) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, WHEAT, 2);
+    save.setStock(WHEAT, 2);
     items->addUserProduct(BREAD);
     VariantList rows = items->getUserProducts();
     ASSERT_EQ(1u, rows.size());
@@ -401,7 +396,7 @@ TEST(Item, GatheringYieldsComeFromTheBestToolEverOwned) {
         TempSave save({"items"});
         Item *items = Item::getInstance();
         for (int tool : c.tools)
-            give(save, tool, 0); // held once, at stock 0 now
+            save.setStock(tool, 0); // held once, at stock 0 now
         std::map<int, int> yields;
         for (const Variant &row : items->getUserGather())
             yields[row.get("iid").asInt()] = row.get("amount").asInt();
@@ -417,8 +412,8 @@ TEST(Item, BestToolLookupsFallBackToTheDefaultRow) {
     EXPECT_EQ(20, items->getPackage());
     EXPECT_EQ(3, items->getCarriage());
     EXPECT_EQ(10, items->getDrug());
-    give(save, MINT1, 0);
-    give(save, MINT2, 1);
+    save.setStock(MINT1, 0);
+    save.setStock(MINT2, 1);
     EXPECT_EQ(50, items->getMint());
     EXPECT_EQ(50, items->getAlchemy());
     EXPECT_EQ(1, items->mint());
@@ -428,10 +423,10 @@ TEST(Item, BestToolLookupsFallBackToTheDefaultRow) {
 TEST(Item, WarehouseListsGoodsInStockByIdOnly) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    give(save, WATER, 2);
-    give(save, WHEAT, 5);
-    give(save, GOLD, 100); // not kept in the warehouse
-    give(save, BREAD, 0);  // nothing in stock
+    save.setStock(WATER, 2);
+    save.setStock(WHEAT, 5);
+    save.setStock(GOLD, 100); // not kept in the warehouse
+    save.setStock(BREAD, 0);  // nothing in stock
     std::vector<int> ids;
     for (const Variant &row : items->getResouces())
         ids.push_back(row.get("iid").asInt());

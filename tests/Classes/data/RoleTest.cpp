@@ -12,6 +12,7 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 using testing_support::EventRecorder;
+using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
@@ -27,10 +28,6 @@ constexpr int LEGEND = 110105;   // level 7
 constexpr int NAMELESS = 110106; // level 0
 
 const std::vector<std::string> HERO_TABLES = {"user_item", "user_role"};
-
-int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
-
-void give(TempSave &save, int iid, int amount) { save.setStock(iid, amount); }
 
 void heroes(TempSave &save, int rid, int alive, int dead) {
     Role::getInstance();
@@ -91,7 +88,7 @@ TEST(Role, RevivalPriceByLevel) {
 TEST(Role, RecruitingTheFirstAndThenASecondHero) {
     TempSave save({"items", "roles"});
     Role *roles = Role::getInstance();
-    give(save, GOLD, 25);
+    save.setStock(GOLD, 25);
     EventRecorder events;
     events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
     EXPECT_EQ(0, roles->train(RECRUIT).get("code").asInt());
@@ -121,7 +118,7 @@ TEST(Role, TrainingRefusals) {
         TempSave save({"items", "roles"});
         Role *roles = Role::getInstance();
         if (c.recruits) heroes(save, RECRUIT, c.recruits, 0);
-        give(save, FOOD, c.food);
+        save.setStock(FOOD, c.food);
         EventRecorder events;
         events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
         std::string before = save.dumpAll(HERO_TABLES);
@@ -139,7 +136,7 @@ TEST(Role, PromotionConsumesTheLowerHero) {
     TempSave save({"items", "roles"});
     Role *roles = Role::getInstance();
     heroes(save, RECRUIT, 2, 0);
-    give(save, FOOD, 5);
+    save.setStock(FOOD, 5);
     EXPECT_EQ(0, roles->train(TROOPER).get("code").asInt());
     EXPECT_EQ(1, alive(RECRUIT));
     EXPECT_EQ(1, alive(TROOPER));
@@ -156,8 +153,8 @@ TEST(Role, ATrainingThatCannotBeRecordedConsumesNothing) {
     TempSave save({"items", "roles"});
     Role *roles = Role::getInstance();
     heroes(save, RECRUIT, 1, 0);
-    give(save, FOOD, 5);
-    save.db()->query("CREATE TRIGGER t BEFORE INSERT ON user_role BEGIN SELECT RAISE(ABORT, 'x'); END");
+    save.setStock(FOOD, 5);
+    ASSERT_TRUE(save.refuseWrites("BEFORE INSERT ON user_role"));
     EventRecorder events;
     events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
@@ -246,7 +243,7 @@ TEST(Role, RevivingCostsByLevel) {
         TempSave save({"items", "roles"});
         Role *roles = Role::getInstance();
         heroes(save, c.rid, 0, c.dead);
-        give(save, REVIVAL, c.serums);
+        save.setStock(REVIVAL, c.serums);
         EXPECT_EQ(c.revived, roles->revive(c.rid) != 0);
         EXPECT_EQ(c.serumsAfter, stock(REVIVAL));
         EXPECT_EQ(c.revived ? 1 : 0, alive(c.rid));
@@ -258,8 +255,8 @@ TEST(Role, ARevivalThatCannotBeRecordedKeepsTheSerums) {
     TempSave save({"items", "roles"});
     Role *roles = Role::getInstance();
     heroes(save, TROOPER, 0, 1);
-    give(save, REVIVAL, 25);
-    save.db()->query("CREATE TRIGGER t BEFORE UPDATE ON user_role BEGIN SELECT RAISE(ABORT, 'x'); END");
+    save.setStock(REVIVAL, 25);
+    ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_role"));
     EventRecorder events;
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);

@@ -177,8 +177,7 @@ TEST(StageMap, TheSameSeedGivesTheSameMap) {
 TEST(StageMap, AFailedGenerationLeavesNoHalfMapBehind) {
     TempSave save({"crusade"});
     stage()->getStageBySID(110101); // the module exists before the trap is set
-    ASSERT_TRUE(save.db()->query("CREATE TRIGGER refuse BEFORE UPDATE ON user_stage_map WHEN NEW.fid = 201101 "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_stage_map WHEN NEW.fid = 201101"));
     EXPECT_FALSE(stage()->addUserStageMap(110101));
     EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM user_stage_map"));
     save.db()->query("DROP TRIGGER refuse");

@@ -18,10 +18,7 @@ using platform::VariantMap;
 using testing_support::EventRecorder;
 using testing_support::ProgressSave;
 using testing_support::settleJobs;
-
-namespace {
-int stock(int iid) { return Item::getInstance()->getUserItemAmountByIID(iid); }
-} // namespace
+using testing_support::stock;
 
 TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
     struct Case {
