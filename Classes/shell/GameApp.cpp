@@ -1,21 +1,14 @@
 // Launch, background and foreground.
 #include "Classes/shell/GameApp.h"
 
-#include "Classes/data/Achievement.h"
 #include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
-#include "Classes/data/Game.h"
-#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
-#include "Classes/data/Monster.h"
-#include "Classes/data/Role.h"
-#include "Classes/data/Stage.h"
-#include "Classes/data/Talent.h"
+#include "Classes/data/Modules.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
-#include "Classes/db/DBConnector.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
@@ -109,20 +102,6 @@ void GameApp::tearDown() {
     Manor::destory();
     Notice::destoryInstance();
     SoundManager::destoryInstance();
-    data::Talent::destroyInstace();
-    data::Guid::destroyInstance();
-    data::Achievement::destroyInstance();
-    data::Task::destroyInstance();
-    data::Crusade::destroyInstance();
-    data::Stage::destroyInstance();
-    data::Monster::destroyInstance();
-    data::Role::destoyInstance();
-    data::Building::destroyInstance();
-    data::Item::destroyInstance();
-    data::Board::destoryInstance();
-    data::Lang::destroyInstance();
-    data::Game::destroyInstance();
-    data::User::destroyInstance();
-    DBConnector::destroyInstance();
+    data::Modules::destroyAll();
     Gateway::resetState();
 }

@@ -219,7 +219,6 @@ void Gateway::loadAlready() {
     const int old = completions++;
     if (old != 1) return;
     stopWatch();
-    ready = true;
     auto crusade = userCrusade;
     std::weak_ptr<Node> weak = weak_from_this();
     platform::TaskPool::getInstance()->enqueue(
@@ -228,10 +227,6 @@ void Gateway::loadAlready() {
             if (auto node = weak.lock()) static_cast<Gateway &>(*node).initNextScene();
         });
     loading->runRest();
-    auto waiting = std::move(waitingForModules());
-    waitingForModules().clear();
-    for (auto &fn : waiting)
-        fn();
 }
 
 void Gateway::failBoot() {
@@ -242,6 +237,13 @@ void Gateway::failBoot() {
 }
 
 void Gateway::initNextScene() {
+    // The pool's read of the expedition record was the boot's last use of the modules off the main thread:
+    // from here the main thread has them to itself.
+    ready = true;
+    auto waiting = std::move(waitingForModules());
+    waitingForModules().clear();
+    for (auto &fn : waiting)
+        fn();
     auto value = [this](const char *key) {
         auto it = userCrusade->find(key);
         return it == userCrusade->end() ? platform::Variant() : it->second;

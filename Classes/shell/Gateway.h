@@ -25,7 +25,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     static platform::ScenePtr createScene(bool restart);
     static void setCrusadeSceneFactory(CrusadeSceneFactory factory);
 
-    // The boot's modules exist; the main thread may use them (set on the second completion).
+    // The boot's modules exist and no boot job uses them any more: the main thread may (set once the expedition
+    // record has been read after the second completion).
     static bool modulesReady();
     // The boot stopped because the save or the game data could not be read.
     static bool bootFailed();

@@ -1,0 +1,171 @@
+// Playing on the manor headless: tips and board lines over the main panel, the back key, swipes, the mint and
+// the buttons that lead to screens still to come; and the headless runner itself driven by a chain of flags.
+#include "tests/e2e/GameSession.h"
+
+#include "Classes/data/Item.h"
+#include "Classes/data/Task.h"
+#include "Classes/manor/Manor.h"
+#include "Classes/shell/Notice.h"
+#include "platform/scene/Director.h"
+#include "platform/testing/Player.h"
+#include "platform/ui/ListView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sys/wait.h>
+
+using platform::testing::Player;
+using testing_support::GameSession;
+using testing_support::shownText;
+using testing_support::shownTexts;
+
+namespace {
+
+class OnTheManor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        // Let the panel's opening animation and the first reports pass.
+        Player::stepSeconds(5);
+    }
+    GameSession game;
+};
+
+int count(const std::vector<std::string> &texts, const std::string &text) {
+    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
+
+// The board's lines from the top of its list down.
+std::vector<std::string> boardLines() {
+    std::vector<std::string> lines;
+    auto *list = dynamic_cast<platform::ui::ListView *>(Player::find("list"));
+    if (!list) return lines;
+    for (const platform::ui::WidgetPtr &row : list->getItems())
+        lines.push_back(Player::textOf(platform::ui::seekByName(row.get(), "item")));
+    return lines;
+}
+
+} // namespace
+
+TEST_F(OnTheManor, TipsShowOverTheMainPanelNewestWaitingFirst) {
+    Notice::getInstance()->postTips("甲\n乙\n丙", 0);
+    Player::stepFrames(1);
+    EXPECT_EQ(std::vector<std::string>{"甲"}, shownTexts("tipText"));
+    // Half a second apart (to the frame).
+    Player::stepSeconds(0.55f);
+    EXPECT_EQ(1, count(shownTexts("tipText"), "丙"));
+    EXPECT_EQ(0, count(shownTexts("tipText"), "乙"));
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(1, count(shownTexts("tipText"), "乙"));
+    // Each bubble drifts away within three seconds.
+    Player::stepSeconds(4);
+    EXPECT_TRUE(shownTexts("tipText").empty());
+}
+
+TEST_F(OnTheManor, BoardLinesShowOverTheMainPanelAndAreKept) {
+    Notice::getInstance()->postBoard("第一行");
+    Notice::getInstance()->postBoard("第二行");
+    Player::stepFrames(1);
+    EXPECT_EQ(1, count(shownTexts("item"), "第一行"));
+    EXPECT_EQ(0, count(shownTexts("item"), "第二行"));
+    Player::stepSeconds(0.4f);
+    EXPECT_EQ(0, count(shownTexts("item"), "第二行"));
+    Player::stepSeconds(0.15f);
+    std::vector<std::string> lines = boardLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("第二行", lines[0]);
+    EXPECT_EQ("第一行", lines[1]) << ::testing::PrintToString(lines);
+    // On the main panel the board is open and has no fold button.
+    EXPECT_EQ(nullptr, Player::find("foldBtn"));
+}
+
+TEST_F(OnTheManor, BackTwiceWithinTwoSecondsAsksTheGameToEnd) {
+    Player::pressBack();
+    Player::stepSeconds(1.5f);
+    EXPECT_FALSE(platform::Director::getInstance()->isEndRequested());
+    EXPECT_EQ(1, count(shownTexts("tipText"), "再按一次退出"));
+    Player::pressBack();
+    EXPECT_TRUE(platform::Director::getInstance()->isEndRequested());
+}
+
+TEST_F(OnTheManor, BackTwiceFurtherApartOnlyShowsTheTipAgain) {
+    Player::pressBack();
+    Player::stepSeconds(2.5f);
+    Player::pressBack();
+    Player::stepFrames(1);
+    EXPECT_FALSE(platform::Director::getInstance()->isEndRequested());
+    EXPECT_EQ(2, count(shownTexts("tipText"), "再按一次退出"));
+}
+
+TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
+    const int before = data::Item::getInstance()->getUserItemAmountByIID(100101);
+    ASSERT_TRUE(Player::tap("alchemyBtnArea"));
+    Player::stepSeconds(0.5f);
+    const int after = data::Item::getInstance()->getUserItemAmountByIID(100101);
+    EXPECT_GT(after, before);
+    EXPECT_EQ(std::to_string(after), shownText("goldTxt"));
+    EXPECT_EQ(1, count(shownTexts("tipText"),
+                       "得到了:金币 x " + std::to_string(after - before) + ",库存  " + std::to_string(after)));
+}
+
+TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
+    // Unlock every button, as the tasks would over a long game.
+    for (int id : {110200, 110300, 110400, 110500, 110600, 110800, 110900, 111000}) {
+        platform::VariantMap result{{"type", 310101}, {"type_id", id}};
+        platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
+        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+    }
+    Player::stepSeconds(2);
+    for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
+                             "collectionTextArea", "ventureTextArea", "warehouseBtnArea"}) {
+        SCOPED_TRACE(area);
+        ASSERT_TRUE(Player::tap(area));
+        Player::stepSeconds(1);
+        EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+        ASSERT_TRUE(Player::tap("backBtnArea")) << Player::dump();
+        Player::stepSeconds(1);
+        EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
+    }
+}
+
+TEST(HeadlessRunner, RunsAChainOfStepsAndDumpsTheScreen) {
+    testing_support::TempDir dir;
+    const std::string command = std::string(MANOR_BIN_DIR) + "/headless --data-dir '" + dir.dir() +
+                                "' --now '2015-06-01 08:30:00' --seed 3 --seconds 25 --tap alchemyBtnArea --seconds 1 "
+                                "--back --back --dump 2>/dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+        out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, out.find("ManorMainLayer [layout]"));
+    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"10\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("the game asked to end"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "save.db"));
+}
+
+TEST(HeadlessRunner, RefusesToTapWhatIsNotOnScreen) {
+    testing_support::TempDir dir;
+    const std::string command = std::string(MANOR_BIN_DIR) + "/headless --data-dir '" + dir.dir() +
+                                "' --seconds 2 --tap noSuchButton --dump 2>&1 >/dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    std::string err;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+        err.append(buf.data(), n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(0, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, err.find("headless: --tap noSuchButton: no visible node of that name"));
+}
