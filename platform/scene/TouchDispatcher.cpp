@@ -45,6 +45,14 @@ struct TouchDispatcher::Impl {
     };
     std::map<int, Active> touches;
 
+    // A listener is registered once; a node-bound one marks its node, which drops it when the node goes.
+    template <typename L> void add(std::vector<Entry<L>> &list, const std::shared_ptr<L> &l, int priority, Node *node) {
+        if (!l || l->registered_) return;
+        l->registered_ = true;
+        if (node) node->hasListeners_ = true;
+        list.push_back({l, priority, node, nextOrder++});
+    }
+
     template <typename L> static void erase(std::vector<Entry<L>> &list, const std::shared_ptr<L> &l) {
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->listener == l) {
@@ -119,42 +127,27 @@ TouchDispatcher::TouchDispatcher() : impl_(std::make_unique<Impl>()) {}
 TouchDispatcher::~TouchDispatcher() { removeAll(); }
 
 void TouchDispatcher::addListener(const std::shared_ptr<TouchListener> &l, int fixedPriority) {
-    if (!l || l->registered_) return;
-    l->registered_ = true;
-    impl_->singles.push_back({l, fixedPriority, nullptr, impl_->nextOrder++});
+    impl_->add(impl_->singles, l, fixedPriority, nullptr);
 }
 
 void TouchDispatcher::addListener(const std::shared_ptr<TouchListener> &l, Node *node) {
-    if (!l || l->registered_ || !node) return;
-    l->registered_ = true;
-    node->hasListeners_ = true;
-    impl_->singles.push_back({l, 0, node, impl_->nextOrder++});
+    if (node) impl_->add(impl_->singles, l, 0, node);
 }
 
 void TouchDispatcher::addListener(const std::shared_ptr<MultiTouchListener> &l, int fixedPriority) {
-    if (!l || l->registered_) return;
-    l->registered_ = true;
-    impl_->multis.push_back({l, fixedPriority, nullptr, impl_->nextOrder++});
+    impl_->add(impl_->multis, l, fixedPriority, nullptr);
 }
 
 void TouchDispatcher::addListener(const std::shared_ptr<MultiTouchListener> &l, Node *node) {
-    if (!l || l->registered_ || !node) return;
-    l->registered_ = true;
-    node->hasListeners_ = true;
-    impl_->multis.push_back({l, 0, node, impl_->nextOrder++});
+    if (node) impl_->add(impl_->multis, l, 0, node);
 }
 
 void TouchDispatcher::addListener(const std::shared_ptr<KeyListener> &l, int fixedPriority) {
-    if (!l || l->registered_) return;
-    l->registered_ = true;
-    impl_->keys.push_back({l, fixedPriority, nullptr, impl_->nextOrder++});
+    impl_->add(impl_->keys, l, fixedPriority, nullptr);
 }
 
 void TouchDispatcher::addListener(const std::shared_ptr<KeyListener> &l, Node *node) {
-    if (!l || l->registered_ || !node) return;
-    l->registered_ = true;
-    node->hasListeners_ = true;
-    impl_->keys.push_back({l, 0, node, impl_->nextOrder++});
+    if (node) impl_->add(impl_->keys, l, 0, node);
 }
 
 void TouchDispatcher::removeListener(const std::shared_ptr<TouchListener> &l) { Impl::erase(impl_->singles, l); }
