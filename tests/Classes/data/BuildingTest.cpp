@@ -327,7 +327,9 @@ TEST(Building, InputsLimitTheOutputOfAWorkerKind) {
         EXPECT_EQ(c.wheatAfter, stock(WHEAT));
         EXPECT_EQ(c.waterAfter, stock(WATER));
         EXPECT_EQ(c.bread, stock(BREAD));
-        if (c.bread) EXPECT_EQ(c.wheatAfter - c.wheat, result["110101"].get("amount").asInt());
+        if (c.bread) {
+            EXPECT_EQ(c.wheatAfter - c.wheat, result["110101"].get("amount").asInt());
+        }
     }
 }
 

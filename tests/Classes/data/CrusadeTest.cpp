@@ -57,7 +57,9 @@ void listenAll(EventRecorder &events) {
 // Food loaded from the manor, then the departure onto the stage's portal.
 void departWith(int sid, int manorFood, int loadedFood) {
     if (manorFood > 0) items()->userItemPlus(FOOD, manorFood);
-    if (loadedFood > 0) ASSERT_EQ(0, crusade()->packageIn(FOOD, loadedFood));
+    if (loadedFood > 0) {
+        ASSERT_EQ(0, crusade()->packageIn(FOOD, loadedFood));
+    }
     ASSERT_EQ(1, crusade()->depart(sid));
 }
 

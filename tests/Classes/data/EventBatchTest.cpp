@@ -43,7 +43,9 @@ TEST(EventBatch, EventsWaitForTheOutermostCommit) {
                     inner.fail();
             }
             EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
-            if (c.outerCommits) EXPECT_EQ(c.innerCommits, outer.commit());
+            if (c.outerCommits) {
+                EXPECT_EQ(c.innerCommits, outer.commit());
+            }
         }
         EXPECT_EQ(c.heardAfter, events.count(Item::USER_ITEM_CHANGE));
         EXPECT_EQ(c.stockAfter, items->getUserItemAmountByIID(110101));

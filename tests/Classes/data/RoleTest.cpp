@@ -219,7 +219,9 @@ TEST(Role, BuryingGivesABadge) {
         EXPECT_EQ(0, fallen(TROOPER));
         EXPECT_EQ(1, alive(TROOPER));
         EXPECT_EQ(c.result, events.count(Role::BURY));
-        if (c.result) EXPECT_EQ(TROOPER, events.last(Role::BURY).get("rid").asInt());
+        if (c.result) {
+            EXPECT_EQ(TROOPER, events.last(Role::BURY).get("rid").asInt());
+        }
     }
 }
 

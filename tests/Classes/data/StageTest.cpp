@@ -153,10 +153,18 @@ TEST(StageMap, RandomFieldsLandOnTheirRingAndNeverTouchAnother) {
                 const int d = std::abs(x - 6) + std::abs(y - 6);
                 EXPECT_GE(d, 2);
                 EXPECT_LE(d, 4);
-                if (x > 0) EXPECT_EQ(0, g[y][x - 1]);
-                if (x < 11) EXPECT_EQ(0, g[y][x + 1]);
-                if (y > 0) EXPECT_EQ(0, g[y - 1][x]);
-                if (y < 11) EXPECT_EQ(0, g[y + 1][x]);
+                if (x > 0) {
+                    EXPECT_EQ(0, g[y][x - 1]);
+                }
+                if (x < 11) {
+                    EXPECT_EQ(0, g[y][x + 1]);
+                }
+                if (y > 0) {
+                    EXPECT_EQ(0, g[y - 1][x]);
+                }
+                if (y < 11) {
+                    EXPECT_EQ(0, g[y + 1][x]);
+                }
             }
         }
         EXPECT_EQ(2, shelters);

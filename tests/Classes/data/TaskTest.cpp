@@ -205,8 +205,9 @@ TEST(Task, TheShippedManorOpensOneDeedAtATime) {
         settleJobs();
         std::vector<int> buttons = task->getButtons();
         EXPECT_NE(buttons.end(), std::find(buttons.begin(), buttons.end(), step.button));
-        if (step.building)
+        if (step.building) {
             EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_build WHERE bid = " + std::to_string(step.building)));
+        }
     }
     // The first expedition has its stage.
     EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_stage WHERE sid = 110101"));

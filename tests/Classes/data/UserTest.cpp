@@ -89,7 +89,9 @@ TEST(User, PurseRefusesWhatWouldGoBelowZeroOrWrapRound) {
         EXPECT_EQ(c.goldAfter, user->getGold());
         EXPECT_EQ(c.goldAfter, save.db()->getOne("SELECT gold FROM user").asInt());
         EXPECT_EQ(c.events, events.count(User::GOLD_CHANGE));
-        if (c.events) EXPECT_EQ(c.goldAfter, events.last(User::GOLD_CHANGE).asInt());
+        if (c.events) {
+            EXPECT_EQ(c.goldAfter, events.last(User::GOLD_CHANGE).asInt());
+        }
     }
 }
 
