@@ -1,4 +1,4 @@
-// Trimming and splitting.
+// Trimming, splitting and SQL quoting.
 #include "Classes/core/String.h"
 
 namespace webdevlib {
@@ -24,6 +24,15 @@ std::string trimmed(const std::string &s) {
     std::string copy = s;
     trim(copy);
     return copy;
+}
+
+void appendQuoted(std::string &out, const std::string &text, char quote) {
+    out += quote;
+    for (char c : text) {
+        if (c == quote) out += quote;
+        out += c;
+    }
+    out += quote;
 }
 
 String &String::trim(const std::string &chars) {

@@ -1,4 +1,4 @@
-// Text helpers shared by the game: trimming blanks and splitting by a separator.
+// Text helpers shared by the game: trimming blanks, splitting by a separator, quoting for SQL.
 #pragma once
 
 #include <string>
@@ -12,6 +12,10 @@ inline constexpr const char *BLANKS = " \t\n\r\v\f";
 // Removes leading and trailing blanks in place.
 void trim(std::string &s);
 std::string trimmed(const std::string &s);
+
+// Appends `text` between two `quote` characters with each one inside doubled: the SQL form of a literal ('...')
+// or of an identifier ("...").
+void appendQuoted(std::string &out, const std::string &text, char quote);
 
 class String : public std::string {
   public:

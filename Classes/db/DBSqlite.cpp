@@ -1,6 +1,7 @@
 // The save.db connection: statements, rows as text Variants, and the "databaseError" notice on failure.
 #include "Classes/db/DBSqlite.h"
 
+#include "Classes/core/String.h"
 #include "Classes/db/Transaction.h"
 #include "platform/base/EventDispatcher.h"
 #include "platform/base/Files.h"
@@ -212,21 +213,15 @@ bool DBSqlite::exist(const std::string &table) {
 bool DBSqlite::import(const std::string &) { return true; }
 
 std::string DBSqlite::quoteIdentifier(const std::string &name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+    std::string out;
+    webdevlib::appendQuoted(out, name, '"');
+    return out;
 }
 
 std::string DBSqlite::quoteLiteral(const std::string &text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
+    std::string out;
+    webdevlib::appendQuoted(out, text, '\'');
+    return out;
 }
 
 bool DBSqlite::beginNested() {

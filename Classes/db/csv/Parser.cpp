@@ -42,24 +42,6 @@ std::string fieldText(const std::string &line, size_t begin, size_t end, bool qu
     return text;
 }
 
-void appendLiteral(std::string &out, const std::string &text) {
-    out += '\'';
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    out += '\'';
-}
-
-void appendIdentifier(std::string &out, const std::string &name) {
-    out += '"';
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 } // namespace
 
 Parser::Parser(const std::string &data, const DataType &type, char sep) : type(type), sep(sep) {
@@ -192,11 +174,11 @@ void Parser::sync() const {
 std::string Parser::printSql(const std::string &table) const {
     if (rows.empty()) return "";
     std::string head = "REPLACE INTO ";
-    appendIdentifier(head, table);
+    webdevlib::appendQuoted(head, table, '"');
     head += " (";
     for (size_t i = 0; i < header.size(); ++i) {
         if (i) head += ',';
-        appendIdentifier(head, header[i]);
+        webdevlib::appendQuoted(head, header[i], '"');
     }
     head += ") VALUES ";
     std::string script;
@@ -211,7 +193,7 @@ std::string Parser::printSql(const std::string &table) const {
         const std::vector<std::string> &values = rows[r]->getValues();
         for (size_t v = 0; v < values.size(); ++v) {
             if (v) script += ',';
-            appendLiteral(script, values[v]);
+            webdevlib::appendQuoted(script, values[v], '\'');
         }
         script += ')';
     }

@@ -50,3 +50,22 @@ TEST(Split, OtherModes) {
               strings(String("a;b,c").split(",;", 0, String::DROP_EMPTY, String::ANY_CHAR)));
     EXPECT_EQ((std::vector<std::string>{"a", "b,c"}), strings(String("a,b,c").split(",", 2)));
 }
+
+TEST(AppendQuoted, DoublesTheQuoteInsideAndLeavesTheOtherKind) {
+    struct Case {
+        std::string text;
+        char quote;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"O'Brien", '\'', "'O''Brien'"}, {"a\"b", '"', "\"a\"\"b\""},
+        {"'\"'", '"', "\"'\"\"'\""},     {"", '\'', "''"},
+        {"''", '\'', "''''''"},          {"太空能量", '\'', "'太空能量'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string out = "x=";
+        webdevlib::appendQuoted(out, c.text, c.quote);
+        EXPECT_EQ("x=" + c.out, out);
+    }
+}
