@@ -170,18 +170,24 @@ void Crusade::packageDelivery() {
 std::string Crusade::takePackageHome() {
     Item *items = Item::getInstance();
     std::string line;
+    std::vector<int> keep;
     int listed = 0;
     for (const Variant &row : packRows()) {
         const int iid = row.get("iid").asInt();
         const int amount = row.get("amount").asInt();
         if (amount == 0) continue;
-        // A failed write inside userItemPlus spoils the enclosing change, so nothing comes home twice.
-        items->userItemPlus(iid, amount);
+        // A failed write inside userItemPlus spoils the enclosing change, so nothing comes home twice. A stock
+        // that is full (it would pass the largest amount) refuses without failing: those goods stay in the pack.
+        if (!items->userItemPlus(iid, amount)) {
+            keep.push_back(iid);
+            continue;
+        }
         line += items->getItemByIID(iid).get("name").asString() + "X" + num(amount) + " ";
         if (++listed % 4 == 0) line += "\n";
     }
+    keep.insert(keep.end(), supplyItems.begin(), supplyItems.end());
     std::string supplies;
-    for (int iid : supplyItems)
+    for (int iid : keep)
         supplies += (supplies.empty() ? "" : ", ") + num(iid);
     db->query("DELETE FROM user_crusade_package WHERE uid = " + uidText + " AND iid NOT IN (" + supplies + ")");
     return line;

@@ -419,6 +419,21 @@ TEST(CrusadeHome, AFailedUnloadingLeavesTheExpeditionAsItWas) {
     EXPECT_EQ(STAGE, crusade()->getSid());
 }
 
+TEST(CrusadeHome, GoodsAFullStockCannotTakeStayInThePack) {
+    TempSave save({"crusade"});
+    std::vector<std::string> board;
+    Crusade::setBoardPoster([&board](const std::string &line) { board.push_back(line); });
+    departWith(STAGE, 5, 3);
+    ASSERT_EQ(0, crusade()->packageInByPickup(ORE, 2));
+    save.setStock(ORE, 2147483647 - 1);
+    crusade()->townPortal();
+    Crusade::setBoardPoster(nullptr);
+    EXPECT_EQ(2147483647 - 1, manor(ORE));
+    EXPECT_EQ(2, pack(ORE)) << "nothing vanishes when the warehouse cannot hold it";
+    ASSERT_EQ(1u, board.size());
+    EXPECT_EQ(std::string::npos, board[0].find("陨铁碎片"));
+}
+
 TEST(CrusadeRestart, ResumesExactlyWhereTheWalkStopped) {
     TempSave save({"crusade"});
     departWith(STAGE, 10, 8);
