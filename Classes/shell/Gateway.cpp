@@ -15,7 +15,9 @@
 #include "Classes/data/Talent.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
+#include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
+#include "Classes/db/Transaction.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/SoundManager.h"
@@ -149,12 +151,19 @@ void Gateway::gameInit() {
             });
         };
         const auto step = [&report] { report([](Gateway &g) { g.loading->setprogressAdd(2); }); };
+        // The modules come up as one change of the save: a start that fails part way leaves the save exactly as
+        // it was, and the whole first import costs one commit.
+        db::Transaction boot(DBConnector::getInstance()->open("", false, false));
         for (const auto &[name, make] : bootModules()) {
             make();
             if (moduleObserver()) moduleObserver()(name);
             step();
         }
-        const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
+        bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
+        if (broken)
+            boot.rollback();
+        else
+            broken = !boot.commit();
         report([broken](Gateway &g) {
             if (broken)
                 g.failBoot();

@@ -11,6 +11,7 @@
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Loading.h"
 #include "platform/audio/null/NullAudio.h"
+#include "platform/base/Files.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/LoadingBar.h"
@@ -95,8 +96,10 @@ TEST(Boot, AFreshFolderBootsIntoTheManor) {
     }
     EXPECT_TRUE(sawFade);
     EXPECT_FLOAT_EQ(100, barAtFade);
-    // 12 modules × 2 and one per two of the 30 shipped pictures.
-    EXPECT_EQ(24 + 15, progressBeforeStretch);
+    // 12 modules × 2 and one per two of the shipped pictures.
+    const int pictures = static_cast<int>(platform::Files::readPlist("pic.plist").asList().size());
+    ASSERT_GT(pictures, 1);
+    EXPECT_EQ(24 + pictures / 2, progressBeforeStretch);
     const std::vector<std::string> order = {"User", "Game",    "Task", "Achievement", "Building", "Crusade",
                                             "Item", "Monster", "Role", "Stage",       "Talent",   "Board"};
     EXPECT_EQ(order, game.modulesMade());
