@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -170,6 +171,26 @@ TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {
     ASSERT_NE(nullptr, bootLoading());
     EXPECT_LT(bootLoading()->getBar()->getPercent(), 95);
     EXPECT_EQ(junk, readFile(game.saveFile()));
+}
+
+TEST(Boot, ABrokenDataFileShowsAMessageInsteadOfAnEndlessBar) {
+    // The shipped resources with one CSV that cannot be read.
+    testing_support::TempDir copy;
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry &entry : fs::directory_iterator(MANOR_RESOURCES_DIR))
+        if (entry.path().filename() != "sql") fs::create_symlink(entry.path(), copy.path() / entry.path().filename());
+    fs::copy(fs::path(MANOR_RESOURCES_DIR) / "sql", copy.path() / "sql");
+    {
+        std::ofstream out(copy.path() / "sql" / "item.csv", std::ios::app);
+        out << "999999,\"a text that never ends\n";
+    }
+    GameSession game;
+    game.useResources(copy.dir());
+    game.launch();
+    Player::stepSeconds(40);
+    EXPECT_TRUE(Gateway::bootFailed());
+    EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));
+    EXPECT_FALSE(shownText("bootError").empty());
 }
 
 TEST(Boot, ComingBackAfterAnHourReportsTheSettledGain) {

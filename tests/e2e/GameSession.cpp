@@ -60,7 +60,7 @@ GameSession::~GameSession() {
 void GameSession::setUp() {
     platform::Director::reset();
     platform::Files::reset();
-    platform::Files::setResourceRoot(MANOR_RESOURCES_DIR);
+    platform::Files::setResourceRoot(resources);
     platform::Files::setWritableDir(writable);
     platform::Random::shared().seed(1);
     platform::Device::reset();
@@ -90,7 +90,10 @@ void GameSession::tearDown() {
     app.reset();
 }
 
-void GameSession::launch() { app->applicationDidFinishLaunching(); }
+void GameSession::launch() {
+    platform::Files::setResourceRoot(resources);
+    app->applicationDidFinishLaunching();
+}
 
 bool GameSession::bootToManor(float capSeconds) {
     platform::Director *director = platform::Director::getInstance();

@@ -27,6 +27,8 @@ class GameSession {
     GameSession(const GameSession &) = delete;
     GameSession &operator=(const GameSession &) = delete;
 
+    // Another resource folder than the shipped one (before launch).
+    void useResources(const std::string &dir) { resources = dir; }
     // Launches the game as the host does when the process starts.
     void launch();
     // Steps frames until the manor's main panel is on screen and the fade is over (false after `capSeconds`).
@@ -53,6 +55,7 @@ class GameSession {
 
     TempDir dir;
     std::string writable;
+    std::string resources = MANOR_RESOURCES_DIR;
     std::unique_ptr<GameApp> app;
 };
 
