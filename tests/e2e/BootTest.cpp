@@ -254,3 +254,32 @@ TEST(Boot, AReturnDuringTheBootReportsOnceTheModulesExist) {
     EXPECT_NE(std::string::npos, history.asList().front().asMap().at("content").asString().find(
                                      data::Lang::getInstance()->getWord(120106)));
 }
+
+TEST(Boot, AnExpeditionUnderWayOpensTheManorAndSettlesNothingOnReturn) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    data::Building *building = data::Building::getInstance();
+    building->addUserBuild(110101);
+    ASSERT_TRUE(building->userBuildPlus(110101));
+    building->addUserBuild(111101);
+    ASSERT_TRUE(building->userBuildPlus(111101));
+    building->addUserWorker(110101);
+    ASSERT_EQ(1, building->workerPlus(110101, 2));
+    building->gain();
+    game.stop();
+    runSql(game.saveFile(), "UPDATE user_crusade SET depart = 1");
+
+    game.startAgain();
+    // No expedition map is part of the game yet: the boot opens the manor, with the map's music started anew.
+    ASSERT_TRUE(game.bootToManor());
+    EXPECT_EQ("bgmap.MP3", game.audio().currentMusic());
+    Player::stepSeconds(5);
+    const int before = data::Item::getInstance()->getUserItemAmountByIID(110102);
+    game.toBackground();
+    game.advanceClock(3600);
+    game.toForeground();
+    Player::stepSeconds(2);
+    EXPECT_EQ(before, data::Item::getInstance()->getUserItemAmountByIID(110102));
+    EXPECT_FALSE(contains(shownTexts("tipText"), data::Lang::getInstance()->getWord(120106)));
+}
