@@ -6,6 +6,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
+#include "Classes/shell/DoubleClickExit.h"
 #include "Classes/shell/LayerBase.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
@@ -148,9 +149,8 @@ void Manor::init() {
         if (e.data) showSudden(*static_cast<platform::VariantMap *>(e.data));
     });
 
-    backListener = platform::KeyListener::create();
-    backListener->onBackReleased = [this] { backReleased(); };
-    platform::Director::getInstance()->getEventDispatcher().addListener(backListener, this);
+    backKey = DoubleClickExit::create("再按一次退出  ");
+    addChild(backKey);
 
     addChild(TouchEffect::create(), 254);
 }
@@ -158,7 +158,6 @@ void Manor::init() {
 Manor::~Manor() {
     platform::Director *director = platform::Director::getInstance();
     if (swipeListener) director->getEventDispatcher().removeListener(swipeListener);
-    if (backListener) director->getEventDispatcher().removeListener(backListener);
     if (data::Task *task = suddenListener ? data::Task::getInstance() : nullptr) task->removeListener(suddenListener);
     director->purgeCachedData();
 }
@@ -351,17 +350,6 @@ void Manor::swipe(const platform::Touch &touch) {
     }
 }
 
-void Manor::backReleased() {
-    if (backArmed) {
-        platform::Director::getInstance()->end();
-        return;
-    }
-    backArmed = true;
-    Notice::getInstance()->postTips("再按一次退出  ", 0);
-    runAction(platform::Sequence::create(platform::DelayTime::create(2.0f),
-                                         platform::CallFunc::create([this] { backArmed = false; })));
-}
-
 void Manor::showSudden(const platform::VariantMap &sudden) {
     platform::Scene *scene = dynamic_cast<platform::Scene *>(getParent());
     platform::Node *host = scene ? static_cast<platform::Node *>(scene) : this;
@@ -415,6 +403,8 @@ void Manor::exitManorToMap() {
                                                                "the expedition map is not part of this build yet");
                                          })));
 }
+
+bool Manor::isBackArmed() const { return backKey && backKey->isArmed(); }
 
 void Manor::playStartAnimation() { mainLayer->playStartAnimation(); }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+class DoubleClickExit;
 class ManorMainLayer;
 
 // How the manor scene is entered: 1 by screens that only fetch the manor, 2 when coming back from elsewhere
@@ -70,7 +71,7 @@ class Manor : public platform::Layer {
     platform::Node *getStrip() const { return strip.get(); }
     ManorMainLayer *getMainLayer() const { return mainLayer.get(); }
     platform::Node *getLayer(int id) const;
-    bool isBackArmed() const { return backArmed; }
+    bool isBackArmed() const;
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -85,7 +86,6 @@ class Manor : public platform::Layer {
     void slideTo(float x, bool centre);
     void armSuddenTimer();
     void swipe(const platform::Touch &touch);
-    void backReleased();
     void showSudden(const platform::VariantMap &sudden);
 
     platform::NodePtr strip;
@@ -95,8 +95,7 @@ class Manor : public platform::Layer {
     std::map<int, platform::NodePtr> registry;
     int current = MAIN;
     std::shared_ptr<platform::TouchListener> swipeListener;
-    std::shared_ptr<platform::KeyListener> backListener;
+    std::shared_ptr<DoubleClickExit> backKey;
     custom::ListenerHandle suddenListener;
-    bool backArmed = false;
     bool touchChangeEnabled = true;
 };

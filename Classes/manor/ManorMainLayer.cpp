@@ -408,56 +408,33 @@ void ManorMainLayer::alchemyBtnCall() {
     stopPulse(MINT);
 }
 
-void ManorMainLayer::buildBtnCall() {
+void ManorMainLayer::openScreen(int button, int layer, int guideAction) {
     SoundManager::getInstance()->playEffect(14);
-    data::Task::getInstance()->buttonCheck(BUILD);
-    Manor::getInstance(1)->showLayer(Manor::BUILD);
-    if (platform::Node *dot = getButton(BUILD)->getChildByName("newdot")) dot->setVisible(false);
-    stopPulse(BUILD);
-    data::Guid::getInstance()->updateGuidInfo(100002);
+    data::Task::getInstance()->buttonCheck(button);
+    Manor::getInstance(1)->showLayer(layer);
+    platform::Node *visual = getButton(button);
+    if (platform::Node *dot = visual ? visual->getChildByName("newdot") : nullptr) dot->setVisible(false);
+    stopPulse(button);
+    if (guideAction) data::Guid::getInstance()->updateGuidInfo(guideAction);
 }
+
+void ManorMainLayer::buildBtnCall() { openScreen(BUILD, Manor::BUILD, 100002); }
 
 void ManorMainLayer::warehouseBtnCall() {
-    SoundManager::getInstance()->playEffect(14);
-    Manor *manor = Manor::getInstance(1);
-    if (manor->isWarehouseOpen()) return;
-    data::Task::getInstance()->buttonCheck(WAREHOUSE);
-    if (platform::Node *dot = getButton(WAREHOUSE)->getChildByName("newdot")) dot->setVisible(false);
-    manor->showLayer(Manor::WAREHOUSE);
-    stopPulse(WAREHOUSE);
+    if (Manor::getInstance(1)->isWarehouseOpen()) {
+        SoundManager::getInstance()->playEffect(14);
+        return;
+    }
+    openScreen(WAREHOUSE, Manor::WAREHOUSE, 0);
 }
 
-void ManorMainLayer::storeBtnCall() {
-    SoundManager::getInstance()->playEffect(14);
-    data::Task::getInstance()->buttonCheck(STORE);
-    Manor::getInstance(1)->showLayer(Manor::SHOP);
-    if (platform::Node *dot = getButton(STORE)->getChildByName("newdot")) dot->setVisible(false);
-    stopPulse(STORE);
-}
+void ManorMainLayer::storeBtnCall() { openScreen(STORE, Manor::SHOP, 0); }
 
-void ManorMainLayer::practiceBtnCall() {
-    SoundManager::getInstance()->playEffect(14);
-    data::Task::getInstance()->buttonCheck(PRODUCE);
-    Manor::getInstance(1)->showLayer(Manor::PRODUCE);
-    if (platform::Node *dot = getButton(PRODUCE)->getChildByName("newdot")) dot->setVisible(false);
-    stopPulse(PRODUCE);
-}
+void ManorMainLayer::practiceBtnCall() { openScreen(PRODUCE, Manor::PRODUCE, 0); }
 
-void ManorMainLayer::heroBtnCall() {
-    SoundManager::getInstance()->playEffect(14);
-    data::Task::getInstance()->buttonCheck(HERO);
-    Manor::getInstance(1)->showLayer(Manor::HERO);
-    if (platform::Node *dot = getButton(HERO)->getChildByName("newdot")) dot->setVisible(false);
-    stopPulse(HERO);
-    data::Guid::getInstance()->updateGuidInfo(100017);
-}
+void ManorMainLayer::heroBtnCall() { openScreen(HERO, Manor::HERO, 100017); }
 
-void ManorMainLayer::settingsBtnCall() {
-    SoundManager::getInstance()->playEffect(14);
-    data::Task::getInstance()->buttonCheck(SETTINGS);
-    Manor::getInstance(1)->showLayer(Manor::SETTINGS);
-    stopPulse(SETTINGS);
-}
+void ManorMainLayer::settingsBtnCall() { openScreen(SETTINGS, Manor::SETTINGS, 0); }
 
 void ManorMainLayer::collectionCall() {
     SoundManager::getInstance()->playEffect(14);

@@ -73,6 +73,9 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
     void itemChange();
     void onTaskCompleted(const platform::VariantMap &task);
     void stopPulse(int id);
+    // A button that opens a screen: click, task check, the switch, its new-marker off, its pulse stopped and
+    // the tutorial told (0: nothing to tell).
+    void openScreen(int button, int layer, int guideAction);
     void pressFeedback(platform::ui::Widget *area, platform::Node *image, platform::Node *text, float imageX,
                        float textX, float shift, bool inside);
 

@@ -134,30 +134,20 @@ void Board::onFoldTouch(platform::ui::TouchPhase phase) {
     }
 }
 
-void Board::fold() {
+void Board::fold() { slide(-height, 180); }
+
+void Board::unFold() { slide(0, 0); }
+
+void Board::slide(float y, float buttonAngle) {
     stopActionByTag(kMoveTag);
-    auto move = platform::Sequence::create(platform::MoveTo::create(moveDuration, {0, -height}),
-                                           platform::CallFunc::create([this] {
+    auto move = platform::Sequence::create(platform::MoveTo::create(moveDuration, {0, y}),
+                                           platform::CallFunc::create([this, buttonAngle] {
                                                if (!foldBtn) return;
                                                foldBtn->stopActionByTag(kTurnTag);
-                                               auto turn = platform::RotateTo::create(rotateDuration, 180);
+                                               auto turn = platform::RotateTo::create(rotateDuration, buttonAngle);
                                                turn->setTag(kTurnTag);
                                                foldBtn->runAction(turn);
                                            }));
-    move->setTag(kMoveTag);
-    runAction(move);
-}
-
-void Board::unFold() {
-    stopActionByTag(kMoveTag);
-    auto move =
-        platform::Sequence::create(platform::MoveTo::create(moveDuration, {0, 0}), platform::CallFunc::create([this] {
-                                       if (!foldBtn) return;
-                                       foldBtn->stopActionByTag(kTurnTag);
-                                       auto turn = platform::RotateTo::create(rotateDuration, 0);
-                                       turn->setTag(kTurnTag);
-                                       foldBtn->runAction(turn);
-                                   }));
     move->setTag(kMoveTag);
     runAction(move);
 }

@@ -39,6 +39,8 @@ class Board : public platform::ui::Widget, public custom::Event {
     void init();
     void showExe();
     void onFoldTouch(platform::ui::TouchPhase phase);
+    // Moves the panel to height y, then turns the fold button to its angle.
+    void slide(float y, float buttonAngle);
 
     platform::ui::ListView *list = nullptr;
     platform::ui::WidgetPtr itemModel;

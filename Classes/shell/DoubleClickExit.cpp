@@ -7,6 +7,12 @@
 
 std::shared_ptr<DoubleClickExit> DoubleClickExit::create() { return std::make_shared<DoubleClickExit>(); }
 
+std::shared_ptr<DoubleClickExit> DoubleClickExit::create(const std::string &tip) {
+    auto node = std::make_shared<DoubleClickExit>();
+    node->tip = tip;
+    return node;
+}
+
 DoubleClickExit::~DoubleClickExit() {
     if (listener) platform::Director::getInstance()->getEventDispatcher().removeListener(listener);
 }
@@ -25,7 +31,7 @@ void DoubleClickExit::backReleased() {
         return;
     }
     armed = true;
-    Notice::getInstance()->postTips("再按一次退出游戏  ", 0);
+    Notice::getInstance()->postTips(tip, 0);
     runAction(platform::Sequence::create(platform::DelayTime::create(2.0f),
                                          platform::CallFunc::create([this] { purgePrequit(); })));
 }

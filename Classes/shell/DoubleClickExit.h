@@ -5,10 +5,13 @@
 #include "platform/scene/TouchDispatcher.h"
 
 #include <memory>
+#include <string>
 
 class DoubleClickExit : public platform::Node {
   public:
     static std::shared_ptr<DoubleClickExit> create();
+    // The manor asks with its own words.
+    static std::shared_ptr<DoubleClickExit> create(const std::string &tip);
     ~DoubleClickExit() override;
     void onEnter() override;
     bool isArmed() const { return armed; }
@@ -18,5 +21,6 @@ class DoubleClickExit : public platform::Node {
     void purgePrequit() { armed = false; }
 
     bool armed = false;
+    std::string tip = "再按一次退出游戏  ";
     std::shared_ptr<platform::KeyListener> listener;
 };

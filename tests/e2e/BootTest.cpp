@@ -67,6 +67,18 @@ Loading *bootLoading() {
     return nullptr;
 }
 
+// Housing, a farm and two farmers: wheat grows while the game is away. The clock of the gain starts now.
+bool putFarmersToWork() {
+    data::Building *building = data::Building::getInstance();
+    building->addUserBuild(110101);
+    building->addUserBuild(111101);
+    building->addUserWorker(110101);
+    if (!building->userBuildPlus(110101) || !building->userBuildPlus(111101)) return false;
+    if (building->workerPlus(110101, 2) != 1) return false;
+    building->gain();
+    return true;
+}
+
 bool contains(const std::vector<std::string> &texts, const std::string &piece) {
     return std::any_of(texts.begin(), texts.end(),
                        [&piece](const std::string &t) { return t.find(piece) != std::string::npos; });
@@ -197,14 +209,7 @@ TEST(Boot, ComingBackAfterAnHourReportsTheSettledGain) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
-    data::Building *building = data::Building::getInstance();
-    building->addUserBuild(110101);
-    ASSERT_TRUE(building->userBuildPlus(110101));
-    building->addUserBuild(111101);
-    ASSERT_TRUE(building->userBuildPlus(111101));
-    building->addUserWorker(110101);
-    ASSERT_EQ(1, building->workerPlus(110101, 2));
-    building->gain();
+    ASSERT_TRUE(putFarmersToWork());
     Player::stepSeconds(4);
     const int before = data::Item::getInstance()->getUserItemAmountByIID(110102);
 
@@ -231,14 +236,7 @@ TEST(Boot, AReturnDuringTheBootReportsOnceTheModulesExist) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
-    data::Building *building = data::Building::getInstance();
-    building->addUserBuild(110101);
-    ASSERT_TRUE(building->userBuildPlus(110101));
-    building->addUserBuild(111101);
-    ASSERT_TRUE(building->userBuildPlus(111101));
-    building->addUserWorker(110101);
-    ASSERT_EQ(1, building->workerPlus(110101, 2));
-    building->gain();
+    ASSERT_TRUE(putFarmersToWork());
     game.stop();
     game.advanceClock(3600);
     game.startAgain();
@@ -259,14 +257,7 @@ TEST(Boot, AnExpeditionUnderWayOpensTheManorAndSettlesNothingOnReturn) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
-    data::Building *building = data::Building::getInstance();
-    building->addUserBuild(110101);
-    ASSERT_TRUE(building->userBuildPlus(110101));
-    building->addUserBuild(111101);
-    ASSERT_TRUE(building->userBuildPlus(111101));
-    building->addUserWorker(110101);
-    ASSERT_EQ(1, building->workerPlus(110101, 2));
-    building->gain();
+    ASSERT_TRUE(putFarmersToWork());
     game.stop();
     runSql(game.saveFile(), "UPDATE user_crusade SET depart = 1");
 

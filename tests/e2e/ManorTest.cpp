@@ -51,6 +51,19 @@ std::vector<std::string> boardLines() {
     return lines;
 }
 
+// Runs the headless runner with these arguments; its exit status, and what it wrote on the chosen stream.
+int runHeadless(const std::string &args, bool readStderr, std::string &out) {
+    const std::string command =
+        std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+        out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 TEST_F(OnTheManor, TipsShowOverTheMainPanelNewestWaitingFirst) {
@@ -136,18 +149,11 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
 
 TEST(HeadlessRunner, RunsAChainOfStepsAndDumpsTheScreen) {
     testing_support::TempDir dir;
-    const std::string command = std::string(MANOR_BIN_DIR) + "/headless --data-dir '" + dir.dir() +
-                                "' --now '2015-06-01 08:30:00' --seed 3 --seconds 25 --tap alchemyBtnArea --seconds 1 "
-                                "--back --back --dump 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(nullptr, pipe);
     std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(0, runHeadless("--data-dir '" + dir.dir() +
+                                 "' --now '2015-06-01 08:30:00' --seed 3 --seconds 25 --tap alchemyBtnArea "
+                                 "--seconds 1 --back --back --dump",
+                             false, out));
     EXPECT_NE(std::string::npos, out.find("ManorMainLayer [layout]"));
     EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"10\"")) << out;
     EXPECT_NE(std::string::npos, out.find("the game asked to end"));
@@ -156,16 +162,7 @@ TEST(HeadlessRunner, RunsAChainOfStepsAndDumpsTheScreen) {
 
 TEST(HeadlessRunner, RefusesToTapWhatIsNotOnScreen) {
     testing_support::TempDir dir;
-    const std::string command = std::string(MANOR_BIN_DIR) + "/headless --data-dir '" + dir.dir() +
-                                "' --seconds 2 --tap noSuchButton --dump 2>&1 >/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(nullptr, pipe);
     std::string err;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        err.append(buf.data(), n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(0, WEXITSTATUS(status));
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap noSuchButton --dump", true, err));
     EXPECT_NE(std::string::npos, err.find("headless: --tap noSuchButton: no visible node of that name"));
 }

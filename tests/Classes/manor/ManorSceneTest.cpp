@@ -37,6 +37,15 @@ Manor *openManor(ShellScene &shell) {
     return manor;
 }
 
+// A widget for a description bubble to hang from, with its bottom-left corner at (430, y).
+platform::ui::Layout *anchorAt(ShellScene &shell, float y) {
+    auto anchor = platform::ui::Layout::create();
+    anchor->setContentSize({100, 60});
+    anchor->setPosition(430, y);
+    shell.scene()->addChild(anchor);
+    return anchor.get();
+}
+
 } // namespace
 
 TEST(ManorMainLayer, ButtonsSitByHowManyAreShown) {
@@ -140,11 +149,7 @@ TEST(Summary, LongTextsGetTheWidePanel) {
 
 TEST(Summary, ATapOutsideTheFrameClosesItAndInsideDoesNot) {
     ShellScene shell;
-    auto anchor = platform::ui::Layout::create();
-    anchor->setContentSize({100, 60});
-    anchor->setPosition(430, 900);
-    shell.scene()->addChild(anchor);
-    auto popup = Summary::create("一段简短的说明", anchor.get(), 1);
+    auto popup = Summary::create("一段简短的说明", anchorAt(shell, 900), 1);
     ASSERT_NE(nullptr, popup);
     shell.scene()->addChild(popup, 100, "Textpop");
     Player::stepFrames(1);
@@ -160,11 +165,8 @@ TEST(Summary, ATapOutsideTheFrameClosesItAndInsideDoesNot) {
 
 TEST(Summary, AnAnchorNearTheBottomOpensTheBubbleAbove) {
     ShellScene shell;
-    auto anchor = platform::ui::Layout::create();
-    anchor->setContentSize({100, 60});
-    anchor->setPosition(430, 40);
-    shell.scene()->addChild(anchor);
-    auto popup = Summary::create("一段简短的说明\n第二行\n第三行", anchor.get(), 1);
+    platform::ui::Layout *anchor = anchorAt(shell, 40);
+    auto popup = Summary::create("一段简短的说明\n第二行\n第三行", anchor, 1);
     ASSERT_NE(nullptr, popup);
     shell.scene()->addChild(popup);
     platform::Node *bubble = Player::findAny("posPanle");
