@@ -59,6 +59,13 @@ int countRows(const std::string &file, const std::string &sql) {
     return n;
 }
 
+// The shipped resources in another folder, every entry linked except `own`, which the test writes itself.
+void copyResources(const testing_support::TempDir &copy, const std::string &own) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry &entry : fs::directory_iterator(MANOR_RESOURCES_DIR))
+        if (entry.path().filename() != own) fs::create_symlink(entry.path(), copy.path() / entry.path().filename());
+}
+
 Loading *bootLoading() {
     platform::Scene *scene = platform::Director::getInstance()->getRunningScene();
     if (!scene) return nullptr;
@@ -185,13 +192,35 @@ TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {
     EXPECT_EQ(junk, readFile(game.saveFile()));
 }
 
+TEST(Boot, ThePictureListNeverHoldsTheBootUp) {
+    struct Case {
+        const char *name;
+        const char *list;
+    };
+    const Case cases[] = {
+        {"empty list", "<array/>"},
+        {"a picture that does not load", "<array><string>panel.png</string><string>no-such-picture.png</string>"
+                                         "<string>bar_gold.png</string></array>"},
+        {"not a list", "<dict/>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir copy;
+        copyResources(copy, "pic.plist");
+        std::ofstream(copy.path() / "pic.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" << c.list << "</plist>";
+        GameSession game;
+        game.useResources(copy.dir());
+        game.launch();
+        EXPECT_TRUE(game.bootToManor());
+    }
+}
+
 TEST(Boot, ABrokenDataFileShowsAMessageInsteadOfAnEndlessBar) {
     // The shipped resources with one CSV that cannot be read.
     testing_support::TempDir copy;
-    namespace fs = std::filesystem;
-    for (const fs::directory_entry &entry : fs::directory_iterator(MANOR_RESOURCES_DIR))
-        if (entry.path().filename() != "sql") fs::create_symlink(entry.path(), copy.path() / entry.path().filename());
-    fs::copy(fs::path(MANOR_RESOURCES_DIR) / "sql", copy.path() / "sql");
+    copyResources(copy, "sql");
+    std::filesystem::copy(std::filesystem::path(MANOR_RESOURCES_DIR) / "sql", copy.path() / "sql");
     {
         std::ofstream out(copy.path() / "sql" / "item.csv", std::ios::app);
         out << "999999,\"a text that never ends\n";
