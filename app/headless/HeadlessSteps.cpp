@@ -133,6 +133,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
         steps_.push_back([this](std::string &error) {
             if (!ensureStarted(error)) return false;
             if (host_.background) host_.background();
+            background_ = true;
             return true;
         });
         return true;
@@ -140,6 +141,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
     args.add("--foreground", "", "bring the game back from the background", [this](const std::string &, std::string &) {
         steps_.push_back([this](std::string &error) {
             if (!ensureStarted(error)) return false;
+            background_ = false;
             if (host_.foreground) host_.foreground();
             frames(1);
             return true;
@@ -220,6 +222,11 @@ bool HeadlessSteps::ensureStarted(std::string &error) {
 }
 
 void HeadlessSteps::frames(long long count) {
+    if (background_) {
+        // In the background the game draws no frames; only the clocks go on.
+        if (platform::Clock::simulated()) platform::Clock::advance(static_cast<double>(count) * kFrame);
+        return;
+    }
     platform::Director *director = platform::Director::getInstance();
     for (long long i = 0; i < count; ++i) {
         auto begin = std::chrono::steady_clock::now();

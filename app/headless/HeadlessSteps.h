@@ -40,4 +40,5 @@ class HeadlessSteps {
     Host host_;
     bool started_ = false;
     bool realtime_ = false;
+    bool background_ = false;
 };

@@ -65,7 +65,8 @@ int main(int argc, char **argv) {
     if (settings.help) {
         std::printf("%s", args.usage("headless").c_str());
         std::printf("\nSteps run in the order given, e.g.\n"
-                    "  headless --data-dir /tmp/save --seconds 20 --tap buildBtnArea --seconds 1 --dump\n");
+                    "  headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
+                    "--foreground --seconds 2 --dump\n");
         return 0;
     }
 

@@ -150,10 +150,11 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
 TEST(HeadlessRunner, RunsAChainOfStepsAndDumpsTheScreen) {
     testing_support::TempDir dir;
     std::string out;
-    EXPECT_EQ(0, runHeadless("--data-dir '" + dir.dir() +
-                                 "' --now '2015-06-01 08:30:00' --seed 3 --seconds 25 --tap alchemyBtnArea "
-                                 "--seconds 1 --back --back --dump",
-                             false, out));
+    EXPECT_EQ(0,
+              runHeadless("--data-dir '" + dir.dir() +
+                              "' --now '2015-06-01 08:30:00' --seed 3 --seconds 25 --tap alchemyBtnArea "
+                              "--seconds 1 --background --seconds 3600 --foreground --seconds 1 --back --back --dump",
+                          false, out));
     EXPECT_NE(std::string::npos, out.find("ManorMainLayer [layout]"));
     EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"10\"")) << out;
     EXPECT_NE(std::string::npos, out.find("the game asked to end"));
