@@ -54,15 +54,16 @@ VariantMap Game::getDetail() {
 bool Game::changeCounter(const char *column, const std::string &event, int &field, long long change) {
     long long total = changedTotal(field, change);
     if (total < 0) return false;
-    setCounter(column, event, field, static_cast<int>(total));
-    return true;
+    return setCounter(column, event, field, static_cast<int>(total));
 }
 
-void Game::setCounter(const char *column, const std::string &event, int &field, int value) {
+bool Game::setCounter(const char *column, const std::string &event, int &field, int value) {
+    // A counter that could not be stored is not spent: the next change starts from the stored total again.
+    if (!db->query(std::string("UPDATE user_game SET ") + column + " = ? WHERE uid = ?", {value, uid})) return false;
     field = value;
     int payload = value;
-    if (db->query(std::string("UPDATE user_game SET ") + column + " = ? WHERE uid = ?", {value, uid}))
-        dispatch(event, &payload);
+    dispatch(event, &payload);
+    return true;
 }
 
 int Game::getGold() {

@@ -52,7 +52,8 @@ class Game : public custom::Event {
     Game();
     ~Game() override;
     void init();
-    void setCounter(const char *column, const std::string &event, int &field, int value);
+    // False, and the loaded total stays as it was, when the row cannot be written.
+    bool setCounter(const char *column, const std::string &event, int &field, int value);
     // False and nothing changes when the counter would go below zero.
     bool changeCounter(const char *column, const std::string &event, int &field, long long change);
 

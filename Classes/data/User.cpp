@@ -56,7 +56,8 @@ void User::init() {
     }
     VariantMap row = getUserData();
     if (row.count("uid") && row["uid"].asInt() > 0) uid = row["uid"].asInt();
-    setGold(row["gold"].asInt());
+    gold = row["gold"].asInt();
+    setGold(gold);
     setName(row["name"].asString());
     setDate();
     setBGM(row["bgm"].asInt());
@@ -77,25 +78,28 @@ VariantMap User::getUserData() {
     return db->getRow("SELECT * FROM user u JOIN user_setting s ON u.uid = s.uid LIMIT 1").asMap();
 }
 
-void User::setGold(int g) {
+void User::setGold(int g) { writeGold(g); }
+
+bool User::writeGold(int g) {
+    // Gold that could not be stored is neither spent nor earned.
+    if (!db->query("UPDATE user SET gold = ? WHERE uid = ?", {g, uid})) return false;
     gold = g;
     int payload = g;
-    if (db->query("UPDATE user SET gold = ? WHERE uid = ?", {g, uid})) dispatch(GOLD_CHANGE, &payload);
+    dispatch(GOLD_CHANGE, &payload);
+    return true;
 }
 
 bool User::goldPlus(int n) {
     long long total = static_cast<long long>(gold) + n;
     if (total < 0) return false;
-    setGold(clampToInt(total));
-    return true;
+    return writeGold(clampToInt(total));
 }
 
 bool User::goldReduce(unsigned n) {
     // Compared as signed 64-bit values: an unsigned subtraction would wrap round instead of going negative.
     long long total = static_cast<long long>(gold) - static_cast<long long>(n);
     if (total < 0) return false;
-    setGold(static_cast<int>(total));
-    return true;
+    return writeGold(static_cast<int>(total));
 }
 
 void User::getUserInit() {

@@ -69,6 +69,8 @@ class User : public custom::Event {
     ~User() override;
     void init();
     bool setSetting(const char *column, int value);
+    // False, and the purse stays as it was, when the row cannot be written.
+    bool writeGold(int g);
 
     DBSqlite *db = nullptr;
     int uid = 1;

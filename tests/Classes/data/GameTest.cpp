@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using data::Game;
 using testing_support::EventRecorder;
 using testing_support::TempSave;
@@ -70,4 +72,34 @@ TEST(Game, DateAndDetail) {
     platform::VariantMap detail = game->getDetail();
     EXPECT_EQ("user", detail["name"].asString());
     EXPECT_EQ("0", detail["assis_left"].asString());
+}
+
+TEST(Game, ACounterThatCannotBeStoredIsNotChanged) {
+    struct Case {
+        const char *name;
+        std::function<bool(Game *)> op;
+    };
+    const Case cases[] = {
+        {"gold plus", [](Game *g) { return g->goldPlus(5); }},
+        {"gold reduce", [](Game *g) { return g->goldReduce(5); }},
+        {"act plus", [](Game *g) { return g->actPlus(5); }},
+        {"act reduce", [](Game *g) { return g->actReduce(5); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save;
+        Game *game = Game::getInstance();
+        game->setGold(10);
+        game->setAct(10);
+        ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_game"));
+        EventRecorder events;
+        events.listen<int>(game, Game::GOLD_CHANGE);
+        events.listen<int>(game, Game::ACT_CHANGE);
+        EXPECT_FALSE(c.op(game));
+        EXPECT_EQ(10, game->getGold());
+        EXPECT_EQ(10, game->getAct());
+        EXPECT_TRUE(events.heard.empty());
+        EXPECT_EQ("act=10;assis_left=0;assis_right=0;date=0000-00-00 00:00:00;gold=10;uid=1;\n",
+                  save.dump("user_game"));
+    }
 }

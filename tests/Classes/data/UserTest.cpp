@@ -95,6 +95,28 @@ TEST(User, PurseRefusesWhatWouldGoBelowZeroOrWrapRound) {
     }
 }
 
+TEST(User, APurseThatCannotBeStoredIsNotChanged) {
+    struct Case {
+        const char *name;
+        bool plus;
+        int n;
+    };
+    const Case cases[] = {{"plus", true, 5}, {"reduce", false, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save;
+        User *user = User::getInstance();
+        user->setGold(10);
+        ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user"));
+        EventRecorder events;
+        events.listen<int>(user, User::GOLD_CHANGE);
+        EXPECT_FALSE(c.plus ? user->goldPlus(c.n) : user->goldReduce(static_cast<unsigned>(c.n)));
+        EXPECT_EQ(10, user->getGold());
+        EXPECT_EQ(10, save.db()->getOne("SELECT gold FROM user").asInt());
+        EXPECT_EQ(0, events.count(User::GOLD_CHANGE));
+    }
+}
+
 TEST(User, InitialGoldNoticeCarriesThePurse) {
     TempSave save;
     User *user = User::getInstance();
