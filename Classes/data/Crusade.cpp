@@ -233,6 +233,7 @@ void Crusade::ace() { ace(CAUSE_DEFEATED); }
 
 void Crusade::ace(int cause) {
     bool emptied = false;
+    bool committed = false;
     {
         EventBatch batch(db);
         VariantList roles;
@@ -254,10 +255,14 @@ void Crusade::ace(int cause) {
             VariantMap payload{{"items", items}, {"roles", roles}, {"cause", cause}};
             EventBatch::post(this, ACE, EventBatch::Payload::Map, payload);
         }
-        batch.commit();
+        // The fallen party and its trip home are one change: a crash between them would leave an expedition
+        // under way with nobody on it.
+        townPortal();
+        committed = batch.commit();
     }
     wipedOut = true;
-    townPortal();
+    // A wipe-out that could not be written still sends the party home, as its own change.
+    if (!committed) townPortal();
 }
 
 // ---- Movement --------------------------------------------------------------------------------------------

@@ -581,3 +581,16 @@ TEST(CrusadeAce, AWipeOutThatCannotBeWrittenFellsNobody) {
     EXPECT_EQ(before, save.dumpAll({"user_role", "user_crusade_carriage"}));
     EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt()) << "the party goes home all the same";
 }
+
+TEST(CrusadeAce, AWipeOutThatCannotSendThePartyHomeFellsNobody) {
+    TempSave save({"crusade"});
+    data::Role::getInstance()->addRole(HERO);
+    ASSERT_EQ(0, crusade()->carriageIn(HERO, 1));
+    departWith(STAGE, 5, 5);
+    const std::vector<std::string> tables = {"user_role", "user_crusade", "user_crusade_carriage",
+                                             "user_crusade_package", "user_item"};
+    const std::string before = save.dumpAll(tables);
+    ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_crusade WHEN NEW.depart = 0"));
+    crusade()->ace(Crusade::CAUSE_DEFEATED);
+    EXPECT_EQ(before, save.dumpAll(tables)) << "no expedition stays under way with its party fallen";
+}
