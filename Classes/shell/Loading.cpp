@@ -73,6 +73,13 @@ void Loading::guideCheck() {
     platform::Node *storyNode = QuilUtils::seekChildByName(this, "ProjectNode_2");
     storyTimeline = platform::ui::LayoutReader::createTimeline("guid.csb");
     if (bootArt) bootArt->setVisible(false);
+    // The story's pictures are read only for the one start that shows them.
+    if (storyNode && storyNode->getChildrenCount() == 0)
+        if (platform::NodePtr story = platform::ui::LayoutReader::createNode("guid.csb", getContentSize())) {
+            story->setContentSize(getContentSize());
+            storyNode->addChild(story);
+            if (auto *widget = dynamic_cast<platform::ui::Widget *>(story.get())) widget->doLayout();
+        }
     if (storyNode && storyTimeline && storyTimeline->getDurationFrames() > 0) {
         storyNode->runAction(storyTimeline);
         storyTimeline->setLastFrameCallFunc([this] { loadingEnd(); });

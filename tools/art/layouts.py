@@ -242,7 +242,8 @@ def start():
     return N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0, 0], bgColor=C_NIGHT, children=[
         image(None, "loading_bg.png", W / 2, H / 2, where="c"),
         N("project", "ProjectNode_1", file="loading.csb", size=[W, H], percentSize=[1, 1], anchor=[0, 0]),
-        N("project", "ProjectNode_2", file="guid.csb", size=[W, H], percentSize=[1, 1], anchor=[0, 0]),
+        # The story of the first start is loaded into this node only when it plays (Loading::guideCheck).
+        N("layout", "ProjectNode_2", size=[W, H], percentSize=[1, 1], anchor=[0, 0]),
     ])
 
 
