@@ -525,8 +525,6 @@ TEST(CrusadePackage, SpoilsThatDoNotFitStayInTheSpoils) {
     EXPECT_EQ(2, crusade()->dropToPackage(CORE, 7)) << "21 space in a pack of 20";
     EXPECT_EQ(7, dropOf(CORE));
     EXPECT_EQ(0, pack(CORE));
-    fprintf(stderr, "DBG total %d space %d drop %d\n", crusade()->getPackageTotal(), crusade()->getPackageSpace(),
-            dropOf(CORE));
     EXPECT_EQ(0, crusade()->dropToPackage(CORE, 6));
     EXPECT_EQ(1, dropOf(CORE));
     EXPECT_EQ(3, crusade()->dropToPackage(CORE, 2));
@@ -593,4 +591,41 @@ TEST(CrusadeAce, AWipeOutThatCannotSendThePartyHomeFellsNobody) {
     ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_crusade WHEN NEW.depart = 0"));
     crusade()->ace(Crusade::CAUSE_DEFEATED);
     EXPECT_EQ(before, save.dumpAll(tables)) << "no expedition stays under way with its party fallen";
+}
+
+TEST(CrusadeLedger, EachStepEatsOneRationWhereverTheFoodWasCounted) {
+    struct Case {
+        const char *name;
+        int manorFood;
+        int loaded;
+        int eatenAtHome; // by the workers, after loading
+        int steps;
+        bool gate;
+    };
+    const Case cases[] = {
+        {"out and home", 10, 5, 0, 3, false},
+        {"through a gate", 10, 5, 0, 3, true},
+        {"the manor ate some after loading", 6, 5, 4, 1, false},
+        {"the manor ate some, then a gate", 6, 5, 3, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save({"crusade"});
+        items()->userItemPlus(FOOD, c.manorFood);
+        ASSERT_EQ(0, crusade()->packageIn(FOOD, c.loaded));
+        if (c.eatenAtHome) items()->userItemReduce(FOOD, c.eatenAtHome);
+        ASSERT_EQ(1, crusade()->depart(STAGE));
+        crusade()->encounterSwitch = false;
+        const int afterDeparture = manor(FOOD) + pack(FOOD);
+        EXPECT_EQ(c.manorFood - c.eatenAtHome, afterDeparture) << "the departure moves food, it eats none";
+        for (int step = 0; step < c.steps; ++step)
+            crusade()->move(8, step % 2 == 0 ? 6 : 5, false);
+        EXPECT_EQ(afterDeparture - c.steps, manor(FOOD) + pack(FOOD));
+        if (c.gate) {
+            ASSERT_EQ(1, crusade()->depart(FIERCE));
+        }
+        EXPECT_EQ(afterDeparture - c.steps, manor(FOOD) + pack(FOOD));
+        crusade()->townPortal();
+        EXPECT_EQ(afterDeparture - c.steps, manor(FOOD)) << "what is left of the pack is home, counted once";
+    }
 }

@@ -184,6 +184,7 @@ TEST(Item, SellingPaysThePriceOfEachUnitSold) {
         {"part of the stock", 10, 4, 4, 12},
         {"more than the stock sells it all", 10, 25, 10, 30},
         {"an empty stock sells nothing", 0, 3, 0, 0},
+        {"a payment beyond the purse's limit sells nothing", INT_MAX, INT_MAX, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
