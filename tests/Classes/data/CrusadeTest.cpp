@@ -629,3 +629,29 @@ TEST(CrusadeLedger, EachStepEatsOneRationWhereverTheFoodWasCounted) {
         EXPECT_EQ(afterDeparture - c.steps, manor(FOOD)) << "what is left of the pack is home, counted once";
     }
 }
+
+TEST(CrusadeField, AKeyPaymentThatFailsHalfwayPaysNothing) {
+    struct Case {
+        const char *name;
+        const char *refused;
+    };
+    const Case cases[] = {
+        {"the pass cannot leave the pack", "BEFORE UPDATE ON user_crusade_package"},
+        {"the key cannot leave the manor", "BEFORE UPDATE ON user_item WHEN NEW.iid = 119006"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save({"crusade"});
+        items()->userItemPlus(KEY, 1);
+        items()->userItemPlus(PASS, 1);
+        ASSERT_EQ(0, crusade()->packageIn(PASS, 1));
+        departWith(STAGE, 2, 2);
+        crusade()->encounterSwitch = false;
+        crusade()->move(4, 7, false);
+        const std::vector<std::string> tables = {"user_item", "user_crusade_package", "user_stage_map"};
+        const std::string before = save.dumpAll(tables);
+        ASSERT_TRUE(save.refuseWrites(c.refused));
+        EXPECT_FALSE(crusade()->fieldEnter(4, 7));
+        EXPECT_EQ(before, save.dumpAll(tables));
+    }
+}
