@@ -176,9 +176,11 @@ class Crusade : public custom::Event, public custom::Memories {
     // Unloads the pack into the manor stock and returns the board line's list of what came home.
     std::string takePackageHome();
     // Adds `change` units to the player's pack row of `iid` (a negative change takes them out).
+    // Both refuse a change that would take the row past INT_MAX: a unit moved between pack and spoils is never lost.
     bool writePackage(int iid, long long change);
     bool writeDrop(int iid, long long change);
-    bool addAmount(const std::string &table, int iid, long long change);
+    // `capped`: a gain that would pass INT_MAX stops there instead of being refused.
+    bool addAmount(const std::string &table, int iid, long long change, bool capped);
     // The player's pack rows in the order they were loaded.
     platform::VariantList packRows();
 

@@ -30,10 +30,12 @@ bool Crusade::isSupply(int iid) const {
 int Crusade::itemSpace(int iid) { return std::max(0, Item::getInstance()->getItemByIID(iid).get("space").asInt()); }
 
 // One statement adds to the row of `table` (creating it) and never lets the amount pass INT_MAX.
-bool Crusade::addAmount(const std::string &table, int iid, long long change) {
+bool Crusade::addAmount(const std::string &table, int iid, long long change, bool capped) {
+    const std::string total = "amount + " + num(change);
+    const std::string update = capped ? "SET amount = MIN(" + total + ", " + num(INT_MAX) + ")"
+                                      : "SET amount = " + total + " WHERE " + total + " <= " + num(INT_MAX);
     return db->query("INSERT INTO " + table + " (uid, iid, amount) VALUES (" + uidText + ", " + num(iid) + ", " +
-                     num(std::max(0LL, change)) + ") ON CONFLICT (uid, iid) DO UPDATE SET amount = MIN(amount + " +
-                     num(change) + ", " + num(INT_MAX) + ")") &&
+                     num(std::max(0LL, change)) + ") ON CONFLICT (uid, iid) DO UPDATE " + update) &&
            db->changes() > 0;
 }
 
@@ -41,9 +43,11 @@ VariantList Crusade::packRows() {
     return db->getAll("SELECT * FROM user_crusade_package WHERE uid = " + uidText + " ORDER BY rowid").asList();
 }
 
-bool Crusade::writePackage(int iid, long long change) { return addAmount(TABLE_USER_CRUSADE_PACKAGE, iid, change); }
+bool Crusade::writePackage(int iid, long long change) {
+    return addAmount(TABLE_USER_CRUSADE_PACKAGE, iid, change, false);
+}
 
-bool Crusade::writeDrop(int iid, long long change) { return addAmount(TABLE_USER_CRUSADE_DROP, iid, change); }
+bool Crusade::writeDrop(int iid, long long change) { return addAmount(TABLE_USER_CRUSADE_DROP, iid, change, false); }
 
 void Crusade::notifyPackage(int iid, int change) {
     Variant payload = Item::getInstance()->getItemByIID(iid);
@@ -304,7 +308,8 @@ int Crusade::carriageOut(int rid, int n) {
 
 void Crusade::drop(int iid, int amount) {
     if (amount <= 0) return;
-    writeDrop(iid, amount);
+    // Spoils found on the way: a pile already at the largest amount keeps what it holds.
+    addAmount(TABLE_USER_CRUSADE_DROP, iid, amount, true);
 }
 
 Variant Crusade::getDrops() {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -652,6 +654,31 @@ TEST(CrusadeField, AKeyPaymentThatFailsHalfwayPaysNothing) {
         const std::string before = save.dumpAll(tables);
         ASSERT_TRUE(save.refuseWrites(c.refused));
         EXPECT_FALSE(crusade()->fieldEnter(4, 7));
+        EXPECT_EQ(before, save.dumpAll(tables));
+    }
+}
+
+TEST(CrusadePackage, AMoveOntoAFullPileIsRefusedAndLosesNothing) {
+    struct Case {
+        const char *name;
+        int packed;
+        int spoils;
+        bool pickUp; // spoils into the pack, else the pack onto the spoils
+    };
+    const Case cases[] = {
+        {"picking up onto a full pile in the pack", INT_MAX - 1, 2, true},
+        {"throwing away onto a full pile of spoils", 2, INT_MAX - 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save({"crusade"});
+        crusade()->getUserCrusade();
+        ASSERT_TRUE(save.db()->query("INSERT INTO user_crusade_package (uid, iid, amount) VALUES (1, ?, ?);"
+                                     "INSERT INTO user_crusade_drop (uid, iid, amount) VALUES (1, ?, ?)",
+                                     {KEY, c.packed, KEY, c.spoils}));
+        const std::vector<std::string> tables = {"user_crusade_package", "user_crusade_drop"};
+        const std::string before = save.dumpAll(tables);
+        EXPECT_NE(0, c.pickUp ? crusade()->dropToPackage(KEY, 2) : crusade()->packageToDrop(KEY, 2));
         EXPECT_EQ(before, save.dumpAll(tables));
     }
 }
