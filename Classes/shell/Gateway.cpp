@@ -15,9 +15,7 @@
 #include "Classes/data/Talent.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
-#include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-#include "Classes/db/Transaction.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/SoundManager.h"
@@ -151,19 +149,14 @@ void Gateway::gameInit() {
             });
         };
         const auto step = [&report] { report([](Gateway &g) { g.loading->setprogressAdd(2); }); };
-        // The modules come up as one change of the save: a start that fails part way leaves the save exactly as
-        // it was, and the whole first import costs one commit.
-        db::Transaction boot(DBConnector::getInstance()->open("", false, false));
+        // Each module's tables come up in transactions of their own. One transaction around them all would hold
+        // the save's lock while the modules take their creation locks, the reverse of every other thread's order.
         for (const auto &[name, make] : bootModules()) {
             make();
             if (moduleObserver()) moduleObserver()(name);
             step();
         }
-        bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
-        if (broken)
-            boot.rollback();
-        else
-            broken = !boot.commit();
+        const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
                 g.failBoot();
