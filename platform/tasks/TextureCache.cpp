@@ -1,13 +1,18 @@
-// The texture store and its loader thread. Requests go through one thread in order, cached or not, so the
-// callbacks arrive on the main thread in the order they were asked for.
+// The texture store and its loader threads. Every request, cached or not, takes a number in the order asked;
+// the loaders decode side by side and hand the answers to the main thread by that number, so the callbacks
+// arrive in the order they were asked for.
 #include "platform/tasks/TextureCache.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL_thread.h>
 
@@ -36,6 +41,12 @@ struct TextureCache::Impl {
         TexturePtr ready;
         Callback callback;
         BackgroundJob token;
+        std::uint64_t order = 0;
+    };
+    // A decoded picture waiting for the ones asked before it, so the answers keep the order of the asks.
+    struct Done {
+        Request request;
+        TexturePtr texture;
     };
 
     // Shared with the callbacks already posted, which may run after a reset.
@@ -48,8 +59,12 @@ struct TextureCache::Impl {
     std::mutex loaderMutex;
     std::condition_variable wake;
     std::deque<Request> requests;
+    std::map<std::uint64_t, Done> finished;
+    std::uint64_t nextOrder = 0;
+    std::uint64_t nextToPost = 0;
+    std::size_t busy = 0;
     bool stopping = false;
-    std::thread loader;
+    std::vector<std::thread> loaders;
 
     ~Impl() {
         std::deque<Request> dropped;
@@ -59,14 +74,21 @@ struct TextureCache::Impl {
             dropped.swap(requests);
         }
         wake.notify_all();
-        if (loader.joinable()) loader.join();
+        for (std::thread &loader : loaders)
+            loader.join();
     }
+
+    // Pictures decode side by side on a few threads; one thread would keep the boot waiting on each big
+    // backdrop in turn.
+    static unsigned loaderCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u); }
 
     void push(Request r) {
         {
             std::lock_guard<std::mutex> lock(loaderMutex);
+            r.order = nextOrder++;
             requests.push_back(std::move(r));
-            if (!loader.joinable()) loader = std::thread([this] { run(); });
+            if (loaders.size() < std::min<std::size_t>(loaderCount(), requests.size() + busy))
+                loaders.emplace_back([this] { run(); });
         }
         wake.notify_one();
     }
@@ -80,22 +102,36 @@ struct TextureCache::Impl {
                 if (stopping) break;
                 request.emplace(std::move(requests.front()));
                 requests.pop_front();
+                ++busy;
             }
-            Request &r = *request;
-            TexturePtr tex = r.ready ? r.ready : Texture::load(r.path, r.name);
-            MainQueue::post([store = store, name = r.name, tex, cb = std::move(r.callback)] {
-                TexturePtr shown = tex;
-                if (tex) {
-                    std::lock_guard<std::mutex> lock(store->mutex);
-                    auto it = store->textures.emplace(name, tex).first;
-                    shown = it->second; // a texture cached meanwhile wins, so every holder shares one
-                }
-                if (cb) cb(shown);
-            });
+            TexturePtr tex = request->ready ? request->ready : Texture::load(request->path, request->name);
+            std::lock_guard<std::mutex> lock(loaderMutex);
+            --busy;
+            const std::uint64_t order = request->order;
+            finished.emplace(order, Done{std::move(*request), std::move(tex)});
             request.reset();
+            // Posting under the lock keeps two loaders from handing their answers over out of turn.
+            for (auto it = finished.find(nextToPost); it != finished.end(); it = finished.find(nextToPost)) {
+                post(it->second);
+                finished.erase(it);
+                ++nextToPost;
+            }
         }
-        // The decoder keeps its error text per thread; this thread is not one of SDL's own, so free it here.
+        // The decoder keeps its error text per thread; these threads are not SDL's own, so free it here.
         SDL_TLSCleanup();
+    }
+
+    void post(Done &done) {
+        MainQueue::post([store = store, name = done.request.name, tex = std::move(done.texture),
+                         cb = std::move(done.request.callback)] {
+            TexturePtr shown = tex;
+            if (tex) {
+                std::lock_guard<std::mutex> lock(store->mutex);
+                auto it = store->textures.emplace(name, tex).first;
+                shown = it->second; // a texture cached meanwhile wins, so every holder shares one
+            }
+            if (cb) cb(shown);
+        });
     }
 
     void add(const std::string &name, TexturePtr tex) {
@@ -133,7 +169,7 @@ TexturePtr TextureCache::addImage(const std::string &name) {
 void TextureCache::addImageAsync(const std::string &name, Callback callback) {
     TexturePtr ready = getTexture(name);
     std::string path = ready ? std::string() : Files::fullPath(name);
-    impl_->push(Impl::Request{name, std::move(path), std::move(ready), std::move(callback), BackgroundJob{}});
+    impl_->push(Impl::Request{name, std::move(path), std::move(ready), std::move(callback), BackgroundJob{}, 0});
 }
 
 void TextureCache::addTexture(const std::string &name, TexturePtr texture) {

@@ -1,5 +1,5 @@
-// The shared store of decoded pictures by name, so each file is read once. Async loads decode on a worker
-// thread and report on the main thread, in the order they were asked for.
+// The shared store of decoded pictures by name, so each file is read once. Async loads decode on a few worker
+// threads and report on the main thread, in the order they were asked for.
 #pragma once
 
 #include <functional>
@@ -15,12 +15,12 @@ class TextureCache {
     using Callback = std::function<void(TexturePtr)>;
 
     static TextureCache *getInstance();
-    // Drops every texture and waits for the loader to go idle (tests).
+    // Drops every texture and waits for the loaders to go idle (tests).
     static void reset();
 
     // Resolves `name` through the search paths and decodes it now; null (and one log line) when it fails.
     TexturePtr addImage(const std::string &name);
-    // Decodes on the loader thread; `callback` runs on the main thread with the texture, or with null when the
+    // Decodes on a loader thread; `callback` runs on the main thread with the texture, or with null when the
     // file is missing or undecodable, so a caller waiting for a batch always hears back.
     void addImageAsync(const std::string &name, Callback callback);
     // Puts a texture made in code (text, generated art) under a name.

@@ -10,7 +10,9 @@ Everything is drawn at four times the size and scaled down, so edges are smooth;
 import math
 import os
 import random
+import struct
 import sys
+import zlib
 
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -27,6 +29,24 @@ def out(rel, img):
     path = os.path.join(RES, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, optimize=True)
+
+
+def out_backdrop(rel, img):
+    """A full-screen backdrop, written as RGBA rows without a line filter: every start decodes it, and rows
+    stored plainly unpack several times quicker (and here smaller) than the filtered form Pillow picks."""
+    img = img.convert("RGB").convert("RGBA")  # opaque: whatever the stars drew, the screen shows it solid
+    w, h = img.size
+    raw = img.tobytes()
+    rows = b"".join(b"\0" + raw[y * w * 4:(y + 1) * w * 4] for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    path = os.path.join(RES, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def canvas(w, h):
@@ -250,9 +270,11 @@ def widgets():
     out("jiemian/skill_btn_monster.png", ellipse_img(113, 113, rgba(RED_DARK, 235), rgba(CREAM), 4))
 
     # Backgrounds, tall enough for any visible height.
-    out("jiemian/bg_space.png", starfield(960, 1440, NIGHT, DUSK, 11, 520, VIOLET).convert("RGB"))
-    out("jiemian/bg_battle.png", starfield(960, 1440, mix(NIGHT, RED_DARK, 0.25), NIGHT, 12, 380, RED).convert("RGB"))
-    out("jiemian/bg_panel.png", starfield(960, 1440, mix(DUSK, SLATE_DARK, 0.4), NIGHT, 13, 260, TEAL).convert("RGB"))
+    out_backdrop("jiemian/bg_space.png", starfield(960, 1440, NIGHT, DUSK, 11, 520, VIOLET).convert("RGB"))
+    out_backdrop("jiemian/bg_battle.png",
+                 starfield(960, 1440, mix(NIGHT, RED_DARK, 0.25), NIGHT, 12, 380, RED).convert("RGB"))
+    out_backdrop("jiemian/bg_panel.png",
+                 starfield(960, 1440, mix(DUSK, SLATE_DARK, 0.4), NIGHT, 13, 260, TEAL).convert("RGB"))
 
 
 # ---------------------------------------------------------------- boot (loading/)
@@ -268,7 +290,8 @@ def loading():
         rr = (6 + i) * SS
         d.ellipse([x - rr, y - rr, x + rr, y + rr], fill=rgba(mix(SLATE_LIGHT, GOLD, i / 7), 255))
     out("loading/loading-nei.png", done(inner))
-    out("loading/loading_bg.png", starfield(960, 1440, NIGHT, mix(DUSK, VIOLET, 0.3), 21, 700, VIOLET).convert("RGB"))
+    out_backdrop("loading/loading_bg.png",
+                 starfield(960, 1440, NIGHT, mix(DUSK, VIOLET, 0.3), 21, 700, VIOLET).convert("RGB"))
     out("loading/loading_back.png", rounded(64, 36, 17, NIGHT, DUSK, CREAM, 3))
     out("loading/loading_fill.png", rounded(64, 36, 17, mix(GOLD, CREAM, 0.45), GOLD_DARK))
     # The manor planet that rises over the boot screen.

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <iterator>
 #include <thread>
 
 #include "platform/base/Files.h"
@@ -77,6 +79,37 @@ TEST_F(TextureCacheTest, AsyncCallbacksRunOnTheMainThreadInRequestOrder) {
     EXPECT_TRUE(allOnMain);
     EXPECT_EQ((std::vector<std::string>{"red.png", "blue.png", "missing.png (none)", "red.png"}), order);
     EXPECT_TRUE(cache().hasTexture("red.png"));
+}
+
+TEST_F(TextureCacheTest, ABigPictureAskedFirstStillAnswersFirst) {
+    // The small ones decode on other loaders long before the big one is done; they wait their turn.
+    writePng("big.png", 1200, 1200, 0x102030ffu);
+    std::vector<std::string> names{"big.png"};
+    for (int i = 0; i < 12; ++i)
+        names.push_back(i % 2 ? "red.png" : "blue.png");
+    names.push_back("missing.png");
+    std::vector<std::string> order;
+    for (const std::string &name : names)
+        cache().addImageAsync(name, [&order, name](TexturePtr) { order.push_back(name); });
+    frame();
+    EXPECT_EQ(names, order);
+    EXPECT_EQ(1200, cache().getTexture("big.png")->width());
+}
+
+TEST_F(TextureCacheTest, AnOpaquePictureComesOutAsRgba) {
+    SDL_Surface *rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(rgb);
+    auto *row = static_cast<Uint8 *>(rgb->pixels) + rgb->pitch; // the second row: red, green, blue
+    const Uint8 colours[] = {250, 1, 2, 3, 240, 4, 5, 6, 230};
+    std::copy(std::begin(colours), std::end(colours), row);
+    ASSERT_EQ(0, IMG_SavePNG(rgb, (dir.path() / "opaque.png").c_str()));
+    SDL_FreeSurface(rgb);
+    TexturePtr t = cache().addImage("opaque.png");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), t->surface()->format->format);
+    const auto *px = static_cast<const Uint8 *>(t->surface()->pixels) + t->surface()->pitch;
+    EXPECT_EQ((std::vector<int>{250, 1, 2, 255, 3, 240, 4, 255, 5, 6, 230, 255}), std::vector<int>(px, px + 12));
+    EXPECT_EQ(255, static_cast<const Uint8 *>(t->surface()->pixels)[3]) << "the first row is opaque black";
 }
 
 TEST_F(TextureCacheTest, AMissingOrBrokenFileIsLoggedOnceAndStillAnswered) {
