@@ -94,6 +94,26 @@ bool restoreKept(DBSqlite &db, const std::string &table, const UpgradeOptions &o
     return db.query(std::string("DROP TABLE temp.") + kKeepTable) && ok;
 }
 
+// A commit under FULL waits for the disk, once per table: most of a first start's time. A static table is
+// refilled from its shipped file on any start that finds it short or changed, and a new player table starts
+// empty, so neither needs that wait: a power cut can only take the save back to before the commit (the log
+// keeps the file whole), and the next start does the work again. Rows a player made (an upgrade that carries
+// a table's rows or kept columns across) still commit under FULL.
+class CommitWithoutDiskWait {
+  public:
+    CommitWithoutDiskWait(sqlite3 *db, bool outermost) : db_(outermost ? db : nullptr) {
+        if (db_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    ~CommitWithoutDiskWait() {
+        if (db_) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    CommitWithoutDiskWait(const CommitWithoutDiskWait &) = delete;
+    CommitWithoutDiskWait &operator=(const CommitWithoutDiskWait &) = delete;
+
+  private:
+    sqlite3 *db_;
+};
+
 } // namespace
 
 std::string DBSqlite::storedSchema(const std::string &table) {
@@ -121,14 +141,16 @@ UpgradeReport DBSqlite::upgradePlayerTable(const std::string &table, const std::
     const std::string stored = storedSchema(table);
     if (!stored.empty() && sameSchema(stored, createSql)) return report;
 
-    db::Transaction tx(this);
     if (stored.empty()) {
+        CommitWithoutDiskWait relaxed(db, transactionDepth == 0);
+        db::Transaction tx(this);
         query(createSql);
         if (!tx.commit()) return failed("table " + table + ": cannot be created");
         report.action = UpgradeReport::Created;
         return report;
     }
     // Set the old table aside, create the new one, and carry over the columns both have.
+    db::Transaction tx(this);
     const std::string aside = table + "_upgrade_old";
     const std::string t = quoteIdentifier(table), a = quoteIdentifier(aside);
     query("DROP TABLE IF EXISTS " + a);
@@ -175,6 +197,7 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
         if (count >= static_cast<int>(parser->rowCount())) return report;
     }
 
+    CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && options.keepColumns.empty());
     db::Transaction tx(this);
     bool kept = false;
     bool ok = snapshotKept(*this, table, options, kept);

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace {
 const std::string kItem = "CREATE TABLE item (iid INTEGER PRIMARY KEY, name TEXT NOT NULL, price INTEGER DEFAULT 0)";
 const std::string kItemCsv = "iid,name,price\n100101,金币,1\n100102,宝石,50\n";
@@ -141,6 +143,28 @@ TEST_F(UpgradeTest, BadCsvLeavesTheTableAndReportsWhere) {
             EXPECT_EQ(before, dump("item"));
             EXPECT_EQ(kItem, db()->storedSchema("item"));
         }
+    }
+}
+
+TEST_F(UpgradeTest, EveryUpgradeLeavesTheSaveWaitingForTheDiskAgain) {
+    // Refills of shipped data may commit without waiting for the disk; whatever the outcome, the player's
+    // next change must be back under the full wait.
+    struct Case {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"static table created", [&] { db()->upgrade("item", kItem, kItemCsv); }},
+        {"static table refilled", [&] { db()->upgrade("item", kItem, kItemCsv + "100103,木材,2\n"); }},
+        {"static table with a bad file", [&] { db()->upgrade("item", kItem + " ", "iid,name\n1\n"); }},
+        {"static table that refuses a row", [&] { db()->upgrade("item", kItem + "  ", "iid,name,price\nx,,1\n"); }},
+        {"player table created", [&] { db()->upgrade("user_item", kUserItem); }},
+        {"player table copied", [&] { db()->upgrade("user_item", kUserItem + ";CREATE INDEX n ON user_item (note)"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        EXPECT_EQ(2, db()->getOne("PRAGMA synchronous").asInt()) << "FULL";
     }
 }
 
