@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/base/Log.h"
@@ -16,19 +17,95 @@
 
 namespace platform {
 
+// A part of a picture as one draw shows it: which pixels, at what size, how strongly.
+struct TextureLook {
+    SDL_Rect source;
+    int width, height;
+    Uint8 alpha;
+    bool operator==(const TextureLook &o) const {
+        return source.x == o.source.x && source.y == o.source.y && source.w == o.source.w && source.h == o.source.h &&
+               width == o.width && height == o.height && alpha == o.alpha;
+    }
+};
+
+// A texture uploaded to one renderer; it is freed only while that renderer lives (the renderer frees its
+// textures itself when it goes). On the software renderer it also keeps ready-made copies of parts of the
+// picture as they keep being drawn: stretched to their drawn size (a backdrop planet, the middle of a frame)
+// and with a steady see-through strength already applied, since doing either on the CPU every frame costs
+// many times the plain blended copy.
+struct TextureHandle {
+    using Look = TextureLook;
+    struct Prepared {
+        Look look;
+        SDL_Texture *texture;
+        long lastFrame;
+    };
+    struct Ask {
+        Look look;
+        long frame;
+    };
+    SDL_Texture *texture = nullptr;
+    std::shared_ptr<bool> rendererAlive;
+    // Every pixel fully covers what is under it, so drawing it at full strength needs no blending.
+    bool opaque = false;
+    std::vector<Prepared> prepared;
+    std::vector<Ask> asks;
+    // Refilled at each draw whose strength keeps changing (a fade, a pulsing light).
+    SDL_Texture *fading = nullptr;
+    ~TextureHandle() {
+        if (!*rendererAlive) return;
+        if (texture) SDL_DestroyTexture(texture);
+        if (fading) SDL_DestroyTexture(fading);
+        for (const Prepared &p : prepared)
+            SDL_DestroyTexture(p.texture);
+    }
+};
+
 namespace {
 
 std::atomic<int> gNextRendererId{1};
 
-// A texture uploaded to one renderer; it is freed only while that renderer lives (the renderer frees its
-// textures itself when it goes).
-struct TextureHandle {
-    SDL_Texture *texture = nullptr;
-    std::shared_ptr<bool> rendererAlive;
-    ~TextureHandle() {
-        if (texture && *rendererAlive) SDL_DestroyTexture(texture);
+constexpr std::size_t kPreparedPerTexture = 8;
+constexpr std::size_t kAsksPerTexture = 16;
+// Beyond this many pixels a ready-made copy costs more memory than it saves time.
+constexpr long kMostPreparedPixels = 4096L * 4096L;
+
+// Fills `to` with the part `source` of `from` at `to`'s size, its alpha scaled by `alpha`/255 as the blit's own
+// alpha modulation would.
+bool preparePixels(SDL_Surface *from, SDL_Rect source, SDL_Surface *to, Uint8 alpha) {
+    int done = 0;
+    if (to->w == source.w && to->h == source.h) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetSurfaceBlendMode(from, &mode);
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        done = SDL_BlitSurface(from, &source, to, nullptr);
+        SDL_SetSurfaceBlendMode(from, mode);
+    } else {
+        // The renderer's own stretch for a blended copy: the same linear filter into a picture of the same format.
+        done = SDL_SoftStretchLinear(from, &source, to, nullptr);
     }
-};
+    if (done != 0) return false;
+    if (alpha != 255) {
+        const int shift = to->format->Ashift / 8;
+        for (int y = 0; y < to->h; ++y) {
+            Uint8 *row = static_cast<Uint8 *>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch + shift;
+            for (int x = 0; x < to->w; ++x)
+                row[4 * x] = static_cast<Uint8>(row[4 * x] * alpha / 255);
+        }
+    }
+    return true;
+}
+
+bool everyPixelOpaque(const SDL_Surface *surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const Uint8 *row =
+            static_cast<const Uint8 *>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            if (row[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
 
 using Polygon = SdlCanvas::Polygon;
 using Vertex = SdlCanvas::Vertex;
@@ -166,7 +243,10 @@ std::vector<Polygon> SdlCanvas::applyStencils(const Polygon &shape, const std::v
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer *renderer)
-    : renderer_(renderer), id_(gNextRendererId++), alive_(std::make_shared<bool>(true)) {}
+    : renderer_(renderer), id_(gNextRendererId++), alive_(std::make_shared<bool>(true)) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlCanvas::~SdlCanvas() {
     *alive_ = false;
@@ -199,6 +279,7 @@ void SdlCanvas::setStats(bool visible, float framesPerSecond) {
 
 void SdlCanvas::beginFrame(Color4B clear) {
     frame_ = mapping();
+    ++frameNumber_;
     draws_ = 0;
     clips_.clear();
     stencils_.clear();
@@ -238,8 +319,8 @@ void SdlCanvas::endFrame() {
     SDL_RenderFlush(renderer_);
 }
 
-SDL_Texture *SdlCanvas::upload(const Texture &texture) {
-    if (auto handle = texture.backendHandle(id_)) return static_cast<TextureHandle *>(handle.get())->texture;
+TextureHandle *SdlCanvas::upload(const Texture &texture) {
+    if (auto handle = texture.backendHandle(id_)) return static_cast<TextureHandle *>(handle.get());
     if (!texture.surface()) return nullptr;
     SDL_Texture *uploaded = SDL_CreateTextureFromSurface(renderer_, texture.surface());
     if (!uploaded) {
@@ -251,9 +332,73 @@ SDL_Texture *SdlCanvas::upload(const Texture &texture) {
     auto handle = std::make_shared<TextureHandle>();
     handle->texture = uploaded;
     handle->rendererAlive = alive_;
+    handle->opaque = software_ && everyPixelOpaque(texture.surface());
     // The slot is a cache of the pixels, not part of the picture, so filling it is fine on a const texture.
     const_cast<Texture &>(texture).setBackendHandle(id_, handle);
-    return uploaded;
+    return handle.get();
+}
+
+SDL_Texture *SdlCanvas::prepared(const Texture &texture, TextureHandle &handle, const SDL_Rect &source, int width,
+                                 int height, unsigned char alpha) {
+    const TextureHandle::Look look{source, width, height, alpha};
+    for (TextureHandle::Prepared &p : handle.prepared)
+        if (p.look == look) {
+            p.lastFrame = frameNumber_;
+            return p.texture;
+        }
+    // Made once, a copy is only worth keeping when a later frame asks for the same look again.
+    auto ask = std::find_if(handle.asks.begin(), handle.asks.end(),
+                            [&](const TextureHandle::Ask &a) { return a.look == look; });
+    const bool keep = ask != handle.asks.end() && ask->frame != frameNumber_;
+    if (keep) {
+        handle.asks.erase(ask);
+    } else if (ask == handle.asks.end()) {
+        if (handle.asks.size() >= kAsksPerTexture) handle.asks.erase(handle.asks.begin());
+        handle.asks.push_back({look, frameNumber_});
+    }
+    // A one-off stretch at full strength costs the renderer no more than making a copy would.
+    if (!keep && alpha == 255) return nullptr;
+    SDL_Surface *from = texture.surface();
+    if (!from || source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 || source.x + source.w > from->w ||
+        source.y + source.h > from->h || static_cast<long>(width) * height > kMostPreparedPixels)
+        return nullptr;
+    if (!keep) return fading(handle, from, look);
+    SDL_Surface *pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, from->format->format);
+    SDL_Texture *made = nullptr;
+    if (pixels && preparePixels(from, source, pixels, alpha)) made = SDL_CreateTextureFromSurface(renderer_, pixels);
+    SDL_FreeSurface(pixels);
+    if (!made) return nullptr;
+    if (handle.prepared.size() >= kPreparedPerTexture) {
+        auto oldest = std::min_element(handle.prepared.begin(), handle.prepared.end(),
+                                       [](const TextureHandle::Prepared &a, const TextureHandle::Prepared &b) {
+                                           return a.lastFrame < b.lastFrame;
+                                       });
+        SDL_DestroyTexture(oldest->texture);
+        handle.prepared.erase(oldest);
+    }
+    handle.prepared.push_back({look, made, frameNumber_});
+    return made;
+}
+
+SDL_Texture *SdlCanvas::fading(TextureHandle &handle, SDL_Surface *from, const TextureLook &look) {
+    int w = 0, h = 0;
+    if (handle.fading) SDL_QueryTexture(handle.fading, nullptr, nullptr, &w, &h);
+    if (!handle.fading || w != look.width || h != look.height) {
+        if (handle.fading) SDL_DestroyTexture(handle.fading);
+        handle.fading =
+            SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STREAMING, look.width, look.height);
+        if (!handle.fading) return nullptr;
+        SDL_SetTextureBlendMode(handle.fading, SDL_BLENDMODE_BLEND);
+    }
+    void *pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(handle.fading, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface *to =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, look.width, look.height, 32, pitch, from->format->format);
+    const bool ok = to && preparePixels(from, look.source, to, look.alpha);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(handle.fading);
+    return ok ? handle.fading : nullptr;
 }
 
 bool SdlCanvas::clippedAway() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
@@ -271,8 +416,9 @@ void SdlCanvas::applyClip() {
 void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Rect &dest, const Transform &world,
                             Color4B color) {
     if (color.a == 0 || clippedAway()) return;
-    SDL_Texture *tex = upload(texture);
-    if (!tex) return;
+    TextureHandle *handle = upload(texture);
+    if (!handle) return;
+    SDL_Texture *tex = handle->texture;
     auto pixel = [&](float x, float y) {
         Vec2 d = world.apply({x, y});
         return frame_.apply(d);
@@ -288,8 +434,17 @@ void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Re
         SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
                      static_cast<int>(std::lround(source.size.width)),
                      static_cast<int>(std::lround(source.size.height))};
+        const int width = static_cast<int>(dst.w), height = static_cast<int>(dst.h);
+        Uint8 alpha = color.a;
+        if (software_ && (width != src.w || height != src.h || alpha != 255) && width > 0 && height > 0)
+            if (SDL_Texture *ready = prepared(texture, *handle, src, width, height, alpha)) {
+                tex = ready;
+                src = {0, 0, width, height};
+                alpha = 255;
+            }
         SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(tex, color.a);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        SDL_SetTextureBlendMode(tex, handle->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer_, tex, &src, &dst);
         else
@@ -303,6 +458,7 @@ void SdlCanvas::drawTexture(const Texture &texture, const Rect &source, const Re
     Polygon quad{{tl.x, tl.y, u0, v0}, {tr.x, tr.y, u1, v0}, {br.x, br.y, u1, v1}, {bl.x, bl.y, u0, v1}};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     drawPolygon(quad, tex, color);
 }
 

@@ -10,8 +10,13 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Surface;
 
 namespace platform {
+
+struct TextureHandle;
+struct TextureLook;
 
 class SdlCanvas : public Canvas {
   public:
@@ -66,7 +71,13 @@ class SdlCanvas : public Canvas {
         int x, y, w, h;
     };
     Mapping mapping() const;
-    SDL_Texture *upload(const Texture &texture);
+    TextureHandle *upload(const Texture &texture);
+    // A copy of `source` already at width × height with its alpha scaled by `alpha`: kept once a later frame
+    // asks for the same again, or refilled for this draw when only the strength keeps changing; null when the
+    // renderer is to stretch the picture as it draws it.
+    SDL_Texture *prepared(const Texture &texture, TextureHandle &handle, const SDL_Rect &source, int width, int height,
+                          unsigned char alpha);
+    SDL_Texture *fading(TextureHandle &handle, SDL_Surface *from, const TextureLook &look);
     void applyClip();
     // The current clip leaves nothing to draw into.
     bool clippedAway() const;
@@ -75,6 +86,8 @@ class SdlCanvas : public Canvas {
 
     SDL_Renderer *renderer_;
     int id_;
+    bool software_ = false;
+    long frameNumber_ = 0;
     std::shared_ptr<bool> alive_;
     Size view_{960, 1280};
     Mapping frame_;

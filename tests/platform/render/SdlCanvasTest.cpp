@@ -1,11 +1,14 @@
-// The canvas primitives on a small software surface: the letterbox mapping, clipping, stencil cut-outs and
-// texture copies that outlive their renderer.
+// The canvas primitives on a small software surface: the letterbox mapping, clipping, stencil cut-outs,
+// texture copies that outlive their renderer, and the ready-made stretched and faded copies.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/render/SdlCanvas.h"
 #include "platform/tasks/Texture.h"
@@ -189,6 +192,117 @@ TEST(SdlCanvas, TexturesOutliveTheRendererThatUploadedThem) {
         EXPECT_EQ(1, s.canvas->lastFrameDraws());
     }
     texture.reset(); // its copy belonged to a renderer that is gone: nothing is freed twice
+}
+
+// A picture with a soft left-to-right ramp of colour and alpha, so stretching and fading show in every pixel.
+platform::TexturePtr ramp(int w, int h) {
+    auto t = platform::Texture::solid(w, h, 0x000000ffu, "ramp");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint8 *p = static_cast<Uint8 *>(t->surface()->pixels) + y * t->surface()->pitch + x * 4;
+            p[0] = static_cast<Uint8>(255 * x / (w - 1));
+            p[1] = static_cast<Uint8>(255 - 255 * y / (h - 1));
+            p[2] = 90;
+            p[3] = static_cast<Uint8>(60 + 195 * x / (w - 1));
+        }
+    return t;
+}
+
+// Every channel of every pixel of a frame.
+std::vector<int> frameOf(Surface &s, const platform::Texture &t, const Rect &source, const Rect &dest, Uint8 alpha) {
+    s.canvas->beginFrame({30, 60, 90, 255});
+    s.canvas->drawTexture(t, source, dest, Transform::identity(), {255, 255, 255, alpha});
+    s.canvas->endFrame();
+    const Uint8 *p = static_cast<const Uint8 *>(s.surface->pixels);
+    return std::vector<int>(p, p + s.surface->pitch * s.surface->h);
+}
+
+int largestDifference(const std::vector<int> &a, const std::vector<int> &b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        most = std::max(most, std::abs(a[i] - b[i]));
+    return most;
+}
+
+TEST(SdlCanvas, APictureDrawnTheSameWayFrameAfterFrameLooksTheSameEachTime) {
+    // The first frame is painted as drawn; later frames reuse a copy made ready. Both must show the same.
+    struct Case {
+        const char *name;
+        Rect source, dest;
+        Uint8 alpha;
+    };
+    const Case cases[] = {
+        {"stretched", Rect(0, 0, 24, 16), Rect(4, 4, 50, 40), 255},
+        {"part of it stretched", Rect(6, 4, 12, 8), Rect(0, 10, 60, 30), 255},
+        {"shrunk", Rect(0, 0, 24, 16), Rect(10, 10, 13, 9), 255},
+        {"faded at its own size", Rect(0, 0, 24, 16), Rect(8, 8, 24, 16), 110},
+        {"stretched and faded", Rect(0, 0, 24, 16), Rect(2, 2, 58, 44), 110},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = ramp(24, 16);
+        Surface s(64, 64, {64, 64});
+        const std::vector<int> first = frameOf(s, *picture, c.source, c.dest, c.alpha);
+        for (int frame = 1; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(0, largestDifference(first, frameOf(s, *picture, c.source, c.dest, c.alpha)));
+        }
+    }
+}
+
+TEST(SdlCanvas, AFadeThatChangesEveryFrameShowsEachStrength) {
+    // A see-through picture (alpha 200) over grey, faded a little more each frame and stretched.
+    auto picture = platform::Texture::solid(8, 8, 0xf01060c8u, "glow");
+    Surface s(32, 32, {32, 32});
+    for (int alpha : {40, 90, 160, 230, 255, 90}) {
+        SCOPED_TRACE(alpha);
+        s.canvas->beginFrame({100, 100, 100, 255});
+        s.canvas->drawTexture(*picture, Rect(0, 0, 8, 8), Rect(0, 0, 24, 24), Transform::identity(),
+                              {255, 255, 255, static_cast<Uint8>(alpha)});
+        s.canvas->endFrame();
+        const double a = 200.0 / 255 * alpha / 255;
+        const unsigned shown = s.rgb(12, 20);
+        EXPECT_NEAR(0xf0 * a + 100 * (1 - a), double(shown >> 16), 3);
+        EXPECT_NEAR(0x10 * a + 100 * (1 - a), double((shown >> 8) & 0xff), 3);
+        EXPECT_NEAR(0x60 * a + 100 * (1 - a), double(shown & 0xff), 3);
+    }
+}
+
+TEST(SdlCanvas, ChangedPixelsAreShownAfterTheTextureSaysSo) {
+    auto picture = platform::Texture::solid(8, 8, 0x00ff00ffu, "changing");
+    Surface s(32, 32, {32, 32});
+    for (int frame = 0; frame < 3; ++frame) // long enough for a stretched and a faded copy to be kept
+        for (Uint8 alpha : {255, 128}) {
+            s.canvas->beginFrame({0, 0, 0, 255});
+            s.canvas->drawTexture(*picture, Rect(0, 0, 8, 8), Rect(0, 0, 32, 32), Transform::identity(),
+                                  {255, 255, 255, alpha});
+            s.canvas->endFrame();
+        }
+    SDL_FillRect(picture->surface(), nullptr, SDL_MapRGBA(picture->surface()->format, 255, 0, 0, 255));
+    picture->invalidateBackendHandle();
+    for (Uint8 alpha : {255, 128}) {
+        SCOPED_TRACE(int(alpha));
+        s.canvas->beginFrame({0, 0, 0, 255});
+        s.canvas->drawTexture(*picture, Rect(0, 0, 8, 8), Rect(0, 0, 32, 32), Transform::identity(),
+                              {255, 255, 255, alpha});
+        s.canvas->endFrame();
+        const unsigned shown = s.rgb(16, 16);
+        EXPECT_NEAR(int(alpha), int(shown >> 16), 2);
+        EXPECT_EQ(0u, shown & 0x00ff00u) << "no green left from the old pixels";
+    }
+}
+
+TEST(SdlCanvas, AnOpaquePictureCoversWhatIsUnderIt) {
+    auto picture = platform::Texture::solid(8, 8, 0x2040c0ffu, "opaque");
+    Surface s(16, 16, {16, 16});
+    s.canvas->beginFrame({200, 200, 200, 255});
+    s.canvas->drawTexture(*picture, Rect(0, 0, 8, 8), Rect(0, 0, 8, 8), Transform::identity(), {255, 255, 255, 255});
+    s.canvas->drawTexture(*picture, Rect(0, 0, 8, 8), Rect(8, 8, 8, 8), Transform::identity(), {255, 255, 255, 128});
+    s.canvas->endFrame();
+    EXPECT_EQ(0x2040c0u, s.rgb(4, 12)); // y runs up: the first draw is bottom left
+    const unsigned half = s.rgb(12, 4); // half strength still lets the grey through
+    EXPECT_NEAR(int(half >> 16), (0x20 + 200) / 2, 2);
+    EXPECT_NEAR(int(half & 0xff), (0xc0 + 200) / 2, 2);
 }
 
 } // namespace
