@@ -36,6 +36,8 @@ BattleOutcome BattleEstimate::fight(const Foe &foe, platform::Random &rng) const
     const double monsterCD = 10.0 / std::max(0.1, foe.speed);
     double monsterNext = monsterCD;
     double weaken = 0;
+    // Stuns do not add up: the first stun's timer ends the pause, so a stun landing on a stunned monster is lost.
+    double stunnedUntil = 0;
     // Lasting damage still to land: (time, amount).
     std::vector<std::pair<double, double>> burns;
 

@@ -3,13 +3,13 @@
 #include "EconomySimulator.h"
 
 #include "Classes/data/Achievement.h"
-#include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Game.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Modules.h"
 #include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -52,7 +53,7 @@ constexpr int MINT_BUTTON = 110100;
 constexpr int GATHER_BUTTON = 120100;
 constexpr int COLLECTION_BUTTON = 110900;
 constexpr int KILLS = 110707, FIELDS_TAKEN = 110202, GATHERINGS = 110606;
-constexpr int GATE_KEEPER = 110301, NEST = 110101;
+constexpr int GATE_KEEPER = 110301, HIVE = 110201;
 
 constexpr int VISITS_A_DAY = 32;    // every half hour from 08:00
 constexpr int VISIT_GAP = 1800;     // seconds
@@ -60,8 +61,10 @@ constexpr int TAPS_A_VISIT = 30;    // mint taps
 constexpr int GATHERS_A_VISIT = 6;  // one minute at the gather button's 10 s pace
 constexpr int EXPEDITION_EVERY = 4; // visits
 constexpr int RATIONS_A_FIGHT = 3;  // bread-button taps the player allows in one fight
-constexpr double SURE = 0.8;        // the win rate the player wants before walking into a fight
-constexpr int TRIES = 40;           // fights rolled to estimate a win rate
+// The win rates the player wants before setting out: a roaming monster is met many times a trip, a gate keeper once.
+constexpr double SURE = 0.99;
+constexpr double SURE_KEEPER = 0.95;
+constexpr int TRIES = 40; // fights rolled to estimate a win rate
 
 int64_t epochUTC(int year, int month, int dayOfMonth, int hour) {
     std::tm t{};
@@ -135,21 +138,7 @@ void EconomySimulator::closeSave() {
     if (saveDir.empty()) return;
     settleJobs();
     platform::MainQueue::clear();
-    data::Board::destoryInstance();
-    data::Talent::destroyInstace();
-    data::Guid::destroyInstance();
-    data::Achievement::destroyInstance();
-    data::Task::destroyInstance();
-    data::Crusade::destroyInstance();
-    data::Stage::destroyInstance();
-    data::Monster::destroyInstance();
-    data::Role::destoyInstance();
-    data::Building::destroyInstance();
-    data::Item::destroyInstance();
-    data::Lang::destroyInstance();
-    data::Game::destroyInstance();
-    data::User::destroyInstance();
-    DBConnector::destroyInstance();
+    data::Modules::destroyAll();
     Table::getInstance()->reset();
     platform::Files::reset();
     platform::Clock::reset();
@@ -237,43 +226,85 @@ void EconomySimulator::assignWorkers() {
         const int assigned = kind.get("amount").asInt();
         if (assigned > 0) buildings->workerReduce(kind.get("wid").asInt(), assigned);
     }
-    // What each item is worth to the player right now: its price, three times over while it is short.
-    auto worth = [&](int iid) {
-        const int target = iid == FOOD ? 150 : 60;
-        const double p = std::max(1, price(iid));
-        return stock(iid) < target ? 3 * p : p;
-    };
-    const double cycles = static_cast<double>(VISIT_GAP) / buildings->getGainInterval();
-    std::map<int, double> net; // item -> net change a cycle
-    std::map<int, int> count;  // wid -> workers
-    for (int free = buildings->getWorkFree(); free > 0; --free) {
-        int best = 0;
-        double bestValue = -1e9;
+    // Workers per kind that make one unit of an item a cycle, with the makers of what they use up; empty when
+    // some link of the chain has no worker kind yet.
+    std::function<std::map<int, double>(int, int)> chain = [&](int iid, int depth) {
+        std::map<int, double> out;
+        if (depth > 5) return out;
         for (const Variant &kind : kinds) {
-            double value = 0;
-            bool fed = true;
+            double made = 0;
+            for (const Variant &g : kind.get("gain").asList())
+                if (g.get("iid").asInt() == iid && g.get("amount").asInt() > 0) made = g.get("amount").asInt();
+            if (made <= 0) continue;
+            const double workers = 1.0 / made;
+            out[kind.get("wid").asInt()] += workers;
             for (const Variant &g : kind.get("gain").asList()) {
-                const int iid = g.get("iid").asInt();
-                const int a = g.get("amount").asInt();
-                value += a * worth(iid);
-                if (a < 0 && (net[iid] + a) * cycles + stock(iid) < 0) fed = false;
+                if (g.get("amount").asInt() >= 0) continue;
+                std::map<int, double> input = chain(g.get("iid").asInt(), depth + 1);
+                if (input.empty()) return std::map<int, double>();
+                for (const auto &[wid, n] : input)
+                    out[wid] += n * workers * -g.get("amount").asInt();
             }
-            if (fed && value > bestValue) bestValue = value, best = kind.get("wid").asInt();
+            return out;
         }
-        if (best == 0) break;
-        ++count[best];
-        for (const Variant &kind : kinds)
-            if (kind.get("wid").asInt() == best)
-                for (const Variant &g : kind.get("gain").asList())
-                    net[g.get("iid").asInt()] += g.get("amount").asInt();
+        return out;
+    };
+    // What the player saves up for: the next housing level, the buildings on the list, the tools on the production
+    // list; half the workers go to the chains of what is short, a little to food, the rest to parts (which the
+    // heroes need and which sell best), else to wood.
+    std::vector<int> shortOf;
+    auto want = [&](const Variant &bill) {
+        for (const Variant &m : bill.asList()) {
+            const int iid = m.get("iid").asInt();
+            if (stock(iid) < m.get("amount").asInt() && std::find(shortOf.begin(), shortOf.end(), iid) == shortOf.end())
+                shortOf.push_back(iid);
+        }
+    };
+    for (const Variant &row : buildings->getUserBuildList())
+        if (row.get("complete").asInt() != 1) want(row.get("build"));
+    for (const Variant &product : data::Item::getInstance()->getUserProducts())
+        if (product.get("space").asInt() == -1) want(product.get("produce"));
+    std::vector<std::pair<std::map<int, double>, double>> goals;
+    const double foodShare = stock(FOOD) < 2 * data::Item::getInstance()->getPackage() ? 0.2 : 0.05;
+    goals.emplace_back(chain(FOOD, 0), foodShare);
+    std::vector<std::map<int, double>> shortChains;
+    for (int iid : shortOf) {
+        std::map<int, double> c = chain(iid, 0);
+        if (!c.empty()) shortChains.push_back(c);
     }
+    for (const auto &c : shortChains)
+        goals.emplace_back(c, 0.5 / shortChains.size());
+    const double rest = 1.0 - foodShare - (shortChains.empty() ? 0.0 : 0.5);
+    std::map<int, double> fallback = chain(110107, 0);
+    if (fallback.empty()) fallback = chain(110106, 0);
+    if (fallback.empty()) fallback = chain(110101, 0);
+    goals.emplace_back(fallback, rest);
+
+    const int total = buildings->getWorkFree();
+    std::map<int, int> count;
+    int given = 0;
+    for (const auto &[bundle, share] : goals) {
+        double size = 0;
+        for (const auto &[wid, n] : bundle)
+            size += n;
+        if (size <= 0) continue;
+        const double copies = share * total / size;
+        for (const auto &[wid, n] : bundle) {
+            const int workers = static_cast<int>(copies * n);
+            count[wid] += workers;
+            given += workers;
+        }
+    }
+    // Whoever is left over cuts wood, which every housing level needs.
+    std::map<int, double> wood = chain(110101, 0);
+    if (!wood.empty() && given < total) count[wood.begin()->first] += total - given;
     for (const auto &[wid, n] : count)
-        buildings->workerPlus(wid, n);
+        if (n > 0) buildings->workerPlus(wid, n);
 }
 
 void EconomySimulator::makeGoods() {
     data::Item *items = data::Item::getInstance();
-    const int dead = db->getOne("SELECT COALESCE(SUM(dead), 0) FROM user_role").asInt();
+    const int shots = shotsWanted();
     for (const Variant &product : items->getUserProducts()) {
         const int iid = product.get("iid").asInt();
         const bool tool = product.get("space").asInt() == -1;
@@ -283,29 +314,63 @@ void EconomySimulator::makeGoods() {
         else if (iid == FOOD)
             want = std::max(0, 2 * items->getPackage() - stock(FOOD));
         else if (iid == REVIVE)
-            want = dead > 0 ? 20 : 0;
+            want = std::max(0, shots - stock(REVIVE));
         else if (iid == BEACON)
             want = stock(BEACON) < 2 ? 2 - stock(BEACON) : 0;
         if (want <= 0) continue;
-        // Keep the materials for the next building: make a tool only with twice its bill in stock.
-        bool rich = true;
-        for (const Variant &m : product.get("produce").asList())
-            if (stock(m.get("iid").asInt()) < (tool ? 2 : 1) * m.get("amount").asInt()) rich = false;
-        if (!rich) continue;
         items->produce(iid, want);
     }
     settleJobs();
+}
+
+int EconomySimulator::shotsWanted() {
+    // Revival shots for every fallen hero worth reviving (a recruit is trained again instead).
+    int shots = 0;
+    for (const Variant &row : data::Role::getInstance()->getDeadRoles().asList()) {
+        const Variant hero = data::Role::getInstance()->getRoleByRID(row.get("rid").asInt());
+        if (hero.get("level").asInt() >= 2) shots += row.get("dead").asInt() * hero.get("revive").get("amount").asInt();
+    }
+    return shots;
+}
+
+void EconomySimulator::buyGoods() {
+    data::Item *items = data::Item::getInstance();
+    // Go-home beacons spare the walk back, which the far gate keepers need; food only when none is made at home.
+    for (const Variant &listing : items->getShopByFID(data::Item::MANOR_SHOP)) {
+        const int iid = listing.get("iid").asInt();
+        int want = 0;
+        if (iid == BEACON) want = 3 - stock(BEACON);
+        if (iid == FOOD) want = items->getPackage() - stock(FOOD);
+        if (iid == REVIVE) want = shotsWanted() - stock(REVIVE);
+        if (want > 0 && items->getGold() > listing.get("price").asInt() * want * 4)
+            items->buy(data::Item::MANOR_SHOP, iid, want);
+    }
+    settleJobs();
+}
+
+int EconomySimulator::savingFor(int iid) {
+    int most = 0;
+    auto look = [&](const Variant &bill) {
+        for (const Variant &m : bill.asList())
+            if (m.get("iid").asInt() == iid) most = std::max(most, m.get("amount").asInt());
+    };
+    for (const Variant &row : data::Building::getInstance()->getUserBuildList())
+        if (row.get("complete").asInt() != 1) look(row.get("build"));
+    for (const Variant &product : data::Item::getInstance()->getUserProducts())
+        if (product.get("space").asInt() == -1) look(product.get("produce"));
+    return most;
 }
 
 void EconomySimulator::sellSurplus() {
     data::Item *items = data::Item::getInstance();
     for (const Variant &row : items->getResouces()) {
         const int iid = row.get("iid").asInt();
-        if (iid == GOLD || iid == PREMIUM || iid == FOOD || iid == REVIVE || iid == BEACON) continue;
         if (row.get("price").asInt() <= 0) continue;
-        // Spoils of the expedition are sold whole; goods of the manor above a working reserve.
+        // Spoils of the expedition are sold whole; raw goods above a small reserve, made goods above a larger one
+        // (heroes are trained with them), never below what the next building, housing level or tool asks for.
         const bool spoil = iid / 1000 == 119;
-        const int keep = spoil ? 0 : 400;
+        const bool raw = !spoil && data::Item::getInstance()->getItemByIID(iid).get("produce").isNull();
+        const int keep = spoil ? 0 : std::max(raw ? 400 : 5000, savingFor(iid));
         const int surplus = row.get("amount").asInt() - keep;
         if (surplus <= 0) continue;
         const int before = items->getGold();
@@ -323,11 +388,11 @@ void EconomySimulator::careForFallen() {
         for (int n = row.get("dead").asInt(); n > 0; --n) {
             const Variant hero = roles->getRoleByRID(rid);
             const int cost = hero.get("revive").get("amount").asInt();
-            // A recruit is cheaper to train again than to revive.
-            if (hero.get("level").asInt() >= 2 && stock(REVIVE) >= cost)
-                roles->revive(rid);
-            else
+            // A recruit is cheaper to train again than to revive; a seasoned hero waits for its revival shots.
+            if (hero.get("level").asInt() < 2)
                 roles->bury(rid);
+            else if (stock(REVIVE) >= cost)
+                roles->revive(rid);
         }
     }
     settleJobs();
@@ -377,32 +442,31 @@ double EconomySimulator::partyScore() {
 void EconomySimulator::trainHeroes() {
     data::Role *roles = data::Role::getInstance();
     const int seats = std::max(1, data::Item::getInstance()->getCarriage());
-    // The trainings open to the player: the recruit, and every promotion of a hero held.
     for (int attempt = 0; attempt < 6; ++attempt) {
-        std::vector<Hero> members = party();
+        // The trainings open to the player: a recruit while the bench has room (one more than the carriage
+        // seats), and every promotion of a hero held; the strongest affordable one first.
         std::vector<int> options;
-        if (static_cast<int>(heroesOwned().size()) < seats) options.push_back(BASIC_HERO);
+        const std::vector<Hero> owned = heroesOwned();
+        if (static_cast<int>(owned.size()) <= seats) options.push_back(BASIC_HERO);
         std::set<int> held;
-        for (const Hero &h : members)
+        for (const Hero &h : owned)
             held.insert(h.rid);
         for (int rid : held)
             for (const Variant &up : roles->getRoleByOriginRID(rid).asList())
                 options.push_back(up.get("rid").asInt());
-        // The best step up first; a new seat counts as the recruit's whole score.
+        // Heroes that join for goods alone (no hero of a lower kind) when they beat the weakest of the party.
+        const std::vector<Hero> members = party();
+        const double weakest = members.empty() ? 0 : members.back().score;
+        for (const Variant &row :
+             db->getAll("SELECT rid FROM role WHERE rid NOT IN (SELECT rid FROM train WHERE type = 10)").asList())
+            if (heroOf(row.get("rid").asInt()).score > weakest) options.push_back(row.get("rid").asInt());
         std::sort(options.begin(), options.end(), [&](int a, int b) { return heroOf(a).score > heroOf(b).score; });
         bool trained = false;
-        for (int rid : options) {
-            // Keep gold for a trip's food and a sale's worth of slack.
-            const Variant train = roles->getTrainByRID(rid);
-            int gold = 0;
-            for (const Variant &need : train.get("items").asList())
-                if (need.get("iid").asInt() == GOLD) gold = need.get("amount").asInt();
-            if (data::Item::getInstance()->getGold() - gold < 50) continue;
+        for (int rid : options)
             if (roles->train(rid).get("code").asInt() == 0) {
                 trained = true;
                 break;
             }
-        }
         settleJobs();
         if (!trained) break;
     }
@@ -439,7 +503,19 @@ Foe EconomySimulator::foeOf(const Variant &monster) const {
 int EconomySimulator::gateKeeperOf(int sid) {
     for (const Variant &row : data::Stage::getInstance()->getStageFields(sid).asList()) {
         const Variant field = data::Stage::getInstance()->getFieldByFID(row.get("fid").asInt());
-        if (field.get("type").asInt() == GATE_KEEPER) return row.get("fid").asInt();
+        // The gate keeper opens the way on; the last stage's lord has the gate keeper's place in the numbering.
+        const int fid = row.get("fid").asInt();
+        if (field.get("type").asInt() == GATE_KEEPER || (fid > 200000 && fid % 1000 == 301)) return fid;
+    }
+    return 0;
+}
+
+int EconomySimulator::hiveOf(int sid) {
+    for (const Variant &row : data::Stage::getInstance()->getStageFields(sid).asList()) {
+        const int fid = row.get("fid").asInt();
+        if (fid > 200000 && fid % 1000 != 301 &&
+            data::Stage::getInstance()->getFieldByFID(fid).get("type").asInt() == HIVE)
+            return fid;
     }
     return 0;
 }
@@ -495,25 +571,39 @@ void EconomySimulator::expedition(std::ostream &out) {
         if (fid == 0 || firstCleared.count(sid)) continue;
         bool sure = true;
         for (const Variant &m : gateKeeperRounds(fid))
-            if (team.winRate(foeOf(m), ++salt, TRIES) < SURE) sure = false;
+            if (team.winRate(foeOf(m), ++salt, TRIES) < SURE_KEEPER) sure = false;
         if (sure) {
             target = sid, keeper = fid;
             break;
         }
     }
-    if (target == 0)
-        for (int sid : open) {
-            double worst = 1;
-            for (const Variant &row :
-                 db->getAll("SELECT mid FROM stage_monster WHERE sid = " + std::to_string(sid)).asList())
-                worst = std::min(worst,
-                                 team.winRate(foeOf(monsters->getMonsterByMID(row.get("mid").asInt())), ++salt, TRIES));
-            if (worst >= SURE) {
-                target = sid;
-                break;
-            }
+    // Else the hardest stage whose roaming monsters it beats surely, and whose hive it takes as well when it can
+    // (hives now and then give star diamonds); a stage with a beatable hive comes before a harder one without.
+    auto beats = [&](const std::vector<Variant> &foes, double sure) {
+        for (const Variant &m : foes)
+            if (team.winRate(foeOf(m), ++salt, TRIES) < sure) return false;
+        return !foes.empty();
+    };
+    int hive = 0, roamOnly = 0;
+    for (int sid : open) {
+        if (target) break;
+        std::vector<Variant> roaming;
+        for (const Variant &row :
+             db->getAll("SELECT mid FROM stage_monster WHERE sid = " + std::to_string(sid)).asList())
+            roaming.push_back(monsters->getMonsterByMID(row.get("mid").asInt()));
+        if (!beats(roaming, SURE)) continue;
+        if (hiveOf(sid) && beats(gateKeeperRounds(hiveOf(sid)), SURE_KEEPER)) {
+            target = sid;
+            hive = hiveOf(sid);
+        } else if (!roamOnly) {
+            roamOnly = sid;
         }
-    if (target == 0) return;
+    }
+    if (target == 0) target = roamOnly;
+    if (target == 0) {
+        if (options.sessions) out << "    no stage the party beats surely\n";
+        return;
+    }
 
     const Variant stage = stages->getStageBySID(target);
     const int reach = keeper ? distanceTo(target, keeper) : stage.get("width").asInt() / 3;
@@ -521,7 +611,10 @@ void EconomySimulator::expedition(std::ostream &out) {
     const int walk = reach + reach / 2; // the way out, with some wandering under the fog
     const int needed = walk + (beacon ? 0 : reach) + 2;
     int food = std::min({items->getPackage(), stock(FOOD), needed + 2 * RATIONS_A_FIGHT});
-    if (food < needed) return;
+    if (food < needed) {
+        if (options.sessions) out << "    no trip to " << target << ": " << food << " food for " << needed << "\n";
+        return;
+    }
     ++today.trips;
     task->stageEnterCheck(target);
 
@@ -584,6 +677,22 @@ void EconomySimulator::expedition(std::ostream &out) {
             today.firstClears.push_back(target);
         }
     }
+    // A roaming trip takes on the stage's hive too: its monsters come back at once and now and then drop a star
+    // diamond.
+    if (!lost && hive) {
+        for (const Variant &m : gateKeeperRounds(hive)) {
+            if (!fightOnce(team, m, food)) {
+                lost = true;
+                break;
+            }
+            for (const Variant &d : monsters->getMonsterDropItems(m.get("mid").asInt()).asList())
+                spoils[d.get("iid").asInt()] += d.get("fit").asInt();
+            data::Achievement::getInstance()->count(KILLS, 1);
+        }
+        if (!lost)
+            for (const Variant &r : stages->getFieldReward(hive).asList())
+                spoils[r.get("iid").asInt()] += r.get("amount").asInt();
+    }
     if (!lost) {
         if (beacon)
             items->userItemReduce(BEACON, 1);
@@ -620,12 +729,13 @@ void EconomySimulator::visit(bool expeditionDue, std::ostream &out) {
     touchButtons();
     collect();
     answerSudden();
-    careForFallen();
     buildAll();
     assignWorkers();
     makeGoods();
+    careForFallen();
     trainHeroes();
     sellSurplus();
+    buyGoods();
     if (expeditionDue) expedition(out);
     if (wipedAt != 0 && partyScore() >= strengthBeforeWipe) {
         recoveries.emplace_back(wipedAt, now);
@@ -635,7 +745,8 @@ void EconomySimulator::visit(bool expeditionDue, std::ostream &out) {
     if (options.sessions)
         out << "  " << fixed((now - start) / 3600.0, 1) << "h gold " << stock(GOLD) << " food " << stock(FOOD)
             << " workers " << data::Building::getInstance()->getWorkTotal() << " heroes " << heroesOwned().size()
-            << "\n";
+            << " built " << db->getOne("SELECT GROUP_CONCAT(bid || ':' || amount) FROM user_build").asString()
+            << " jobs " << db->getOne("SELECT GROUP_CONCAT(wid || ':' || amount) FROM user_worker").asString() << "\n";
 }
 
 void EconomySimulator::printDay(int d, std::ostream &out) {
@@ -647,7 +758,7 @@ void EconomySimulator::printDay(int d, std::ostream &out) {
     for (int sid : today.firstClears)
         clears += (clears.empty() ? "" : ",") + std::to_string(sid);
     out << std::setw(3) << d << std::setw(8) << stock(GOLD) << std::setw(6) << stock(FOOD) << std::setw(6)
-        << stock(110101) << std::setw(6) << stock(110102) << std::setw(6) << stock(110106) << std::setw(6)
+        << stock(110101) << std::setw(6) << stock(PREMIUM) << std::setw(6) << stock(110106) << std::setw(6)
         << stock(110107) << std::setw(5) << buildings->getWorkTotal() << std::setw(5)
         << static_cast<int>(heroesOwned().size()) << "  " << std::left << std::setw(10) << best << std::right
         << std::setw(5) << fixed(partyScore(), 0) << std::setw(4) << open << std::setw(4) << firstCleared.size()
@@ -714,13 +825,54 @@ void EconomySimulator::printReading(std::ostream &out) {
     out << "\nbest day's gold income: " << best << " (day " << bestDay << ")\n";
 }
 
+int EconomySimulator::battles(std::ostream &out) {
+    if (!openSave()) return 1;
+    std::vector<int> kinds;
+    for (const Variant &row : db->getAll("SELECT rid FROM role").asList())
+        kinds.push_back(row.get("rid").asInt());
+    std::sort(kinds.begin(), kinds.end(), [&](int a, int b) { return heroOf(a).score < heroOf(b).score; });
+    out << "stage    roaming (3/4/6 heroes)              gate keeper (3/4/6 heroes)\n";
+    uint64_t salt = options.seed;
+    for (const Variant &stage : db->getAll("SELECT sid, name FROM stage ORDER BY sid").asList()) {
+        const int sid = stage.get("sid").asInt();
+        std::vector<Variant> roaming;
+        for (const Variant &row :
+             db->getAll("SELECT mid FROM stage_monster WHERE sid = " + std::to_string(sid)).asList())
+            roaming.push_back(data::Monster::getInstance()->getMonsterByMID(row.get("mid").asInt()));
+        const std::vector<Variant> keeper = gateKeeperRounds(gateKeeperOf(sid));
+        auto weakest = [&](const std::vector<Variant> &foes, int size) -> std::string {
+            for (int rid : kinds) {
+                const std::vector<Hero> members(static_cast<std::size_t>(size), heroOf(rid));
+                BattleEstimate team(std::vector<Fighter>(), Buffs(), 0, 0);
+                std::vector<Fighter> fighters;
+                for (const Hero &h : members)
+                    fighters.push_back(h.fighter);
+                team = BattleEstimate(fighters, Buffs(), 0, 0);
+                bool all = !foes.empty();
+                for (const Variant &m : foes)
+                    all = all && team.winRate(foeOf(m), ++salt, TRIES) >= SURE;
+                if (all) return heroOf(rid).name;
+            }
+            return "-";
+        };
+        out << sid;
+        for (int size : {3, 4, 6})
+            out << " " << std::left << std::setw(10) << weakest(roaming, size) << std::right;
+        out << "   ";
+        for (int size : {3, 4, 6})
+            out << " " << std::left << std::setw(10) << weakest(keeper, size) << std::right;
+        out << "\n";
+    }
+    return 0;
+}
+
 int EconomySimulator::run(std::ostream &out) {
     if (!openSave()) {
         std::fprintf(stderr, "simulate-economy: the shipped data under %s could not be imported\n",
                      options.resources.c_str());
         return 1;
     }
-    out << "day    gold  food  wood wheat ingot parts work hero  best       str open clr  minted  sold  loot "
+    out << "day    gold  food  wood  star ingot parts work hero  best       str open clr  minted  sold  loot "
            "trip lost first-clears\n";
     for (day = 1; day <= options.days; ++day) {
         today = Day{};

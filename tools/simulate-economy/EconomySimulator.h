@@ -36,6 +36,9 @@ class EconomySimulator {
 
     // 0 when the run went through; 1 when the save could not be made.
     int run(std::ostream &out);
+    // The battle table: for each stage, the weakest party of one hero kind (three, four or six of it) that beats
+    // the stage's roaming monsters and its gate keeper four times in five, without talents or rations.
+    int battles(std::ostream &out);
 
   private:
     struct Hero {
@@ -65,6 +68,10 @@ class EconomySimulator {
     void assignWorkers();
     void makeGoods();
     void sellSurplus();
+    void buyGoods();
+    int shotsWanted();
+    // The most of an item that the next building, housing level or tool asks for.
+    int savingFor(int iid);
     void careForFallen();
     void trainHeroes();
     void expedition(std::ostream &out);
@@ -79,6 +86,7 @@ class EconomySimulator {
     double partyScore();
     std::vector<platform::Variant> gateKeeperRounds(int fid);
     int gateKeeperOf(int sid);
+    int hiveOf(int sid);
     int distanceTo(int sid, int fid);
     bool fightOnce(BattleEstimate &team, const platform::Variant &monster, int &food);
 

@@ -9,12 +9,15 @@
 
 namespace {
 void usage(FILE *to) {
-    std::fprintf(to, "usage: simulate-economy [--days N] [--seed S] [--resources DIR] [--lose-party DAY] [--visits]\n"
-                     "  --days N          in-game days to play (default 30)\n"
-                     "  --seed S          seed of the game's random generator (default 1)\n"
-                     "  --resources DIR   the folder holding sql/ (default: the shipped Resources)\n"
-                     "  --lose-party DAY  lose the whole party at noon of that day, to watch the manor recover\n"
-                     "  --visits          print every visit of the player, not only each day\n");
+    std::fprintf(
+        to,
+        "usage: simulate-economy [--days N] [--seed S] [--resources DIR] [--lose-party DAY] [--visits] [--battles]\n"
+        "  --days N          in-game days to play (default 30)\n"
+        "  --seed S          seed of the game's random generator (default 1)\n"
+        "  --resources DIR   the folder holding sql/ (default: the shipped Resources)\n"
+        "  --lose-party DAY  lose the whole party at noon of that day, to watch the manor recover\n"
+        "  --visits          print every visit of the player, not only each day\n"
+        "  --battles         print, per stage, the weakest party of one hero kind that wins there\n");
 }
 
 bool number(const char *text, long long min, long long &out) {
@@ -28,6 +31,7 @@ bool number(const char *text, long long min, long long &out) {
 
 int main(int argc, char **argv) {
     sim::Options options;
+    bool battles = false;
     options.resources = MANOR_RESOURCES_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -36,6 +40,8 @@ int main(int argc, char **argv) {
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
+        } else if (arg == "--battles") {
+            battles = true;
         } else if (arg == "--visits") {
             options.sessions = true;
         } else if (arg == "--days" && hasValue && number(argv[i + 1], 1, v) && v <= 3650) {
@@ -56,5 +62,5 @@ int main(int argc, char **argv) {
         }
     }
     sim::EconomySimulator simulator(options);
-    return simulator.run(std::cout);
+    return battles ? simulator.battles(std::cout) : simulator.run(std::cout);
 }
