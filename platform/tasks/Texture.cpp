@@ -3,8 +3,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/base/Log.h"
 
@@ -27,6 +31,61 @@ SDL_Surface *widenRgb(SDL_Surface *rgb) {
         }
     }
     return out;
+}
+
+// Every start decodes the boot's full-screen pictures, so PNG files are read straight into RGBA rows. The
+// stream's own checksum is left unchecked: the chunk checksums, still checked, cover the same bytes, and the
+// second pass over each picture was a third of its decoding time. Null when the file is no PNG or is damaged;
+// the caller then hands it to the general loader, which says what is wrong with it.
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarned(png_structp, png_const_charp) {}
+
+SDL_Surface *decodePng(const char *path) {
+    std::FILE *file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, file) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    // Set after the jump point and read after a jump back to it, hence volatile.
+    SDL_Surface *volatile surface = nullptr;
+    png_bytep *volatile rows = nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        std::free(rows);
+        SDL_FreeSurface(surface);
+        png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+        std::fclose(file);
+        return nullptr;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, sizeof signature);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    // Palette, grey and 16-bit pictures all come out as 8-bit RGBA, transparency chunks included.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected row size");
+    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
+                                             SDL_PIXELFORMAT_RGBA32);
+    rows = static_cast<png_bytep *>(std::malloc(sizeof(png_bytep) * height));
+    if (!surface || !rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = static_cast<png_bytep>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    std::free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return surface;
 }
 } // namespace
 
@@ -55,7 +114,8 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface *surface, const std::s
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string &path, const std::string &name) {
-    SDL_Surface *surface = path.empty() ? nullptr : IMG_Load(path.c_str());
+    SDL_Surface *surface = path.empty() ? nullptr : decodePng(path.c_str());
+    if (!surface && !path.empty()) surface = IMG_Load(path.c_str());
     if (!surface) {
         log(LogLevel::Warn, "texture: cannot load \"%s\"%s%s", name.c_str(), path.empty() ? " (file not found)" : ": ",
             path.empty() ? "" : IMG_GetError());

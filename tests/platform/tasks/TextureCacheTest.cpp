@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -110,6 +112,52 @@ TEST_F(TextureCacheTest, AnOpaquePictureComesOutAsRgba) {
     const auto *px = static_cast<const Uint8 *>(t->surface()->pixels) + t->surface()->pitch;
     EXPECT_EQ((std::vector<int>{250, 1, 2, 255, 3, 240, 4, 255, 5, 6, 230, 255}), std::vector<int>(px, px + 12));
     EXPECT_EQ(255, static_cast<const Uint8 *>(t->surface()->pixels)[3]) << "the first row is opaque black";
+}
+
+TEST_F(TextureCacheTest, EveryKindOfPngComesOutAsTheSameRgbaPixels) {
+    // One 2 × 1 picture, a red and a half-transparent blue pixel, stored in each layout a PNG can have.
+    struct Case {
+        const char *name;
+        Uint32 format;
+        bool seeThrough; // whether the layout keeps the blue pixel's alpha
+    };
+    const Case cases[] = {
+        {"rgba.png", SDL_PIXELFORMAT_RGBA32, true},
+        {"rgb.png", SDL_PIXELFORMAT_RGB24, false},
+        {"palette.png", SDL_PIXELFORMAT_INDEX8, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, c.format);
+        ASSERT_TRUE(s);
+        if (s->format->palette) {
+            const SDL_Color colours[] = {{255, 0, 0, 255}, {0, 0, 255, 128}};
+            SDL_SetPaletteColors(s->format->palette, colours, 0, 2);
+            static_cast<Uint8 *>(s->pixels)[0] = 0;
+            static_cast<Uint8 *>(s->pixels)[1] = 1;
+        } else {
+            SDL_Rect left{0, 0, 1, 1}, right{1, 0, 1, 1};
+            SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+            SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 128));
+        }
+        ASSERT_EQ(0, IMG_SavePNG(s, (dir.path() / c.name).c_str()));
+        SDL_FreeSurface(s);
+        TexturePtr t = cache().addImage(c.name);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), t->surface()->format->format);
+        const auto *px = static_cast<const Uint8 *>(t->surface()->pixels);
+        EXPECT_EQ((std::vector<int>{255, 0, 0, 255, 0, 0, 255, c.seeThrough ? 128 : 255}),
+                  std::vector<int>(px, px + 8));
+    }
+}
+
+TEST_F(TextureCacheTest, ACutShortPngIsRefusedWithAWarning) {
+    const std::filesystem::path whole = dir.path() / "red.png", cut = dir.path() / "cut.png";
+    std::filesystem::copy_file(whole, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(whole) - 20);
+    EXPECT_EQ(nullptr, cache().addImage("cut.png"));
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_NE(std::string::npos, warnings[0].find("cut.png"));
 }
 
 TEST_F(TextureCacheTest, AMissingOrBrokenFileIsLoggedOnceAndStillAnswered) {
