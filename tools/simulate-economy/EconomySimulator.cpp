@@ -757,13 +757,13 @@ void EconomySimulator::printDay(int d, std::ostream &out) {
     std::string clears;
     for (int sid : today.firstClears)
         clears += (clears.empty() ? "" : ",") + std::to_string(sid);
-    out << std::setw(3) << d << std::setw(8) << stock(GOLD) << std::setw(6) << stock(FOOD) << std::setw(6)
-        << stock(110101) << std::setw(6) << stock(PREMIUM) << std::setw(6) << stock(110106) << std::setw(6)
+    out << std::setw(3) << d << std::setw(10) << stock(GOLD) << std::setw(8) << stock(FOOD) << std::setw(9)
+        << stock(110101) << std::setw(5) << stock(PREMIUM) << std::setw(8) << stock(110106) << std::setw(9)
         << stock(110107) << std::setw(5) << buildings->getWorkTotal() << std::setw(5)
-        << static_cast<int>(heroesOwned().size()) << "  " << std::left << std::setw(10) << best << std::right
-        << std::setw(5) << fixed(partyScore(), 0) << std::setw(4) << open << std::setw(4) << firstCleared.size()
-        << std::setw(7) << today.minted << std::setw(7) << today.sold << std::setw(7) << today.looted << std::setw(5)
-        << today.trips << std::setw(4) << today.wipes << "  " << (clears.empty() ? "-" : clears) << topSeller() << "\n";
+        << static_cast<int>(heroesOwned().size()) << std::setw(5) << fixed(partyScore(), 0) << std::setw(5) << open
+        << std::setw(4) << firstCleared.size() << std::setw(8) << today.minted << std::setw(9) << today.sold
+        << std::setw(7) << today.looted << std::setw(5) << today.trips << std::setw(5) << today.wipes << "  " << best
+        << "  " << (clears.empty() ? "-" : clears) << topSeller() << "\n";
 }
 
 std::string EconomySimulator::topSeller() {
@@ -771,7 +771,7 @@ std::string EconomySimulator::topSeller() {
     long long gold = 0;
     for (const auto &[iid, g] : today.soldBy)
         if (g > gold) gold = g, best = iid;
-    return best ? "  sold most: " + itemName(best) : "";
+    return best ? "  " + itemName(best) : "";
 }
 
 void EconomySimulator::printReading(std::ostream &out) {
@@ -850,7 +850,7 @@ int EconomySimulator::battles(std::ostream &out) {
                 team = BattleEstimate(fighters, Buffs(), 0, 0);
                 bool all = !foes.empty();
                 for (const Variant &m : foes)
-                    all = all && team.winRate(foeOf(m), ++salt, TRIES) >= SURE;
+                    all = all && team.winRate(foeOf(m), ++salt, TRIES) >= SURE_KEEPER;
                 if (all) return heroOf(rid).name;
             }
             return "-";
@@ -872,8 +872,8 @@ int EconomySimulator::run(std::ostream &out) {
                      options.resources.c_str());
         return 1;
     }
-    out << "day    gold  food  wood  star ingot parts work hero  best       str open clr  minted  sold  loot "
-           "trip lost first-clears\n";
+    out << "day      gold    food     wood star   ingot    parts work hero  str open clr  minted     sold   loot "
+           "trip lost  best hero  first clears  sold most\n";
     for (day = 1; day <= options.days; ++day) {
         today = Day{};
         dayStock.clear();

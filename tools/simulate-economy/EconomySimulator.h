@@ -37,7 +37,7 @@ class EconomySimulator {
     // 0 when the run went through; 1 when the save could not be made.
     int run(std::ostream &out);
     // The battle table: for each stage, the weakest party of one hero kind (three, four or six of it) that beats
-    // the stage's roaming monsters and its gate keeper four times in five, without talents or rations.
+    // the stage's roaming monsters and its gate keeper nineteen times in twenty, without talents or rations.
     int battles(std::ostream &out);
 
   private:
