@@ -105,6 +105,8 @@ void DBSqlite::close() {
     if (!db) return;
     if (transactionDepth > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionDepth = 0;
+    sqlite3_finalize(schemaQuery);
+    schemaQuery = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
 }

@@ -110,6 +110,8 @@ class DBSqlite {
     bool endNested(bool commit);
 
     sqlite3 *db = nullptr;
+    // storedSchema's statement, kept prepared while the save is open.
+    sqlite3_stmt *schemaQuery = nullptr;
     std::string filePath;
     std::recursive_mutex lock;
     int transactionDepth = 0;

@@ -117,10 +117,35 @@ class CommitWithoutDiskWait {
 } // namespace
 
 std::string DBSqlite::storedSchema(const std::string &table) {
-    Variant text = getOne("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE tbl_name = ? AND "
-                          "sql IS NOT NULL ORDER BY rowid)",
-                          {Variant(table)});
-    return webdevlib::trimmed(text.asString());
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    static const char *const kSql = "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE "
+                                    "tbl_name = ? AND sql IS NOT NULL ORDER BY rowid)";
+    if (!db) {
+        reportError(SQLITE_MISUSE, kSql);
+        return "";
+    }
+    // Asked once per table at every start: preparing it each time was a tenth of bringing the tables up.
+    if (!schemaQuery) {
+        const int code = sqlite3_prepare_v2(db, kSql, -1, &schemaQuery, nullptr);
+        if (code != SQLITE_OK) {
+            reportError(code, kSql);
+            schemaQuery = nullptr;
+            return "";
+        }
+    }
+    sqlite3_bind_text(schemaQuery, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    std::string text;
+    const int code = sqlite3_step(schemaQuery);
+    if (code == SQLITE_ROW) {
+        const unsigned char *joined = sqlite3_column_text(schemaQuery, 0);
+        if (joined) text.assign(reinterpret_cast<const char *>(joined), sqlite3_column_bytes(schemaQuery, 0));
+    } else {
+        reportError(sqlite3_errcode(db), kSql);
+    }
+    // Reset at once, so the statement holds no read of the save between calls.
+    sqlite3_reset(schemaQuery);
+    sqlite3_clear_bindings(schemaQuery);
+    return webdevlib::trimmed(text);
 }
 
 int DBSqlite::upgradeFailures() { return upgradeFailureCount.load(); }
