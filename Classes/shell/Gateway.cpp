@@ -131,6 +131,10 @@ void Gateway::init(bool restartValue) {
     restart = restartValue;
     ready = false;
     watchSaveErrors();
+    // A first start spends most of its time importing the shipped tables: the worker begins on them while the
+    // loading screen's layout and backdrop are still being read here. Its reports wait on the main queue, which
+    // runs only after this screen exists. A restart keeps to the screen's entry, the old scene being still live.
+    if (!restart) startModules();
     loading = Loading::create();
     loading->setDelegate(this);
     addChild(loading);
@@ -139,6 +143,14 @@ void Gateway::init(bool restartValue) {
 void Gateway::gameInit() {
     if (started) return;
     started = true;
+    startModules();
+    initUIModules();
+    if (console > 0 && !platform::Console::shared().running()) platform::Console::shared().start(console, "127.0.0.1");
+}
+
+void Gateway::startModules() {
+    if (modulesStarted) return;
+    modulesStarted = true;
     std::weak_ptr<Node> weak = weak_from_this();
     // The token keeps simulated frames waiting until the worker's last report is on the main queue.
     std::thread([weak, job = platform::BackgroundJob()]() mutable {
@@ -165,8 +177,6 @@ void Gateway::gameInit() {
         });
         job.release();
     }).detach();
-    initUIModules();
-    if (console > 0 && !platform::Console::shared().running()) platform::Console::shared().start(console, "127.0.0.1");
 }
 
 void Gateway::initDataModules() {

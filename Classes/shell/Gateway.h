@@ -58,6 +58,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
 
   private:
     void init(bool restart);
+    // Starts the worker that makes the boot's modules (once per screen).
+    void startModules();
     void failBoot();
 
     std::shared_ptr<Loading> loading;
@@ -68,4 +70,5 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     std::shared_ptr<platform::VariantMap> userCrusade = std::make_shared<platform::VariantMap>();
     bool restart = false;
     bool started = false;
+    bool modulesStarted = false;
 };
