@@ -131,10 +131,11 @@ void Gateway::init(bool restartValue) {
     restart = restartValue;
     ready = false;
     watchSaveErrors();
-    // A first start spends most of its time importing the shipped tables: the worker begins on them while the
-    // loading screen's layout and backdrop are still being read here. Its reports wait on the main queue, which
-    // runs only after this screen exists. A restart keeps to the screen's entry, the old scene being still live.
-    if (!restart) startModules();
+    // A first start spends most of its time importing the shipped tables and decoding the shared pictures: both
+    // jobs begin while the loading screen's layout and backdrop are still being read here. Their reports wait on
+    // the main queue, which runs only after this screen exists. A restart keeps to the screen's entry, the old
+    // scene being still live.
+    if (!restart) startJobs();
     loading = Loading::create();
     loading->setDelegate(this);
     addChild(loading);
@@ -143,14 +144,18 @@ void Gateway::init(bool restartValue) {
 void Gateway::gameInit() {
     if (started) return;
     started = true;
-    startModules();
-    initUIModules();
+    startJobs();
     if (console > 0 && !platform::Console::shared().running()) platform::Console::shared().start(console, "127.0.0.1");
 }
 
+void Gateway::startJobs() {
+    if (jobsStarted) return;
+    jobsStarted = true;
+    startModules();
+    initUIModules();
+}
+
 void Gateway::startModules() {
-    if (modulesStarted) return;
-    modulesStarted = true;
     std::weak_ptr<Node> weak = weak_from_this();
     // The token keeps simulated frames waiting until the worker's last report is on the main queue.
     std::thread([weak, job = platform::BackgroundJob()]() mutable {

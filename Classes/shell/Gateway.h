@@ -58,7 +58,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
 
   private:
     void init(bool restart);
-    // Starts the worker that makes the boot's modules (once per screen).
+    // Starts the boot's two jobs, the modules' worker and the shared pictures (once per screen).
+    void startJobs();
     void startModules();
     void failBoot();
 
@@ -70,5 +71,5 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     std::shared_ptr<platform::VariantMap> userCrusade = std::make_shared<platform::VariantMap>();
     bool restart = false;
     bool started = false;
-    bool modulesStarted = false;
+    bool jobsStarted = false;
 };
