@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,9 @@ struct State {
     std::string root;
     std::vector<std::string> searchPaths;
     std::string writable;
+    // Names already found, with where: the boot asks for the same shipped files again and again, and each miss
+    // in a search path costs a look at the disk. Cleared whenever the root or the search paths change.
+    std::unordered_map<std::string, std::string> found;
 };
 
 State &state() {
@@ -56,18 +60,34 @@ std::string resolve(const std::string &name) {
     State &s = state();
     std::string root;
     std::vector<std::string> paths;
+    std::string known;
     {
         std::lock_guard<std::mutex> guard(s.mutex);
+        auto it = s.found.find(name);
+        if (it != s.found.end()) known = it->second;
         root = s.root;
         paths = s.searchPaths;
     }
+    // One look confirms a remembered file is still there; a removed one is searched for afresh.
+    if (!known.empty() && isRegularFile(known)) return known;
+    std::string path;
     for (const std::string &dir : paths) {
         std::string base = Files::isAbsolute(dir) ? dir : root + dir;
         std::string candidate = Files::join(base, name);
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) {
+            path = std::move(candidate);
+            break;
+        }
     }
-    std::string candidate = root.empty() ? name : root + name;
-    return isRegularFile(candidate) ? candidate : "";
+    if (path.empty()) {
+        std::string candidate = root.empty() ? name : root + name;
+        if (!isRegularFile(candidate)) return "";
+        path = std::move(candidate);
+    }
+    std::lock_guard<std::mutex> guard(s.mutex);
+    // Only when the root and search paths are still the ones searched.
+    if (s.root == root && s.searchPaths == paths) s.found[name] = path;
+    return path;
 }
 
 } // namespace
@@ -75,6 +95,7 @@ std::string resolve(const std::string &name) {
 void Files::setResourceRoot(const std::string &dir) {
     std::lock_guard<std::mutex> guard(state().mutex);
     state().root = withSlash(dir);
+    state().found.clear();
 }
 
 std::string Files::resourceRoot() {
@@ -85,11 +106,13 @@ std::string Files::resourceRoot() {
 void Files::addSearchPath(const std::string &dir) {
     std::lock_guard<std::mutex> guard(state().mutex);
     state().searchPaths.push_back(withSlash(dir));
+    state().found.clear();
 }
 
 void Files::clearSearchPaths() {
     std::lock_guard<std::mutex> guard(state().mutex);
     state().searchPaths.clear();
+    state().found.clear();
 }
 
 std::vector<std::string> Files::searchPaths() {
@@ -174,6 +197,7 @@ void Files::reset() {
     state().root.clear();
     state().searchPaths.clear();
     state().writable.clear();
+    state().found.clear();
 }
 
 } // namespace platform

@@ -19,6 +19,8 @@ class Files {
     static std::vector<std::string> searchPaths();
 
     // The existing file's full path, or "" when none. A ".csb" name resolves to the ".json" of the same base name.
+    // A name once found keeps its place until the root or the search paths change (or the file goes away): a
+    // file added later in an earlier search path does not shadow it.
     static std::string fullPath(const std::string &name);
     static bool exists(const std::string &name);
     // Whole content; "" (or empty bytes) when the file is missing or unreadable.

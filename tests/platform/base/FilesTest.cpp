@@ -61,6 +61,38 @@ TEST_F(FilesTest, ClearedSearchPathsLeaveOnlyTheRoot) {
     EXPECT_TRUE(Files::exists("manor/only-manor.png"));
 }
 
+// A name found once is remembered; what changes the answer must still change it.
+TEST_F(FilesTest, ARememberedNameFollowsRemovalsAndNewSearchPaths) {
+    Files::addSearchPath("manor");
+    ASSERT_EQ("from manor", Files::readText("shared.png"));
+    // A search path added in front of it (after clearing) takes over.
+    Files::clearSearchPaths();
+    Files::addSearchPath("jiemian");
+    Files::addSearchPath("manor");
+    EXPECT_EQ("from jiemian", Files::readText("shared.png"));
+    // The file removed from the first path: the next one is found, then nothing at all.
+    std::filesystem::remove(root.path() / "jiemian/shared.png");
+    EXPECT_EQ("from manor", Files::readText("shared.png"));
+    std::filesystem::remove(root.path() / "manor/shared.png");
+    EXPECT_FALSE(Files::exists("shared.png"));
+    // A miss is not remembered: the file written afterwards is found.
+    write(root.path() / "manor/shared.png", "again");
+    EXPECT_EQ("again", Files::readText("shared.png"));
+    // A search path added later comes before the root, where the name was found.
+    Files::clearSearchPaths();
+    write(root.path() / "jiemian/top.png", "jiemian top");
+    ASSERT_EQ("top", Files::readText("top.png"));
+    Files::addSearchPath("jiemian");
+    EXPECT_EQ("jiemian top", Files::readText("top.png"));
+    // A new root forgets the old one's files.
+    Files::clearSearchPaths();
+    testing_support::TempDir other;
+    write(other.path() / "top.png", "other top");
+    ASSERT_EQ("top", Files::readText("top.png"));
+    Files::setResourceRoot(other.path().string());
+    EXPECT_EQ("other top", Files::readText("top.png"));
+}
+
 TEST_F(FilesTest, AFolderIsNotAFile) { EXPECT_FALSE(Files::exists("manor")); }
 
 TEST_F(FilesTest, ReadPlistOfAMissingOrBadFileIsEmptyWithOneLogLine) {
