@@ -60,49 +60,53 @@ def pad_bar(tmp, i, seconds, chord, tremolo):
     return path
 
 
-def arp_bar(tmp, i, step, notes, kind="pluck", vol=0.6):
+def silence(path, seconds):
+    sox("-n", "-r", RATE, "-c", 1, "-b", 16, path, "trim", 0, seconds)
+
+
+def sequence_bar(tmp, prefix, i, step, steps, render):
+    """One bar of equal steps: render(path, step_value) writes each step, then the steps are joined."""
     parts = []
-    for j, n in enumerate(notes):
-        p = os.path.join(tmp, "arp%d_%d.wav" % (i, j))
-        if n is None:
-            sox("-n", "-r", RATE, "-c", 1, "-b", 16, p, "trim", 0, step)
-        else:
-            synth(p, step, (kind, n), effects=["fade", "q", 0.005, step, step * 0.6, "vol", vol])
+    for j, value in enumerate(steps):
+        p = os.path.join(tmp, "%s%d_%d.wav" % (prefix, i, j))
+        render(p, value)
         parts.append(p)
-    path = os.path.join(tmp, "arp%d.wav" % i)
+    path = os.path.join(tmp, "%s%d.wav" % (prefix, i))
     concat(path, parts)
     return path
+
+
+def arp_bar(tmp, i, step, notes, kind="pluck", vol=0.6):
+    def play(p, n):
+        if n is None:
+            silence(p, step)
+        else:
+            synth(p, step, (kind, n), effects=["fade", "q", 0.005, step, step * 0.6, "vol", vol])
+
+    return sequence_bar(tmp, "arp", i, step, notes, play)
 
 
 def drum_bar(tmp, i, step, pattern):
-    parts = []
-    for j, hit in enumerate(pattern):
-        p = os.path.join(tmp, "dr%d_%d.wav" % (i, j))
-        if hit == "k":  # kick: a falling sine
+    def hit(p, kind):
+        if kind == "k":  # kick: a falling sine
             synth(p, step, ("sine", "110:40"), effects=["fade", "q", 0.002, step, step * 0.8, "vol", 0.9])
-        elif hit == "s":  # snare: shaped noise
+        elif kind == "s":  # snare: shaped noise
             synth(p, step, ("whitenoise",), effects=["highpass", 1500, "fade", "q", 0.002, step, step * 0.9,
                                                     "vol", 0.25])
-        elif hit == "h":  # hat
+        elif kind == "h":  # hat
             synth(p, step, ("whitenoise",), effects=["highpass", 6000, "fade", "q", 0.001, step * 0.5, step * 0.45,
                                                     "pad", 0, step * 0.5, "vol", 0.12])
         else:
-            sox("-n", "-r", RATE, "-c", 1, "-b", 16, p, "trim", 0, step)
-        parts.append(p)
-    path = os.path.join(tmp, "dr%d.wav" % i)
-    concat(path, parts)
-    return path
+            silence(p, step)
+
+    return sequence_bar(tmp, "dr", i, step, pattern, hit)
 
 
 def bass_bar(tmp, i, step, notes):
-    parts = []
-    for j, n in enumerate(notes):
-        p = os.path.join(tmp, "bs%d_%d.wav" % (i, j))
+    def play(p, n):
         synth(p, step, ("square", n), effects=["lowpass", 600, "fade", "q", 0.005, step, step * 0.5, "vol", 0.35])
-        parts.append(p)
-    path = os.path.join(tmp, "bs%d.wav" % i)
-    concat(path, parts)
-    return path
+
+    return sequence_bar(tmp, "bs", i, step, notes, play)
 
 
 def encode(wav, name, kbps):
