@@ -10,6 +10,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/shell/ScreenRegistry.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
@@ -28,6 +29,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     // Errors of the save from the very first module on count against the boot.
     Gateway::watchSaveErrors();
+    registerScreens();
     preSound();
     initResoucePath();
     auto scene = platform::Scene::create();
