@@ -167,3 +167,66 @@ TEST(HeadlessRunner, RefusesToTapWhatIsNotOnScreen) {
     EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap noSuchButton --dump", true, err));
     EXPECT_NE(std::string::npos, err.find("headless: --tap noSuchButton: no visible node of that name"));
 }
+
+TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
+    testing_support::TempDir dir;
+    std::string err;
+    // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
+        << err;
+    err.clear();
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+}
+
+TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
+    testing_support::TempDir dir;
+    std::string out;
+    ASSERT_EQ(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --dump", false, out));
+    EXPECT_NE(std::string::npos, out.find("alchemyBtnArea [layout]")) << out;
+    EXPECT_EQ(std::string::npos, out.find("ventureLayer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("collectionLayer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("placeholderTitle")) << out;
+}
+
+TEST(HeadlessRunner, FingerGesturesReachTheGame) {
+    // Where the mint sits on the desktop window's shape, found as the runner finds it.
+    platform::Vec2 mint;
+    {
+        GameSession game;
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(5);
+        platform::Node *area = Player::findReachable("alchemyBtnArea");
+        ASSERT_NE(nullptr, area);
+        mint = Player::tapPoint(area);
+    }
+    testing_support::TempDir dir;
+    std::string out;
+    const std::string at = std::to_string(static_cast<int>(mint.x)) + " " + std::to_string(static_cast<int>(mint.y));
+    // The mint rests 0.3 s after each coin.
+    EXPECT_EQ(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap-at " + at +
+                                 " --seconds 0.5 --long-press alchemyBtnArea --seconds 0.5 --hold alchemyBtnArea 0.5"
+                                 " --seconds 0.5 --long-press alchemyBtnArea 2 --drag 100 600 800 600"
+                                 " --drag 800 600 100 600 0.2 --pinch 1.5 --pinch 0.5 1 --seconds 1 --dump",
+                             false, out));
+    // A press of the mint however long is a tap of it: four of ten gold each.
+    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"40\"")) << out;
+}
+
+TEST(HeadlessRunner, RefusesFingersOutsideTheWindowAndBadGestureValues) {
+    testing_support::TempDir dir;
+    std::string err;
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap-at 2000 5", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap-at 2000 5: (2000, 5) is outside the visible window")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --drag 1 2 3", true, err));
+    EXPECT_NE(std::string::npos, err.find("--drag needs X1 Y1 X2 Y2 [SECONDS]")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --hold alchemyBtnArea soon", true, err));
+    EXPECT_NE(std::string::npos, err.find("--hold: wants a number of seconds")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --pinch 0", true, err));
+    EXPECT_NE(std::string::npos, err.find("--pinch: wants a scale")) << err;
+}
