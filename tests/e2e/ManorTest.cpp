@@ -2,6 +2,7 @@
 // the buttons that lead to screens still to come; and the headless runner itself driven by a chain of flags.
 #include "tests/e2e/GameSession.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
@@ -129,8 +130,10 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
 
 TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     // Unlock every button, as the tasks would over a long game.
-    for (int id : {110200, 110300, 110400, 110500, 110600, 110800, 110900, 111000}) {
-        platform::VariantMap result{{"type", 310101}, {"type_id", id}};
+    namespace button = data::button;
+    for (int id : {button::BUILD, button::WAREHOUSE, button::STORE, button::PRODUCE, button::HERO, button::SETTINGS,
+                   button::COLLECTION, button::VENTURE}) {
+        platform::VariantMap result{{"type", data::Task::RES_BUTTON}, {"type_id", id}};
         platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
         data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
     }
