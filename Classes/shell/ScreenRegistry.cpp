@@ -8,20 +8,16 @@
 namespace {
 
 // --- manor screens: collection, build, production, warehouse, shop ---
-void registerManorScreens() {
-}
+void registerManorScreens() {}
 
 // --- manor screens: settings, heroes, talents, achievements, sudden events ---
-void registerManorExtraScreens() {
-}
+void registerManorExtraScreens() {}
 
 // --- ranking screens ---
-void registerRankingScreens() {
-}
+void registerRankingScreens() {}
 
 // --- expedition: preparation, map ---
-void registerExpeditionScreens() {
-}
+void registerExpeditionScreens() {}
 
 } // namespace
 

@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sys/wait.h>
 
 using platform::testing::Player;
 using testing_support::GameSession;
+using testing_support::runHeadless;
 using testing_support::shownText;
 using testing_support::shownTexts;
 
@@ -50,19 +50,6 @@ std::vector<std::string> boardLines() {
     for (const platform::ui::WidgetPtr &row : list->getItems())
         lines.push_back(Player::textOf(platform::ui::seekByName(row.get(), "item")));
     return lines;
-}
-
-// Runs the headless runner with these arguments; its exit status, and what it wrote on the chosen stream.
-int runHeadless(const std::string &args, bool readStderr, std::string &out) {
-    const std::string command =
-        std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
