@@ -216,7 +216,8 @@ void Build::Item::setData(const platform::Variant &value) {
     if (platform::Node *done = QuilUtils::seekChildByName(pattern, "completeMark")) done->setVisible(complete);
     platform::Node *support = QuilUtils::seekChildByName(pattern, "supportback");
     auto *material = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "material");
-    const int level = intOf(row, "amount");
+    // The listing lays the catalogue's columns over the player's, so the housing's level is read apart.
+    const int level = data::Building::isSupport(bid) ? data::Building::getInstance()->getUserBuildAmountByBID(bid) : 0;
     if (support) support->setVisible(false);
     if (data::Building::isSupport(bid) && level >= 1 && support) {
         support->setVisible(true);
