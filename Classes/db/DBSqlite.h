@@ -50,12 +50,15 @@ class DBSqlite {
     DBSqlite(const DBSqlite &) = delete;
     DBSqlite &operator=(const DBSqlite &) = delete;
 
-    // Opens writableDir + name (created if missing): WAL journal, synchronous FULL, a busy timeout.
+    // Opens pathOf(name) (created if missing): WAL journal, synchronous FULL, a busy timeout.
     bool setDB(const std::string &name);
     bool setDB();
     // Closes the handle (the save's reset does this before it deletes the files).
     void close();
     bool isOpen() const { return db != nullptr; }
+    // The file a name stands for in the writable folder ("" is save.db). Opening and deleting the save both go
+    // through it, so a reset deletes exactly the file that was open.
+    static std::string pathOf(const std::string &name);
     const std::string &path() const { return filePath; }
 
     // Runs every statement of the text in order; earlier statements stay applied when a later one fails.
