@@ -1,0 +1,4 @@
+// The manor's ranking panel.
+#include "Classes/shell/ScreenRegistry.h"
+
+void registerRankingScreens() {}
