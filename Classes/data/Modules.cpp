@@ -10,6 +10,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Monster.h"
+#include "Classes/data/Ranking.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/Talent.h"
@@ -20,6 +21,7 @@
 namespace data {
 
 void Modules::destroyAll() {
+    Ranking::destroyInstance();
     Board::destoryInstance();
     Talent::destroyInstace();
     Guid::destroyInstance();

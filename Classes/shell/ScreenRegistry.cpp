@@ -3,6 +3,7 @@
 #include "Classes/shell/ScreenRegistry.h"
 
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/Ranking.h"
 #include "Classes/shell/Gateway.h"
 
 namespace {
@@ -17,6 +18,7 @@ void registerManorExtraScreens() {
 
 // --- ranking screens ---
 void registerRankingScreens() {
+    Manor::registerPanel(Manor::RANKING, [] { return Ranking::create(); });
 }
 
 // --- expedition: preparation, map ---
