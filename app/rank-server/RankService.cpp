@@ -9,6 +9,8 @@
 
 #include <random>
 
+#include <sys/socket.h>
+
 namespace rank {
 
 namespace {
@@ -197,16 +199,27 @@ RankService::RankService(RankStore &store, ServiceOptions options)
     // Idle keep-alive connections hold a thread each: let them go quickly.
     server->set_keep_alive_timeout(1);
     server->set_keep_alive_max_count(1000);
+    // Replies are small and single: waiting to fill a packet only adds the peer's delayed ACK to each one.
+    server->set_tcp_nodelay(true);
     const int threads = options.threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // SO_REUSEADDR only (a restart finds its port at once); never SO_REUSEPORT, so no second program can share it.
+    server->set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenFd = sock;
+    });
     routes();
 }
 
 RankService::~RankService() { stop(); }
 
 int RankService::bind(const std::string &address, int port) {
-    if (port == 0) return server->bind_to_any_port(address);
-    return server->bind_to_port(address, port) ? port : -1;
+    const int bound = port == 0 ? server->bind_to_any_port(address) : server->bind_to_port(address, port) ? port : -1;
+    // The library listens with a backlog of 5: a burst of players connecting at once would be refused. Listening
+    // again on the same socket only raises the queue.
+    if (bound > 0 && listenFd >= 0) ::listen(listenFd, SOMAXCONN);
+    return bound;
 }
 
 bool RankService::run() { return server->listen_after_bind(); }
@@ -214,6 +227,8 @@ bool RankService::run() { return server->listen_after_bind(); }
 void RankService::stop() {
     if (server) server->stop();
 }
+
+bool RankService::running() const { return server && server->is_running(); }
 
 void RankService::routes() {
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const std::string &path) {

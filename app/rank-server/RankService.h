@@ -42,6 +42,7 @@ class RankService {
     // Serves until stop(); false when it could not.
     bool run();
     void stop();
+    bool running() const;
     // Receives one line per request: method, path and result code; never a body, a device id or a cookie.
     void setAccessLog(std::function<void(const std::string &)> log) { accessLog = std::move(log); }
 
@@ -51,6 +52,7 @@ class RankService {
     RankStore &store;
     ServiceOptions options;
     std::function<void(const std::string &)> accessLog;
+    int listenFd = -1;
 };
 
 } // namespace rank
