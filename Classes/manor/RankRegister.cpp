@@ -75,6 +75,7 @@ void RankRegister::cancel() {
 
 // Off the screen at the next frame, not inside the button's own touch handling.
 void RankRegister::leave() {
+    leaving = true;
     stopAllActions();
     runAction(platform::RemoveSelf::create(false));
 }

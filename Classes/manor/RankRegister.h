@@ -21,6 +21,8 @@ class RankRegister : public platform::ui::Layout {
     // Told when the registration could not reach the service (no connection, time-out, a reply too large).
     void setRegisterFailCallback(std::function<void()> callback) { failCallback = std::move(callback); }
     void sendRegisterMessage();
+    // Confirmed or cancelled: it goes at the next frame.
+    bool isLeaving() const { return leaving; }
 
   private:
     void init();
@@ -29,6 +31,7 @@ class RankRegister : public platform::ui::Layout {
     void leave();
 
     std::string name;
+    bool leaving = false;
     std::function<void(std::string)> registerCallback;
     std::function<void()> failCallback;
     platform::ui::TextField *field = nullptr;

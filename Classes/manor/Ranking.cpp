@@ -203,7 +203,7 @@ void Ranking::reqRankListInfoSeccess(const platform::VariantList &rows) {
 
 void Ranking::openRegister() {
     if (!open) return;
-    if (registerPopup && registerPopup->getParent()) return;
+    if (registerPopup && registerPopup->getParent() && !registerPopup->isLeaving()) return;
     registerPopup = RankRegister::create();
     std::weak_ptr<Node> self = shared_from_this();
     const unsigned token = opening;
