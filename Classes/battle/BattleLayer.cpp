@@ -58,13 +58,13 @@ platform::ui::WidgetPtr widgetOf(platform::Node *node) {
 }
 
 // Moves a widget out of its panel onto the layer, keeping where it shows.
-void lift(platform::Node *node, platform::Node *layer) {
+void lift(platform::Node *node, platform::Node *layer, int z) {
     if (!node || !node->getParent()) return;
     platform::NodePtr keep = node->self();
     const platform::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
     node->removeFromParent(false);
     node->setPosition(layer->convertToNodeSpace(world));
-    layer->addChild(keep, 1);
+    layer->addChild(keep, z);
 }
 
 std::shared_ptr<platform::ui::ProgressTimer> ring(const char *name) {
@@ -293,9 +293,11 @@ void BattleLayer::setUpControls() {
 
     for (const char *name : {"lifeDecreaseFlag", "lifeRecoverFlag", "playermiss"})
         if (platform::Node *n = seek(root.get(), name)) n->setVisible(false);
-    for (const char *name : {"autoBtn", "Text_6", "ourLife", "ourLifeBar", "breadBtn", "lifeDecreaseFlag",
+    // In drawing order: the team's life text over its bar.
+    int z = 1;
+    for (const char *name : {"autoBtn", "Text_6", "ourLifeBar", "ourLife", "breadBtn", "lifeDecreaseFlag",
                              "lifeRecoverFlag", "playermiss"})
-        lift(seek(root.get(), name), this);
+        lift(seek(root.get(), name), this, z++);
 }
 
 void BattleLayer::setUpParticles() {

@@ -41,7 +41,7 @@ std::shared_ptr<BattleViewController> BattleViewController::create(BattleLayer *
 bool BattleViewController::init(BattleLayer *l) {
     layer = l;
     if (!layer) return false;
-    platform::Node *root = layer->getRoot();
+    platform::Node *root = layer;
     mskillBtn = QuilUtils::seekChildByName(root, "mskillBtn");
     monster = QuilUtils::seekChildByName(root, "monster");
     panel = QuilUtils::seekChildByName(root, "Panel_1");
@@ -114,7 +114,7 @@ void BattleViewController::playMonsterAttack() {
     if (!foe || foe->getAttackPause() || !mskillBtn) return;
     sound(6);
     const platform::Vec2 start = mskillBtn->getPosition() + (panel ? panel->getPosition() : platform::Vec2{});
-    platform::Node *ourLife = QuilUtils::seekChildByName(layer->getRoot(), "ourLife");
+    platform::Node *ourLife = QuilUtils::seekChildByName(layer, "ourLife");
     const platform::Vec2 end =
         ourLife ? platform::Vec2{ourLife->getPositionX() - ourLife->getContentSize().width, ourLife->getPositionY()}
                 : platform::Vec2{480, 470};
@@ -240,7 +240,7 @@ void BattleViewController::playMonsterStun(float seconds) {
 }
 
 void BattleViewController::setMonsterHP(float current, float maximum) {
-    platform::Node *root = layer->getRoot();
+    platform::Node *root = layer;
     if (auto *text = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(root, "monsterlife"))
         text->setString(QuilUtils::autoKeepToString(current) + "/" + QuilUtils::autoKeepToString(maximum));
     if (auto *bar = QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(root, "monsterLifeBar"))
@@ -248,7 +248,7 @@ void BattleViewController::setMonsterHP(float current, float maximum) {
 }
 
 void BattleViewController::setPlayerHP(float current, float maximum) {
-    platform::Node *root = layer->getRoot();
+    platform::Node *root = layer;
     if (auto *text = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(root, "ourLife"))
         text->setString(QuilUtils::autoKeepToString(current) + "/" + QuilUtils::autoKeepToString(maximum));
     auto *bar = QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(root, "ourLifeBar");
@@ -269,13 +269,13 @@ void BattleViewController::playMonsterLost() {
 }
 
 void BattleViewController::playPlayerWin() {
-    if (platform::Node *flag = QuilUtils::seekChildByName(layer->getRoot(), "resultFlag")) flag->setVisible(true);
+    if (platform::Node *flag = QuilUtils::seekChildByName(layer, "resultFlag")) flag->setVisible(true);
 }
 
 void BattleViewController::playPlayerLost() { sound(1); }
 
 void BattleViewController::playMonsterWin() {
-    auto *flag = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(layer->getRoot(), "resultFlag");
+    auto *flag = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(layer, "resultFlag");
     if (!flag) return;
     flag->setString(data::Lang::getInstance()->getWord(kDefeatText));
     flag->setVisible(true);

@@ -942,7 +942,7 @@ def encounter():
     # skillBtn3, so the markers below read left to right, top row first.
     skill = N("button", "skillBtn", normal="skill_btn.png", size=[113, 114], anchor=[0, 0], pos=[603.5, 300], children=[
         N("layout", "skillBtnArea", size=[113, 114], anchor=[0, 0], touch=True, opacity=0),
-        text("SkillText", "", 56.5, -30, 22, C_CREAM, ph=114)])
+        text("SkillText", "", 56.5, 57, 15, C_CREAM, ph=114)])
     marker_x = {1: 423.5, 2: 243.5, 3: 603.5, 4: 423.5, 5: 243.5}
     slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0, 0]), marker_x[i], 300, 113, 114, "b")
              for i in range(1, 6)]
@@ -971,9 +971,9 @@ def encounter():
           children=[image(None, "icon_food.png", 56.5, 57, (64, 64), ph=114),
                     text("breadText", "补给", 56.5, -24, 24, C_CREAM, ph=114)]),
         text("breadNum", "0", 900, 190, 26, C_GOLD, where="b"),
-        text("Text_6", "太空能量", 720, 130, 24, C_DIM, where="b"),
+        text("Text_6", "探险队伍", 92, 510, 24, C_DIM, where="b", align="left"),
         *floats,
-        text("resultFlag", "", 480, 720, 64, C_GOLD, where="c", visible=False),
+        text("resultFlag", "战斗胜利", 480, 720, 64, C_GOLD, where="c", visible=False),
     ])], bg="bg_battle.png")
 
 

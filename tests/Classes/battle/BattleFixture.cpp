@@ -18,6 +18,8 @@ namespace testing_support {
 
 namespace {
 
+constexpr int kLargestCarriage = 110502;
+
 std::string shippedRoles() {
     std::ifstream in(shippedSqlDir() + "/role.csv");
     std::stringstream text;
@@ -39,6 +41,7 @@ BattleScene::BattleScene(const std::vector<std::pair<int, int>> &heroes, int rat
     data::User::getInstance()->setGuide(true);
     data::User::getInstance()->setAutoBattle(autoBattle);
     data::Crusade *crusade = data::Crusade::getInstance();
+    data::Item::getInstance()->userItemPlus(kLargestCarriage, 1); // room for six heroes
     for (const auto &[rid, count] : heroes) {
         for (int i = 0; i < count; ++i)
             data::Role::getInstance()->addRole(rid);
