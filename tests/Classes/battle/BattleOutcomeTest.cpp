@@ -66,7 +66,10 @@ TEST(BattleOutcome, EndsOnceWhateverTheOrderOfTheLastBlows) {
         const int kills = data::Achievement::getInstance()->getCounterAmountByCid(kKills);
         battle.shell.audio().clearCalls();
 
-        const int sceneChanges = testing_support::stepCountingSceneChanges(12);
+        int sceneChanges = testing_support::stepCountingSceneChanges(12);
+        // After a victory with spoils the player closes the spoils screen, and the battle goes on to the map.
+        if (platform::testing::Player::tap("shutdownArea"))
+            sceneChanges += testing_support::stepCountingSceneChanges(3);
 
         ASSERT_EQ(c.outcome, controller->getOutcome());
         EXPECT_EQ(1, countOf(*controller, "won") + countOf(*controller, "lost"));
