@@ -31,7 +31,7 @@ std::string shippedRoles() {
 
 } // namespace
 
-BattleScene::BattleScene(const std::vector<std::pair<int, int>> &heroes, int rations, bool autoBattle) {
+BattleScene::BattleScene(const std::vector<std::pair<int, int>> &heroes, int rations, bool autoBattle, int stage) {
     shell.save.writeCsv("role", shippedRoles() +
                                     "190001,测试射手,1,100,10,2,1,无,必中的测试英雄,0,r110101.png\n"
                                     "190002,测试爆破手,1,100,5,2,1,灼烧,必中的测试英雄,110401,r110401.png\n"
@@ -49,7 +49,7 @@ BattleScene::BattleScene(const std::vector<std::pair<int, int>> &heroes, int rat
     }
     data::Item::getInstance()->userItemPlus(data::Crusade::FOOD_IID, rations + 5);
     if (rations > 0) EXPECT_EQ(0, crusade->packageIn(data::Crusade::FOOD_IID, rations));
-    EXPECT_EQ(1, crusade->depart(110101));
+    EXPECT_EQ(1, crusade->depart(stage));
 }
 
 platform::VariantMap BattleScene::monster(float blood, float power, float cd, float accuracy, int mid) {

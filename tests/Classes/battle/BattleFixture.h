@@ -25,7 +25,8 @@ constexpr int WEAKENER = 190005;    // power 1, weakens the monster's next hit b
 class BattleScene {
   public:
     // Heroes as (rid, how many); `rations` loaded into the pack before departure.
-    explicit BattleScene(const std::vector<std::pair<int, int>> &heroes, int rations = 5, bool autoBattle = true);
+    explicit BattleScene(const std::vector<std::pair<int, int>> &heroes, int rations = 5, bool autoBattle = true,
+                         int stage = 110101);
 
     // A monster row: `blood` life, `power` per hit, a cool-down of `cd` seconds, hit chance `accuracy`.
     static platform::VariantMap monster(float blood, float power, float cd, float accuracy = 1.0f, int mid = 110101);

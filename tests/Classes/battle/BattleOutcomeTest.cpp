@@ -86,3 +86,28 @@ TEST(BattleOutcome, EndsOnceWhateverTheOrderOfTheLastBlows) {
         }
     }
 }
+
+TEST(BattleOutcome, OnTheRiftNoMonsterHitFinishesTheTeam) {
+    struct Case {
+        float power;
+        float lifeAfter;
+        bool lost;
+    };
+    const Case cases[] = {{150, 100, false}, {100, 0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.power);
+        BattleScene battle({{testing_support::SURE_HITTER, 1}}, 5, true, 110401); // a stage with the rift
+        data::Crusade *crusade = data::Crusade::getInstance();
+        const platform::VariantList rows = crusade->getStageMap();
+        for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+            for (int x = 0; x < static_cast<int>(rows[static_cast<std::size_t>(y)].asList().size()); ++x)
+                if (crusade->getCoord(x, y).get("fid").asInt() == data::Crusade::TAI_FID) crusade->move(x, y, true);
+        ASSERT_TRUE(crusade->isInTAI());
+        BattleLayer *layer = battle.open(BattleScene::monster(1000, c.power, 100));
+        ASSERT_NE(nullptr, layer);
+        const platform::NodePtr keep = layer->self();
+        layer->getController()->getMonster()->attack();
+        EXPECT_EQ(c.lifeAfter, layer->getController()->getPlayer()->getBaseData().currentLife);
+        EXPECT_EQ(c.lost, layer->getController()->getOutcome() == BattleController::Outcome::Lost);
+    }
+}
