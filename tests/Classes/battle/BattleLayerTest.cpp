@@ -10,6 +10,7 @@
 #include "Classes/data/Board.h"
 #include "Classes/data/Crusade.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/LoadingBar.h"
 #include "platform/ui/Widget.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +148,19 @@ TEST(BattleLayer, ADefeatPostsTwoBoardLines) {
         lines.push_back(row.get("content").asString());
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "你被击败了，探险队伍迷失在了茫茫宇宙中......"));
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "探险死亡: 测试射手X2"));
+}
+
+TEST(BattleLayer, TheTeamBarRisesSlowlyAndFallsAtOnce) {
+    BattleScene battle({{testing_support::MEDIC, 1}, {testing_support::SURE_HITTER, 1}});
+    BattleLayer *layer = battle.open(BattleScene::monster(10000, 50, 4));
+    ASSERT_NE(nullptr, layer);
+    auto *bar = dynamic_cast<platform::ui::LoadingBar *>(Finger::find("ourLifeBar"));
+    ASSERT_NE(nullptr, bar);
+    Finger::stepSeconds(5.7f); // the monster's first hit (5.5 s): 50 of 200
+    EXPECT_FLOAT_EQ(75, bar->getPercent()) << "damage shows at once";
+    Finger::stepSeconds(0.85f); // the medic's heal of 20 has just landed (6.5 s)
+    EXPECT_EQ("170/200", Finger::textOf("ourLife"));
+    EXPECT_LT(bar->getPercent(), 85);
+    Finger::stepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(85, bar->getPercent()) << "a heal fills the bar over half a second";
 }
