@@ -21,6 +21,8 @@
 #include "platform/ui/LoadingBar.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -224,10 +226,13 @@ TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GameSession game;
+        // The save reports the error while the boot brings its first module up, on the boot's own worker.
+        std::atomic<bool> raised{false};
+        Gateway::setModuleObserver([&](const std::string &) {
+            int code = c.code;
+            if (!raised.exchange(true)) platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
+        });
         game.launch();
-        // The save reports the error while the boot brings the modules up.
-        int code = c.code;
-        platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
         Player::stepSeconds(40);
         ASSERT_TRUE(Gateway::bootFailed());
         const std::string shown = shownText("bootError");
