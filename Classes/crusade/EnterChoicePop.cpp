@@ -32,7 +32,8 @@ void EnterChoicePop::init() {
     };
     crusade_ui::setText(root, "title", get("name").asString());
     const std::string greeting = get("message_enter").asString();
-    crusade_ui::setText(root, "summary", greeting);
+    // Fields without a greeting of their own show their description.
+    crusade_ui::setText(root, "summary", greeting.empty() ? get("summary").asString() : greeting);
     if (!greeting.empty()) Notice::getInstance()->postBoard(greeting);
 
     platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");

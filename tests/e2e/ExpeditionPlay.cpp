@@ -96,7 +96,10 @@ std::vector<float> pathTo(const std::function<bool(const platform::VariantMap &c
         if (x < 0 || x >= static_cast<int>(row.size())) return nullptr;
         return &row[static_cast<std::size_t>(x)].asMap();
     };
-    struct Step { int dx, dy; float angle; };
+    struct Step {
+        int dx, dy;
+        float angle;
+    };
     const Step steps[] = {{1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, -90}};
     std::map<std::pair<int, int>, std::pair<std::pair<int, int>, float>> from;
     const std::pair<int, int> start{crusade->getX(), crusade->getY()};
