@@ -292,8 +292,8 @@ TEST(Boot, AnExpeditionUnderWayOpensTheMapAndSettlesNothingOnReturn) {
 
     game.startAgain();
     // The boot opens the expedition map, with the map's music started anew.
-    for (int i = 0; i < 60 * 64 && !(Player::find("CrusadeMap") && !platform::Director::getInstance()->isInTransition());
-         ++i)
+    for (int i = 0;
+         i < 60 * 64 && !(Player::find("CrusadeMap") && !platform::Director::getInstance()->isInTransition()); ++i)
         Player::stepFrames(1);
     ASSERT_NE(nullptr, Player::find("CrusadeMap"));
     EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));

@@ -29,33 +29,7 @@ constexpr int FIRST_STAGE = 110101;
 
 class AnExpedition : public ::testing::Test {
   protected:
-    void SetUp() override {
-        game.launch();
-        ASSERT_TRUE(game.bootToManor());
-        openExpedition(2, 20);
-        game.restart();
-        ASSERT_TRUE(game.bootToManor());
-        Player::stepSeconds(3);
-    }
-
-    // On the preparation panel: `food` rations and both recruits, then the departure.
-    void departWith(int food) {
-        swipeToVenture();
-        ASSERT_NE(nullptr, rowNamed("ventureLayer", "太空能量"));
-        for (int i = 0; i < food; ++i) {
-            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea"));
-            Player::stepSeconds(0.4f);
-        }
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "星际新兵"), "increaseBtnArea"));
-            Player::stepSeconds(0.4f);
-        }
-        screenshot("venture");
-        ASSERT_TRUE(Player::tap("crusadeBtnArea"));
-        ASSERT_TRUE(waitForMap());
-        // The first arrival's summary of the stage.
-        Player::stepSeconds(6);
-    }
+    void departWith(int food) { ASSERT_TRUE(departFromManor(game, food, 2)); }
 
     GameSession game;
 };
@@ -69,7 +43,8 @@ TEST_F(AnExpedition, DepartsWithTwoHeroesAndTheLoadedRations) {
     EXPECT_EQ(FIRST_STAGE, crusade->getSid());
     EXPECT_EQ(2, crusade->getCarriageCurrent());
     EXPECT_EQ(5, crusade->getPackageCurrent(FOOD));
-    EXPECT_EQ(15, data::Item::getInstance()->getUserItemAmountByIID(FOOD));
+    // The five loaded rations left the manor (which kept the other five).
+    EXPECT_EQ(5, data::Item::getInstance()->getUserItemAmountByIID(FOOD));
     EXPECT_EQ("荒芜星野", shownText("mapname"));
     EXPECT_EQ("5", shownText("breadnum"));
     screenshot("map");
