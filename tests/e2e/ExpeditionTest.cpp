@@ -227,10 +227,10 @@ TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
     EXPECT_EQ("荒芜巢穴第1层  ", shownText("title"));
     EXPECT_EQ("  战斗  ", shownText("Text_1"));
     ASSERT_TRUE(Player::tap("enterBtnArea"));
-    // The encounter raises the battle, which this build settles at once: back on a new map with the spoils.
-    Player::stepSeconds(1.5f);
-    ASSERT_NE(nullptr, CrusadeMap::current());
-    ASSERT_NE(nullptr, Player::find("droplist"));
+    // The encounter raises the battle; the party fights it out and the spoils screen follows the victory.
+    for (int second = 0; second < 180 && !Player::find("droplist"); ++second)
+        Player::stepSeconds(1);
+    ASSERT_NE(nullptr, Player::find("droplist")) << Player::dump();
     EXPECT_EQ(spoilsInSave(), shownRows("droplist"));
     EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     ASSERT_TRUE(Player::tap("getallArea"));
