@@ -99,7 +99,16 @@ int main(int argc, char **argv) {
 
     const bool ok = steps.run(error);
     const bool endAsked = platform::Director::getInstance()->isEndRequested();
+    // A boot that stopped is a failed run, whatever steps followed: its message goes out as one line.
+    std::string bootStop;
+    if (Gateway::bootFailed())
+        for (char c : Gateway::bootError())
+            bootStop += c == '\n' ? ' ' : c;
     GameApp::tearDown();
+    if (!bootStop.empty()) {
+        std::fprintf(stderr, "headless: the boot stopped: %s\n", bootStop.c_str());
+        return 1;
+    }
     if (!ok) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());
         return 1;

@@ -440,9 +440,13 @@ def build():
             area("nameBackArea", 170, 110, 300, 56, ph=h),
             text("name", "", 170, 110, 28, C_CREAM, ph=h),
             image("newdot", "newdot.png", 320, 135, ph=h, visible=False),
-            group("supportback", 560, 110, 160, 50, [text("supportnum", "", 80, 25, 24, C_GOLD, ph=50)], ph=h),
+            group("supportback", 560, 110, 200, 50, [text(None, "等级", 60, 25, 24, C_CREAM, ph=50),
+                                                     text("supportnum", "", 130, 25, 26, C_GOLD, ph=50)], ph=h),
+            # A dark strip behind the costs, so a short material's grey stays legible.
+            image(None, "nameback.png", 360, 45, (660, 50), ph=h, nine=20),
             group("materialPanel", 360, 45, 640, 60, [text("material", "", 0, 30, 22, C_DIM, ph=60, align="left")],
                   ph=h),
+            image("completeMark", "complete.png", w - 200, 75, ph=h, visible=False),
             glyph("InfoBtn", "btn_info", w - 70, 75, ph=h, children=[area("InfoBtnArea", 44, 44, 100, 100, ph=88)]),
             image("infolight", "infolight.png", w - 70, 75, (110, 110), ph=h, opacity=0),
         ], wide=name == "itemHuge")
@@ -451,7 +455,7 @@ def build():
         board_list("scrollView", 1100, [pattern("item", 880), pattern("itemHuge", 880)], kind="scrollview"),
         image("topmask", "mask.png", 480, 1108, (960, 16), where="t", opacity=90),
         image("bottomMask", "mask.png", 480, BOARD + 8, (960, 16), opacity=90),
-        text("tips", "", 480, 1130, 24, C_DIM, where="t"),
+        text("tips", "更多建筑会随着任务陆续解锁", 480, 1130, 24, C_DIM, where="t"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -469,17 +473,20 @@ def goods_row(name, w, h, wide, extra=()):
 
 
 def produce():
-    consume = lambda: group("consumePanel", 520, 40, 420, 50, [  # noqa: E731
-        text("consume", "", 0, 25, 22, C_DIM, ph=50, align="left")], ph=130, anchor=(0, 0.5))
+    def consume():
+        # A dark strip behind the materials, so a short material's grey stays legible.
+        return [image(None, "nameback.png", 565, 42, (350, 80), ph=130, nine=20),
+                group("consumePanel", 400, 57, 330, 50, [
+                    text("consume", "", 0, 25, 22, C_DIM, ph=50, align="left")], ph=130, anchor=(0, 0.5))]
     head = row("listitem_0", 880, 60, [text(None, "选择要生产的物品", 440, 30, 24, C_DIM, ph=60)], bg=None)
     return root([fullpanel("Panel_1", [
         *header("生产"),
         image("Image_1", "icon_time.png", 850, 1090, where="t"),
-        board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, [consume()]),
-                                  goods_row("widthlistitem", 880, 130, True, [consume()])]),
+        board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, consume()),
+                                  goods_row("widthlistitem", 880, 130, True, consume())]),
         # Laid at the list's bottom edge by the screen.
         image("Image_1_0", "divider.png", 480, BOARD, (880, 6)),
-        text("tip", "", 480, 1130, 24, C_DIM, where="t"),
+        text("tip", "按住物品名称一秒，可以批量生产", 480, 1130, 24, C_DIM, where="t"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -550,7 +557,7 @@ def shop():
     space = N("layout", "space", size=[880, 20], anchor=[0, 0])
     return root([fullpanel("panel", [
         *header("商店"),
-        text("tips", "", 480, 1090, 24, C_DIM, where="t"),
+        text("tips", "按住物品名称，可以批量购买", 480, 1090, 24, C_DIM, where="t"),
         board_list("list", 1060, [space, item, huge]),
         image("bottomMask", "mask.png", 480, BOARD + 8, (960, 16), opacity=90),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
@@ -619,7 +626,7 @@ def hero_update():
     model = row("itemmodel", 720, 120, [
         text("heroname", "", 30, 80, 28, C_CREAM, ph=120, align="left"),
         text("condition", "", 30, 35, 22, C_DIM, ph=120, align="left"),
-        button("targetHeroBtn", 610, 60, "btn", "进阶", ph=120)])
+        button("targetHeroBtn", 600, 60, "btn", "进阶", size=(200, 80), ph=120)])
     head = row("itemmodel_0", 720, 60, [text(None, "选择进阶目标", 360, 30, 26, C_CREAM, ph=60)], bg=None)
     quitm = row("quitmodel", 720, 110, [button("quit", 360, 55, "btn_red", "返回", ph=110)], bg=None)
     lst = N("listview", "list", size=[720, 640], anchor=[0.5, 0.5], pos=[480, 640], itemMargin=8,
@@ -714,18 +721,20 @@ def rank_name():
 
 
 def sudden():
+    """The code hides "rmb" and moves "confirm" to the x of "cancel": accept then stands above refuse, both
+    centred."""
     w, h = 760, 700
     return popup("panel", w, h, [
         image(None, "icon_sudden.png", w / 2, 600, ph=h),
-        text("cueText", "", w / 2, 500, 32, C_GOLD, ph=h),
-        text("messageText", "", w / 2, 380, 26, C_CREAM, ph=h, box=(680, 160)),
-        text("tipText", "", w / 2, 240, 24, C_DIM, ph=h),
-        group("rmb", w / 2, 190, 300, 50, [image(None, "icon_rmb.png", 40, 25, (44, 44), ph=50),
-                                           text(None, "", 80, 25, 26, C_GOLD, ph=50, align="left")], ph=h),
-        group("confirm", w / 2 - 150, 90, 240, 88, [button("btn", 120, 44, "btn_gold", ph=88),
-                                                    text("text", "确定", 120, 44, 30, C_CREAM, ph=88)], ph=h),
-        group("cancel", w / 2 + 150, 90, 240, 88, [button("btn", 120, 44, "btn", ph=88),
-                                                   text(None, "取消", 120, 44, 30, C_CREAM, ph=88)], ph=h),
+        text("cueText", "", w / 2, 510, 32, C_GOLD, ph=h),
+        text("messageText", "", w / 2, 390, 26, C_CREAM, ph=h, box=(680, 150)),
+        text("tipText", "", w / 2, 290, 24, C_DIM, ph=h),
+        group("rmb", w / 2 + 180, 200, 300, 50, [image(None, "icon_rmb.png", 40, 25, (44, 44), ph=50),
+                                                 text(None, "", 80, 25, 26, C_GOLD, ph=50, align="left")], ph=h),
+        group("confirm", w / 2 - 150, 200, 320, 88, [button("btn", 160, 44, "btn_gold", size=(320, 88), ph=88),
+                                                     text("text", "确定", 160, 44, 30, C_CREAM, ph=88)], ph=h),
+        group("cancel", w / 2, 84, 320, 88, [button("btn", 160, 44, "btn", size=(320, 88), ph=88),
+                                             text(None, "取消", 160, 44, 30, C_CREAM, ph=88)], ph=h),
     ])
 
 
