@@ -115,15 +115,17 @@ class RankingOnTheService : public ::testing::Test {
     }
     void TearDown() override { web::ServiceSettings::reset(); }
 
-    // Unlocks the expedition panel as the tasks would, goes there with its button, and opens the ranking
-    // with the panel's ranking button.
+    // Unlocks the expedition panel as the tasks would, goes there with its button (from the main panel), and
+    // opens the ranking with the panel's ranking button.
     void openRanking() {
-        platform::VariantMap result{{"type", 310101}, {"type_id", 111000}};
-        platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
-        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
-        Player::stepSeconds(2);
-        ASSERT_TRUE(Player::tap("ventureTextArea"));
-        Player::stepSeconds(1);
+        if (Manor::getInstance(1)->getCurrentLayer() != Manor::VENTURE) {
+            platform::VariantMap result{{"type", 310101}, {"type_id", 111000}};
+            platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
+            data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+            Player::stepSeconds(2);
+            ASSERT_TRUE(Player::tap("ventureTextArea"));
+            Player::stepSeconds(1);
+        }
         // Until the expedition panel has its ranking button, the manor opens the screen as that button does.
         if (!Player::tap("rankBtnArea")) Manor::getInstance(1)->showLayer(Manor::RANKING);
         Player::stepSeconds(1);
