@@ -295,7 +295,7 @@ std::unique_ptr<RankStore> openSqliteStore(const std::string &file, std::string 
     sqlite3_busy_timeout(db, 5000);
     // WAL with NORMAL: a commit survives the service being killed; only a power cut can lose the last ones.
     char *message = nullptr;
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) !=
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;", nullptr, nullptr, &message) !=
             SQLITE_OK ||
         sqlite3_exec(db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot prepare " + file + ": " + (message ? message : "unknown error");
