@@ -27,7 +27,10 @@ void RankRegister::init() {
     setName("rankRegister");
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    // The mask takes every touch; the layout's own dim lets the ranking show through behind the popup.
+    auto mask = BlackMask::create();
+    mask->setBackGroundColorOpacity(0);
+    addChild(mask);
     platform::NodePtr loaded = platform::ui::LayoutReader::createNode("paihangbangtanchuang.csb", window);
     if (!loaded) return;
     loaded->setContentSize(window);

@@ -9,6 +9,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/net/ServiceSettings.h"
+#include "platform/render/Screenshot.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
@@ -104,6 +105,11 @@ class RankServer {
     int seeded = 0;
 };
 
+// With MANOR_SCREENSHOT_DIR set (docs/screenshots), the pictures of the screen as the player sees it.
+void picture(const std::string &name) {
+    if (const char *dir = std::getenv("MANOR_SCREENSHOT_DIR")) platform::Screenshot::save(std::string(dir) + "/" + name);
+}
+
 class RankingOnTheService : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -168,12 +174,17 @@ TEST_F(RankingOnTheService, TheFirstVisitRegistersAndShowsThePlayerAmongOthers) 
     openRanking();
     ASSERT_NE(nullptr, Player::find("rankRegister")) << Player::dump();
     EXPECT_NE(nullptr, Player::find("rankTranslate")) << "the spinner waits under the popup";
-    registerAs("星际旅人");
+    ASSERT_TRUE(Player::tap("TextField_1"));
+    platform::ui::TextField::focused()->insertText("星际旅人");
+    picture("ranking-register.png");
+    ASSERT_TRUE(Player::tap("Button_1"));
+    Player::stepSeconds(1);
 
     EXPECT_EQ(nullptr, Player::find("rankRegister"));
     EXPECT_EQ(nullptr, Player::find("rankTranslate"));
     const std::vector<std::string> expected = {"1 开拓者一号 500", "2 星尘 50", "3 星际旅人 30 (red)", "4 新手 5"};
     EXPECT_EQ(expected, shownRows());
+    picture("ranking.png");
     // Not logged in, then no name: one login; no value yet: one report.
     EXPECT_EQ(1, server.answered("login")) << server.log();
     EXPECT_EQ(4, server.answered("addExplore")) << "three seeded players and this one";
