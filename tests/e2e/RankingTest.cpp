@@ -9,6 +9,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/net/ServiceSettings.h"
+#include "platform/net/http/HttpClient.h"
 #include "platform/render/Screenshot.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/ListView.h"
@@ -114,12 +115,17 @@ class RankingOnTheService : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_GT(server.port, 0) << server.log();
+        // A new player's game: no cookie of an earlier test's session.
+        platform::HttpClient::resetShared();
         web::ServiceSettings::setServiceBaseUrl(server.base());
         game.launch();
         ASSERT_TRUE(game.bootToManor());
         Player::stepSeconds(5);
     }
-    void TearDown() override { web::ServiceSettings::reset(); }
+    void TearDown() override {
+        platform::HttpClient::resetShared();
+        web::ServiceSettings::reset();
+    }
 
     // Unlocks the expedition panel as the tasks would, goes there with its button (from the main panel), and
     // opens the ranking with the panel's ranking button.
@@ -132,8 +138,7 @@ class RankingOnTheService : public ::testing::Test {
             ASSERT_TRUE(Player::tap("ventureTextArea"));
             Player::stepSeconds(1);
         }
-        // Until the expedition panel has its ranking button, the manor opens the screen as that button does.
-        if (!Player::tap("rankBtnArea")) Manor::getInstance(1)->showLayer(Manor::RANKING);
+        ASSERT_TRUE(Player::tap("rankBtnArea")) << Player::dump();
         Player::stepSeconds(1);
     }
     static void registerAs(const std::string &name) {
