@@ -28,6 +28,11 @@ void RankList(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(RankList)->ArgNames({"store", "players"})->Args({0, 1000000})->Args({1, 1000000})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RankList)
+    ->ArgNames({"store", "players"})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -37,7 +37,8 @@ void RankReport(benchmark::State &state) {
     int value = 1000;
     for (auto _ : state) {
         std::string reply;
-        web::Client::sendAndReceive(url, {{"value", platform::Variant(++value)}}, [&](std::string body) { reply = body; });
+        web::Client::sendAndReceive(url, {{"value", platform::Variant(++value)}},
+                                    [&](std::string body) { reply = body; });
         platform::BackgroundJob::waitIdle();
         platform::MainQueue::drain();
         if (reply != "{\"code\":0}") {
@@ -71,7 +72,17 @@ void RankReportService(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(RankReportService)->ArgNames({"store", "players"})->Args({0, 1000000})->Args({1, 1000000})->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(RankReport)->ArgNames({"store", "players"})->Args({0, 1000000})->Args({1, 1000000})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RankReportService)
+    ->ArgNames({"store", "players"})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(RankReport)
+    ->ArgNames({"store", "players"})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

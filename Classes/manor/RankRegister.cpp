@@ -49,12 +49,14 @@ void RankRegister::init() {
         });
     sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1");
     quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1_0");
-    if (sure) sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-        if (phase == platform::ui::TouchPhase::Ended) confirm();
-    });
-    if (quit) quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-        if (phase == platform::ui::TouchPhase::Ended) cancel();
-    });
+    if (sure)
+        sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) confirm();
+        });
+    if (quit)
+        quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) cancel();
+        });
     addChild(Notice::getInstance()->getTips(), Notice::TIPS_Z_ORDER, "tips");
 }
 

@@ -25,8 +25,10 @@ class RankBench {
             store = rank::openSqliteStore((dir.path() / "rank.db").string(), error);
         } else {
             redis = std::make_unique<rank::LocalRedis>();
-            if (redis->ok()) store = rank::openRedisStore(redis->hostPort(), "bench:", error);
-            else error = redis->error();
+            if (redis->ok())
+                store = rank::openRedisStore(redis->hostPort(), "bench:", error);
+            else
+                error = redis->error();
         }
         if (!store || !store->seed(1, players, &valueOf)) {
             failure = error.empty() ? "cannot seed the players" : error;

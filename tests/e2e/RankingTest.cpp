@@ -108,7 +108,8 @@ class RankServer {
 
 // With MANOR_SCREENSHOT_DIR set (docs/screenshots), the pictures of the screen as the player sees it.
 void picture(const std::string &name) {
-    if (const char *dir = std::getenv("MANOR_SCREENSHOT_DIR")) platform::Screenshot::save(std::string(dir) + "/" + name);
+    if (const char *dir = std::getenv("MANOR_SCREENSHOT_DIR"))
+        platform::Screenshot::save(std::string(dir) + "/" + name);
 }
 
 class RankingOnTheService : public ::testing::Test {
