@@ -10,6 +10,7 @@
 
 using platform::testing::Player;
 using testing_support::GrownManor;
+using testing_support::GrownManorTest;
 using testing_support::shownText;
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr int kFarmer = 110101, kLumberjack = 110102;
 constexpr int kWood = 110101, kWheat = 110102;
 
-class CollectionScreen : public GrownManor {
+class CollectionScreen : public GrownManorTest {
   protected:
     platform::Node *panel() const { return screen(Manor::COLLECTION); }
     platform::Node *area(const char *worker, const char *name) const { return inRow(panel(), worker, name); }

@@ -2,6 +2,7 @@
 #include "tests/e2e/GrownManor.h"
 
 #include "Classes/manor/Manor.h"
+#include "Classes/shell/Notice.h"
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
 
@@ -61,6 +62,17 @@ void GrownManor::start(const std::string &extraSql) {
     Player::stepSeconds(5);
 }
 
+void GrownManor::saveExec(const std::string &sql) const {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(game.saveFile().c_str(), &db));
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    const std::string error = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, rc) << error;
+}
+
 long long GrownManor::saveInt(const std::string &sql) const {
     sqlite3 *db = nullptr;
     long long value = 0;
@@ -114,6 +126,16 @@ platform::Node *GrownManor::inRow(platform::Node *root, const std::string &rowTe
 void GrownManor::tapNode(platform::Node *node) {
     ASSERT_NE(nullptr, node);
     Player::tapAt(Player::centreOf(node));
+}
+
+void GrownManor::scrollTo(platform::Node *node) {
+    ASSERT_NE(nullptr, node);
+    const float boardTop = Notice::getInstance()->getBoardHeight();
+    for (int tries = 0; tries < 10 && Player::centreOf(node).y < boardTop + 80; ++tries) {
+        // Drag from a point of the list that no row reacts to (beside the rows' buttons).
+        Player::dragAt({40, boardTop + 100}, 0, 250);
+        Player::stepSeconds(0.5f);
+    }
 }
 
 void GrownManor::holdNode(platform::Node *node, float seconds) {

@@ -15,11 +15,13 @@ class Node;
 
 namespace testing_support {
 
-class GrownManor : public ::testing::Test {
-  protected:
+class GrownManor {
+  public:
     // Boots the grown manor; `extraSql` runs on the save after the progress fixture.
     void start(const std::string &extraSql = "");
 
+    // Runs `sql` on save.db from outside the game while it runs (as another program, or a failing disk, would).
+    void saveExec(const std::string &sql) const;
     // One number from save.db (0 when the query gives nothing).
     long long saveInt(const std::string &sql) const;
     int stock(int iid) const;
@@ -37,11 +39,16 @@ class GrownManor : public ::testing::Test {
     // Within `root`, the child named `child` of the row that shows `rowText`.
     static platform::Node *inRow(platform::Node *root, const std::string &rowText, const std::string &child);
     static void tapNode(platform::Node *node);
+    // Drags the list the node sits in until the node shows above the message board.
+    static void scrollTo(platform::Node *node);
     static void holdNode(platform::Node *node, float seconds);
     // Steps frames for `seconds`; true when a tip with exactly `text` showed at some frame meanwhile.
     static bool sawTip(const std::string &text, float seconds = 2);
 
     GameSession game;
 };
+
+// A test with one grown manor (each test calls start(), with what it adds to the save).
+class GrownManorTest : public ::testing::Test, public GrownManor {};
 
 } // namespace testing_support
