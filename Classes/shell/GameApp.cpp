@@ -23,7 +23,11 @@
 #include "platform/tasks/MainQueue.h"
 #include "platform/tasks/TaskPool.h"
 
+#include <csignal>
+
 bool GameApp::applicationDidFinishLaunching() {
+    // Past a file-size limit a write must fail (SQLite reports it and the boot says so), not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::Director *director = platform::Director::getInstance();
     director->setDesignResolutionSize(960, 1280);
     director->setAnimationInterval(1.0 / 60);
