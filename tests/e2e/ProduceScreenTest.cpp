@@ -94,3 +94,21 @@ TEST_F(ProduceScreen, AOneTimeToolNeverOpensTheBatchAndMakingItMovesToTheNextTie
     EXPECT_EQ(nullptr, nameOf("简易工具\n包"));
     EXPECT_NE(nullptr, nameOf("精良工具\n包"));
 }
+
+TEST_F(ProduceScreen, TheListStaysWhereThePlayerScrolledItAndADragFromANameMakesNothing) {
+    start();
+    openFromMain("produceBtnArea");
+    platform::Node *shield = nameOf("能量护盾");
+    scrollTo(shield);
+    const platform::Vec2 before = Player::centreOf(shield);
+    const int ingots = stock(kIngot);
+    tapNode(shield);
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(1, stock(110702));
+    EXPECT_EQ(ingots - 2, stock(kIngot));
+    EXPECT_FLOAT_EQ(before.y, Player::centreOf(nameOf("能量护盾")).y);
+    // A finger that drags the list from a name scrolls it; it makes nothing.
+    Player::dragAt(Player::centreOf(nameOf("急救包")), 0, -80);
+    Player::stepSeconds(1.5f);
+    EXPECT_EQ(3, stock(110701));
+}

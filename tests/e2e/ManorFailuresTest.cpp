@@ -1,6 +1,7 @@
-// When the save refuses a change (a full disk, a broken file), a sale, a batch sale, a production, a batch
-// production, a purchase or a batch purchase leaves stock, purse and board as they were, and the screen says
-// the change did not happen instead of reporting a success.
+// What can go wrong under the manor screens: when the save refuses a change (a full disk, a broken file), a
+// batch sale, a production, a batch production, a purchase, a batch purchase or a raise leaves stock, purse
+// and board as they were, and the screen says the change did not happen instead of reporting a success; and a
+// text of the text table whose slots do not fit is shown as it stands.
 #include "tests/e2e/GrownManor.h"
 
 #include "Classes/manor/Manor.h"
@@ -65,5 +66,38 @@ TEST(SaveRefusal, NoScreenReportsASuccessTheSaveRefused) {
         EXPECT_EQ(before, t.saveInt("SELECT SUM(amount * iid % 1000003) FROM user_item"));
         EXPECT_EQ(lines, t.saveInt("SELECT COUNT(*) FROM user_board"));
         EXPECT_EQ(0, t.buildLevel(111401));
+    }
+}
+
+// The text table is data: a text whose slots do not fit what the screen fills in is shown as it stands.
+TEST(HostileTexts, ATextWhoseSlotsDoNotFitIsShownAsItStands) {
+    struct Case {
+        const char *name;
+        int id;
+        const char *text;
+        const char *button;
+        std::function<void(GrownManor &)> act;
+    };
+    const Case cases[] = {
+        {"sale: a stray %n and more slots than values", 130310, "出售了%s x%d%n%s", "warehouseBtnArea",
+         [](GrownManor &t) {
+             t.holdNode(t.inRow(t.screen(Manor::WAREHOUSE), "木材", "item"), 0.4f);
+             Player::tap("tenBtnArea");
+         }},
+        {"batch made: the slots in the wrong order", 130316, "制造了%s个%d", "produceBtnArea",
+         [](GrownManor &t) {
+             t.holdNode(t.inRow(t.screen(Manor::PRODUCE), "金属锭", "namebackArea"), 1.1f);
+             Player::tap("tenBtnArea");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GrownManor t;
+        t.start();
+        t.saveExec("UPDATE lang SET \"zh-cn\" = '" + std::string(c.text) + "' WHERE id = " + std::to_string(c.id));
+        t.openFromMain(c.button);
+        c.act(t);
+        Player::stepSeconds(0.5f);
+        EXPECT_EQ(1, t.saveInt("SELECT COUNT(*) FROM user_board WHERE content = '" + std::string(c.text) + "'"));
     }
 }
