@@ -1,6 +1,7 @@
 // The headless runner: the whole game with no window, driven by steps on the command line as a player would
 // drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
 #include "Classes/db/Table.h"
+#include "Classes/debug/DebugCommand.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
@@ -62,7 +63,7 @@ int main(int argc, char **argv) {
             Gateway::setConsolePort(port);
             // Once the boot has passed the point where it opens the console, open it here.
             if (launched && !platform::Console::shared().running())
-                return platform::Console::shared().start(port, "127.0.0.1");
+                return DebugCommand::launch(port);
             return true;
         },
     });

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 #include "LoopbackHttpServer.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
