@@ -50,8 +50,13 @@ class DBSqlite {
     DBSqlite(const DBSqlite &) = delete;
     DBSqlite &operator=(const DBSqlite &) = delete;
 
-    // Opens pathOf(name) (created if missing): WAL journal, synchronous FULL, a busy timeout.
+    // Opens pathOf(name) (created if missing): WAL journal, synchronous FULL, a busy timeout. A save that is not
+    // a database or fails SQLite's quick check is not opened (and not written to): false, with the reason in
+    // openError().
     bool setDB(const std::string &name);
+    // Why the last setDB failed: SQLITE_CORRUPT (damaged, the quick check failed), SQLITE_NOTADB,
+    // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_FULL...; 0 when the save is open.
+    int openError() const { return openFailure; }
     bool setDB();
     // Closes the handle (the save's reset does this before it deletes the files).
     void close();
@@ -119,4 +124,7 @@ class DBSqlite {
     std::recursive_mutex lock;
     int transactionDepth = 0;
     bool transactionFailed = false;
+    int openFailure = 0;
+    // Statements on a save that is not open are reported once, not once each.
+    bool closedReported = false;
 };

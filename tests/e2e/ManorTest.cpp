@@ -2,6 +2,7 @@
 // the buttons that lead to screens still to come; and the headless runner itself driven by a chain of flags.
 #include "tests/e2e/GameSession.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
@@ -17,10 +18,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sys/wait.h>
 
 using platform::testing::Player;
 using testing_support::GameSession;
+using testing_support::runHeadless;
 using testing_support::shownText;
 using testing_support::shownTexts;
 
@@ -49,19 +50,6 @@ std::vector<std::string> boardLines() {
     for (const platform::ui::WidgetPtr &row : list->getItems())
         lines.push_back(Player::textOf(platform::ui::seekByName(row.get(), "item")));
     return lines;
-}
-
-// Runs the headless runner with these arguments; its exit status, and what it wrote on the chosen stream.
-int runHeadless(const std::string &args, bool readStderr, std::string &out) {
-    const std::string command =
-        std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -129,8 +117,10 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
 
 TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     // Unlock every button, as the tasks would over a long game.
-    for (int id : {110200, 110300, 110400, 110500, 110600, 110800, 110900, 111000}) {
-        platform::VariantMap result{{"type", 310101}, {"type_id", id}};
+    namespace button = data::button;
+    for (int id : {button::BUILD, button::WAREHOUSE, button::STORE, button::PRODUCE, button::HERO, button::SETTINGS,
+                   button::COLLECTION, button::VENTURE}) {
+        platform::VariantMap result{{"type", data::Task::RES_BUTTON}, {"type_id", id}};
         platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
         data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
     }
@@ -138,10 +128,14 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
                              "collectionTextArea", "ventureTextArea", "warehouseBtnArea"}) {
         SCOPED_TRACE(area);
-        ASSERT_TRUE(Player::tap(area));
+        ASSERT_TRUE(Player::tap(area)) << Player::dump();
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
-        ASSERT_TRUE(Player::tap("backBtnArea")) << Player::dump();
+        // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
+        bool tapped = false;
+        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "backBtnArea", "gobackArea"})
+            if (!tapped) tapped = Player::tap(back);
+        if (!tapped) Player::pressBack();
         Player::stepSeconds(1);
         EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
     }
@@ -166,4 +160,67 @@ TEST(HeadlessRunner, RefusesToTapWhatIsNotOnScreen) {
     std::string err;
     EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap noSuchButton --dump", true, err));
     EXPECT_NE(std::string::npos, err.find("headless: --tap noSuchButton: no visible node of that name"));
+}
+
+TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
+    testing_support::TempDir dir;
+    std::string err;
+    // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
+        << err;
+    err.clear();
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+}
+
+TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
+    testing_support::TempDir dir;
+    std::string out;
+    ASSERT_EQ(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --dump", false, out));
+    EXPECT_NE(std::string::npos, out.find("alchemyBtnArea [layout]")) << out;
+    EXPECT_EQ(std::string::npos, out.find("ventureLayer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("collectionLayer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("placeholderTitle")) << out;
+}
+
+TEST(HeadlessRunner, FingerGesturesReachTheGame) {
+    // Where the mint sits on the desktop window's shape, found as the runner finds it.
+    platform::Vec2 mint;
+    {
+        GameSession game;
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(5);
+        platform::Node *area = Player::findReachable("alchemyBtnArea");
+        ASSERT_NE(nullptr, area);
+        mint = Player::tapPoint(area);
+    }
+    testing_support::TempDir dir;
+    std::string out;
+    const std::string at = std::to_string(static_cast<int>(mint.x)) + " " + std::to_string(static_cast<int>(mint.y));
+    // The mint rests 0.3 s after each coin.
+    EXPECT_EQ(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap-at " + at +
+                                 " --seconds 0.5 --long-press alchemyBtnArea --seconds 0.5 --hold alchemyBtnArea 0.5"
+                                 " --seconds 0.5 --long-press alchemyBtnArea 2 --drag 100 600 800 600"
+                                 " --drag 800 600 100 600 0.2 --pinch 1.5 --pinch 0.5 1 --seconds 1 --dump",
+                             false, out));
+    // A press of the mint however long is a tap of it: four of ten gold each.
+    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"40\"")) << out;
+}
+
+TEST(HeadlessRunner, RefusesFingersOutsideTheWindowAndBadGestureValues) {
+    testing_support::TempDir dir;
+    std::string err;
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap-at 2000 5", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap-at 2000 5: (2000, 5) is outside the visible window")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --drag 1 2 3", true, err));
+    EXPECT_NE(std::string::npos, err.find("--drag needs X1 Y1 X2 Y2 [SECONDS]")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --hold alchemyBtnArea soon", true, err));
+    EXPECT_NE(std::string::npos, err.find("--hold: wants a number of seconds")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --pinch 0", true, err));
+    EXPECT_NE(std::string::npos, err.find("--pinch: wants a scale")) << err;
 }
