@@ -5,6 +5,7 @@
 #include "tests/e2e/SavePrep.h"
 
 #include "Classes/data/Task.h"
+#include "Classes/manor/Manor.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
@@ -87,8 +88,9 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     game.restart();
     ASSERT_TRUE(game.bootToManor());
     Player::stepSeconds(3);
-    ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
-    EXPECT_EQ(std::vector<std::string>{"护卫兵"}, shownTexts("name"));
+    // The tutorial may bring the player back onto the hero page by itself.
+    if (Manor::getInstance(1)->getCurrentLayer() != Manor::HERO) ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
+    EXPECT_EQ(std::vector<std::string>{"护卫兵"}, shownTexts("name")) << Player::dump();
 }
 
 TEST(HeroesPlay, ARecruitThePurseCannotPayShowsWhatIsMissingAndSpendsNothing) {

@@ -8,7 +8,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/SoundManager.h"
-#include "LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 #include "LoopbackHttpServer.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/net/console/Console.h"
