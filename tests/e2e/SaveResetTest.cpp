@@ -8,12 +8,13 @@
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/SoundManager.h"
-#include "tests/support/LoopbackClient.h"
 #include "LoopbackHttpServer.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/net/console/Console.h"
 #include "platform/net/http/HttpClient.h"
+#include "platform/tasks/MainQueue.h"
 #include "platform/testing/Player.h"
+#include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(SettingsPlay, AResetUnderWayBringsBackAFirstStartOnAFreshSave) {
     ASSERT_TRUE(Player::tap("sureBtn"));
     // Still in the frame of the tap: counter writes and task checks queued, a ranking reply on its way, a
     // console line coming in.
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 50; ++i)
         data::Achievement::getInstance()->count(110101, 1);
     data::Task::getInstance()->buttonCheck(110601);
     bool replied = false;
@@ -100,6 +101,8 @@ TEST(SettingsPlay, AResetUnderWayBringsBackAFirstStartOnAFreshSave) {
     request.url = server.url("/rank.php?ac=getRankList");
     platform::HttpClient::shared().send(request, [&replied](const platform::HttpResponse &) { replied = true; });
     console.send("help\n");
+    // The frame starts on the reset at once, as a real frame would with the jobs still running.
+    platform::MainQueue::drain();
 
     bool storyShown = false;
     bool manorBack = false;
