@@ -18,6 +18,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/base/Random.h"
 #include <sqlite3.h>
 
 #include <memory>
@@ -295,6 +297,8 @@ TEST_F(DebugConsole, StatusShowsAndHidesTheStatistics) {
     EXPECT_EQ(plain, picture());
 }
 
+constexpr std::uint64_t SUDDEN_SEED = 1;
+
 TEST_F(DebugConsole, TalentRoleAndTaskCommandsReachTheSave) {
     bootAndConnect();
     const std::string file = session.saveFile();
@@ -317,6 +321,8 @@ TEST_F(DebugConsole, TalentRoleAndTaskCommandsReachTheSave) {
     EXPECT_EQ("task sudden: no sudden event may come now", ask("task sudden"));
     EXPECT_EQ("task: task 100107 achieved", ask("task 100107"));
 
+    // Which event is drawn depends on the shared generator; this seed draws one whose conditions hold.
+    platform::Random::shared().seed(SUDDEN_SEED);
     const std::string answer = ask("task sudden");
     ASSERT_EQ(0u, answer.rfind("task sudden: sudden event 1603", 0)) << answer;
     const std::string tid = answer.substr(std::string("task sudden: sudden event ").size(), 6);
