@@ -1,6 +1,7 @@
-// Where the battle leaves to: the expedition's own screens (the map, the spoils, the field popups) and the manor.
+// Where the battle leaves to: the expedition's map and popups, and the manor after a defeat.
 #include "Classes/battle/BattleExits.h"
 
+#include "Classes/crusade/BattleChoice.h"
 #include "Classes/crusade/BuildClearPop.h"
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/SettlementLayer.h"
@@ -9,34 +10,35 @@
 
 namespace battle_exit {
 
+namespace {
+int currentStage() { return data::Crusade::getInstance()->getUserCrusade().get("sid").asInt(); }
+} // namespace
+
 void toMap(bool fade) {
-    const int sid = data::Crusade::getInstance()->getSid();
     if (fade)
-        CrusadeMap::goToCrusadeMapScene(sid, false);
+        CrusadeMap::goToCrusadeMapScene(currentStage(), false);
     else
-        CrusadeMap::goToCrusadeMapSceneNoFade(sid);
+        CrusadeMap::goToCrusadeMapSceneNoFade(currentStage());
 }
 
 void toManor() { Manor::goToManorScene(GoManorType::kEnterFromElsewhere); }
 
 platform::NodePtr makeSettlement(const platform::Variant &drops, std::function<void()> onExit) {
     auto settlement = SettlementLayer::create(drops.asList());
-    settlement->setCloseAction(std::move(onExit));
+    if (settlement) settlement->setCloseAction(std::move(onExit));
     return settlement;
 }
 
 platform::NodePtr makeBuildClear(std::function<void()> onSure) {
     auto popup = BuildClearPop::create();
-    popup->setCloseAction(std::move(onSure));
+    if (popup) popup->setCloseAction(std::move(onSure));
     return popup;
 }
 
 platform::NodePtr makeEnterChoice() {
-    // The field's next fight is offered on the map, where the party stands on the field.
-    auto node = platform::Node::create();
-    node->setName("enterChoice");
-    node->scheduleOnce([](float) { CrusadeMap::returnFromBattle(true); }, 0.0f, "toMap");
-    return node;
+    auto popup = BattleChoice::create();
+    if (popup) popup->setCloseAction([] { toMap(true); });
+    return popup;
 }
 
 } // namespace battle_exit
