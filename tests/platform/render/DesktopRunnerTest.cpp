@@ -46,7 +46,7 @@ class DesktopRunner : public ::testing::Test {
 
 TEST_F(DesktopRunner, DrawsFramesUntilTheGameEnds) {
     ScriptedApp app;
-    EXPECT_EQ(0, platform::runDesktop(app, "Quil"));
+    EXPECT_EQ(0, platform::runDesktop(app, "星际庄园"));
     EXPECT_EQ(3, app.counter->drawn);
     EXPECT_EQ(nullptr, platform::Director::getInstance()->getCanvas()) << "the window's canvas is gone";
 }
@@ -54,7 +54,7 @@ TEST_F(DesktopRunner, DrawsFramesUntilTheGameEnds) {
 TEST_F(DesktopRunner, AFailedLaunchEndsWithAFailureCode) {
     ScriptedApp app;
     app.launches = false;
-    EXPECT_EQ(1, platform::runDesktop(app, "Quil"));
+    EXPECT_EQ(1, platform::runDesktop(app, "星际庄园"));
     EXPECT_EQ(0, app.counter->drawn);
 }
 
