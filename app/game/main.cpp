@@ -8,8 +8,11 @@
 #include <string>
 
 #include "AppInfo.h"
+#include "Classes/core/TextFormat.h"
+#include "Classes/data/Lang.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "Classes/shell/Notice.h"
 #include "GameInfo.h"
 #include "Startup.h"
 #include "platform/audio/Audio.h"
@@ -80,7 +83,13 @@ int main(int argc, char **argv) {
     platform::Audio::install(
         std::make_unique<platform::SdlAudio>([](const std::string &name) { return platform::Files::fullPath(name); }));
     GameApp app;
-    int code = platform::runDesktop(app, MANOR_TITLE);
+    platform::DesktopOptions desktop;
+    desktop.placeFile = platform::Files::stateDir().empty() ? "" : platform::Files::stateDir() + "window.txt";
+    desktop.screenshotDir = platform::Files::writableDir() + "screenshots/";
+    desktop.onScreenshot = [](const std::string &path) {
+        Notice::getInstance()->postTips(custom::formatText(data::Lang::getInstance()->getWord(190800), {path}));
+    };
+    int code = platform::runDesktop(app, MANOR_TITLE, 500, 720, desktop);
     GameApp::tearDown();
     platform::Audio::reset();
     if (code != 0) return fail("the game window could not be opened (see the log for why)");
