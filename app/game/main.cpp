@@ -10,6 +10,7 @@
 #include "AppInfo.h"
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
@@ -24,13 +25,14 @@ namespace {
 
 void usage() {
     std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
-                "            [--version]\n"
+                "            [--rank-url URL] [--version]\n"
                 "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
                 "/ beside the program)\n"
                 "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
                 "  --console          open the developer console on 127.0.0.1:5678\n"
                 "  --console-port P   open it on 127.0.0.1:P instead\n"
                 "  --log-level LEVEL  debug, info, warn or error (default info)\n"
+                "  --rank-url URL     the ranking service to use instead of the shipped one\n"
                 "  --version          print the version and the libraries' versions\n");
 }
 
@@ -53,6 +55,8 @@ int main(int argc, char **argv) {
             resources = argv[++i];
         } else if (arg == "--data-dir" && i + 1 < argc) {
             platform::Files::setWritableDir(argv[++i]);
+        } else if (arg == "--rank-url" && i + 1 < argc) {
+            web::ServiceSettings::setServiceBaseUrl(argv[++i]);
         } else if (arg == "--console") {
             Gateway::setConsolePort(5678);
         } else if (arg == "--console-port" && i + 1 < argc) {

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "Classes/db/Table.h"
 #include "Classes/debug/DebugCommand.h"
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "GameInfo.h"
@@ -41,6 +42,15 @@ int main(int argc, char **argv) {
              [&](const std::string &v, std::string &) {
                  settings.resources = v;
                  return !v.empty();
+             });
+    args.add("--rank-url", "URL", "the ranking service to use instead of the shipped one",
+             [](const std::string &v, std::string &error) {
+                 if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                     error = "--rank-url wants an http:// or https:// address";
+                     return false;
+                 }
+                 web::ServiceSettings::setServiceBaseUrl(v);
+                 return true;
              });
     args.add("--help", "", "show this help", [&](const std::string &, std::string &) {
         settings.help = true;

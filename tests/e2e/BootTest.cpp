@@ -21,6 +21,8 @@
 #include "platform/ui/LoadingBar.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -224,10 +226,13 @@ TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GameSession game;
+        // The save reports the error while the boot brings its first module up, on the boot's own worker.
+        std::atomic<bool> raised{false};
+        Gateway::setModuleObserver([&](const std::string &) {
+            int code = c.code;
+            if (!raised.exchange(true)) platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
+        });
         game.launch();
-        // The save reports the error while the boot brings the modules up.
-        int code = c.code;
-        platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
         Player::stepSeconds(40);
         ASSERT_TRUE(Gateway::bootFailed());
         const std::string shown = shownText("bootError");
@@ -381,7 +386,7 @@ TEST(Boot, AReturnDuringTheBootReportsOnceTheModulesExist) {
                                      data::Lang::getInstance()->getWord(120106)));
 }
 
-TEST(Boot, AnExpeditionUnderWayOpensTheManorAndSettlesNothingOnReturn) {
+TEST(Boot, AnExpeditionUnderWayOpensTheMapAndSettlesNothingOnReturn) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
@@ -390,8 +395,12 @@ TEST(Boot, AnExpeditionUnderWayOpensTheManorAndSettlesNothingOnReturn) {
     runSql(game.saveFile(), "UPDATE user_crusade SET depart = 1");
 
     game.startAgain();
-    // No expedition map is part of the game yet: the boot opens the manor, with the map's music started anew.
-    ASSERT_TRUE(game.bootToManor());
+    // The boot opens the expedition map, with the map's music started anew.
+    for (int i = 0;
+         i < 60 * 64 && !(Player::find("CrusadeMap") && !platform::Director::getInstance()->isInTransition()); ++i)
+        Player::stepFrames(1);
+    ASSERT_NE(nullptr, Player::find("CrusadeMap"));
+    EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));
     EXPECT_EQ("bgmap.MP3", game.audio().currentMusic());
     Player::stepSeconds(5);
     const int before = data::Item::getInstance()->getUserItemAmountByIID(110102);

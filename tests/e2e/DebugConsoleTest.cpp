@@ -19,6 +19,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/base/Random.h"
 #include <sqlite3.h>
 
 #include <memory>
@@ -296,6 +298,8 @@ TEST_F(DebugConsole, StatusShowsAndHidesTheStatistics) {
     EXPECT_EQ(plain, picture());
 }
 
+constexpr std::uint64_t SUDDEN_SEED = 1;
+
 TEST_F(DebugConsole, TalentRoleAndTaskCommandsReachTheSave) {
     bootAndConnect();
     const std::string file = session.saveFile();
@@ -321,6 +325,8 @@ TEST_F(DebugConsole, TalentRoleAndTaskCommandsReachTheSave) {
     // And a while after the last task the player finished.
     session.advanceClock(data::Task::SUDDEN_PAUSE + 1);
 
+    // Which event is drawn depends on the shared generator; this seed draws one whose conditions hold.
+    platform::Random::shared().seed(SUDDEN_SEED);
     const std::string answer = ask("task sudden");
     ASSERT_EQ(0u, answer.rfind("task sudden: sudden event 1603", 0)) << answer;
     const std::string tid = answer.substr(std::string("task sudden: sudden event ").size(), 6);

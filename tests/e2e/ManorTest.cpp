@@ -128,12 +128,14 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
                              "collectionTextArea", "ventureTextArea", "warehouseBtnArea"}) {
         SCOPED_TRACE(area);
-        ASSERT_TRUE(Player::tap(area));
+        ASSERT_TRUE(Player::tap(area)) << Player::dump();
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
         // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
-        if (!Player::tap("gobackBtnArea") && !Player::tap("backBtnArea") && !Player::tap("gobackArea"))
-            Player::pressBack();
+        bool tapped = false;
+        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "backBtnArea", "gobackArea"})
+            if (!tapped) tapped = Player::tap(back);
+        if (!tapped) Player::pressBack();
         Player::stepSeconds(1);
         EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
     }
