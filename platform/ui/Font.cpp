@@ -36,6 +36,10 @@ struct State {
     std::map<std::pair<std::string, int>, TTF_Font *> fonts;
     std::map<std::string, bool> failedPaths;
     std::map<RenderKey, std::shared_ptr<Texture>> renders;
+    // Glyph advances by open font, for wrapping; dropped with the fonts.
+    std::map<std::pair<TTF_Font *, char32_t>, float> advances;
+    // Kerning of glyph pairs: the font reads it from its file at every ask.
+    std::map<std::tuple<TTF_Font *, char32_t, char32_t>, float> kerning;
     ~State() {
         for (auto &[key, f] : fonts)
             TTF_CloseFont(f);
@@ -132,11 +136,25 @@ char32_t codePointAt(const std::string &text, size_t i, size_t &length) {
     return cp;
 }
 
+// Asking the font for a glyph's metrics loads the glyph: the advances already asked for are kept per font
+// (wrapping runs under the font lock).
 float advanceOf(TTF_Font *font, char32_t cp, float size) {
-    int advance = 0;
-    if (font && TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-        return static_cast<float>(advance);
-    return cp < 0x80 ? size / 2 : size;
+    if (!font) return cp < 0x80 ? size / 2 : size;
+    auto [it, fresh] = state().advances.try_emplace({font, cp}, 0.0f);
+    if (fresh) {
+        int advance = 0;
+        it->second =
+            TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) == 0
+                ? static_cast<float>(advance)
+                : (cp < 0x80 ? size / 2 : size);
+    }
+    return it->second;
+}
+
+float kerningOf(TTF_Font *font, char32_t left, char32_t right) {
+    auto [it, fresh] = state().kerning.try_emplace({font, left, right}, 0.0f);
+    if (fresh) it->second = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, left, right));
+    return it->second;
 }
 
 bool isSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
@@ -167,7 +185,7 @@ void wrapParagraph(TTF_Font *font, const std::string &para, float size, float wi
     for (size_t i = 0; i < para.size();) {
         size_t n = 1;
         const char32_t cp = codePointAt(para, i, n);
-        if (font && previous) pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, previous, cp));
+        if (font && previous) pen += kerningOf(font, previous, cp);
         x[i] = pen;
         pen += advanceOf(font, cp, size);
         glyphs.push_back({i, i + n, isSpace(cp)});
@@ -322,6 +340,8 @@ void Font::reset() {
     for (auto &[key, f] : s.fonts)
         TTF_CloseFont(f);
     s.fonts.clear();
+    s.advances.clear();
+    s.kerning.clear();
     s.failedPaths.clear();
 }
 
