@@ -1,46 +1,45 @@
-// Where the battle leaves to. The expedition screens are not in this build yet: the map is an empty scene
-// and the popups close at once, so a battle can still be played to its end.
+// Where the battle leaves to: the expedition map, the manor after a defeat, and the expedition's screens that
+// follow a victory (the spoils, the field-cleared popup, the fight question for the field's next round).
 #include "Classes/battle/BattleExits.h"
 
-#include "Classes/manor/Manor.h"
-#include "platform/scene/Director.h"
-#include "platform/scene/Scene.h"
+#include "Classes/crusade/BattleChoice.h"
+#include "Classes/crusade/BuildClearPop.h"
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/SettlementLayer.h"
+#include "Classes/data/Crusade.h"
 
 namespace battle_exit {
 
-namespace {
-
-// A popup that gives way on its first frame.
-platform::NodePtr passThrough(const char *name, std::function<void()> then) {
-    auto node = platform::Node::create();
-    node->setName(name);
-    node->scheduleOnce(
-        [raw = node.get(), then = std::move(then)](float) {
-            if (then) then();
-            raw->removeFromParent();
-        },
-        0.0f, "close");
-    return node;
+void toMap(bool fade) {
+    const int sid = data::Crusade::getInstance()->getSid();
+    if (fade)
+        CrusadeMap::goToCrusadeMapScene(sid, false);
+    else
+        CrusadeMap::goToCrusadeMapSceneNoFade(sid);
 }
 
-} // namespace
+void toManor() { CrusadeMap::leaveToManor(); }
 
-void toMap(bool) {
-    auto scene = platform::Scene::create();
-    scene->setName("CrusadeMapScene");
-    platform::Director::getInstance()->replaceScene(scene);
+platform::NodePtr makeSettlement(const platform::Variant &drops, std::function<void()> onExit) {
+    auto spoils = SettlementLayer::create(drops.asList());
+    spoils->setCloseAction([raw = spoils.get(), onExit = std::move(onExit)] {
+        raw->removeFromParent();
+        if (onExit) onExit();
+    });
+    return spoils;
 }
 
-void toManor() { Manor::goToManorScene(GoManorType::kEnterFromElsewhere); }
-
-platform::NodePtr makeSettlement(const platform::Variant &, std::function<void()> onExit) {
-    return passThrough("settlement", std::move(onExit));
+platform::NodePtr makeBuildClear(std::function<void()> onSure) {
+    auto popup = BuildClearPop::create();
+    popup->setCloseAction(std::move(onSure));
+    return popup;
 }
-
-platform::NodePtr makeBuildClear(std::function<void()> onSure) { return passThrough("buildClear", std::move(onSure)); }
 
 platform::NodePtr makeEnterChoice() {
-    return passThrough("enterChoice", [] { toMap(true); });
+    auto popup = BattleChoice::create();
+    // Leaving gives the field up (the question does that) and goes back to walking.
+    popup->setCloseAction([] { toMap(true); });
+    return popup;
 }
 
 } // namespace battle_exit

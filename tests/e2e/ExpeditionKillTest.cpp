@@ -51,12 +51,12 @@ class AKilledExpedition : public ::testing::Test {
     }
 
     // The headless runner on this save: the boot, then `steps`, a dump, and a wait it never finishes.
-    void runAndKill(const std::vector<std::string> &steps, std::string &out) {
+    void runAndKill(const std::vector<std::string> &steps, const std::string &marker, std::string &out) {
         std::vector<std::string> args{"--data-dir", game.writableDir(), "--seed", "3", "--seconds", "15"};
         args.insert(args.end(), steps.begin(), steps.end());
         for (const char *a : {"--dump", "--realtime", "--seconds", "600"})
             args.emplace_back(a);
-        ASSERT_TRUE(runHeadlessAndKill(args, "partyCell", out)) << out;
+        ASSERT_TRUE(runHeadlessAndKill(args, marker, out)) << out;
     }
 
     GameSession game;
@@ -76,8 +76,7 @@ TEST_F(AKilledExpedition, WithTheSpoilsScreenOpenNothingComesBackTwice) {
 
     // Killed while the spoils screen (shown again at boot) has just packed one unit.
     std::string out;
-    runAndKill({"--tap", "dropItem", "--seconds", "1"}, out);
-    EXPECT_NE(std::string::npos, out.find("droplist")) << out;
+    runAndKill({"--tap", "dropItem", "--seconds", "1"}, "droplist", out);
 
     game.startAgain();
     ASSERT_TRUE(waitForMap(20));
@@ -106,7 +105,7 @@ TEST_F(AKilledExpedition, MidWalkComesBackOnTheSameCellWithTheSamePack) {
     game.stop();
 
     std::string out;
-    runAndKill({}, out);
+    runAndKill({}, "partyCell", out);
     EXPECT_NE(std::string::npos, out.find("partyCell [text] \"" + cell + "\"")) << out;
 
     game.startAgain();

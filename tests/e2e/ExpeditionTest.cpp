@@ -11,6 +11,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/TMXTiledMap.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +213,8 @@ TEST_F(AnExpedition, AShelterAsksToBeEnteredAndItsSpoilsGoHomeInThePack) {
 }
 
 TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
-    departWith(15);
+    // A commander, strong enough to take the lair's first round.
+    ASSERT_TRUE(departFromManor(game, 15, 1, 110805));
     data::Crusade *crusade = data::Crusade::getInstance();
     crusade->encounterSwitch = false;
     const std::vector<float> path =
@@ -227,19 +229,23 @@ TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
     EXPECT_EQ("荒芜巢穴第1层  ", shownText("title"));
     EXPECT_EQ("  战斗  ", shownText("Text_1"));
     ASSERT_TRUE(Player::tap("enterBtnArea"));
-    // The encounter raises the battle, which this build settles at once: back on a new map with the spoils.
-    Player::stepSeconds(1.5f);
-    ASSERT_NE(nullptr, CrusadeMap::current());
-    ASSERT_NE(nullptr, Player::find("droplist"));
+    // The encounter raises the battle; with the automatic fight on, it is won and ends on the spoils screen.
+    Player::stepSeconds(1);
+    ASSERT_NE(nullptr, Player::find("BattleLayer"));
+    auto *automatic = dynamic_cast<platform::ui::CheckBox *>(Player::find("autoBtn"));
+    if (automatic && !automatic->isSelected()) Player::tap("autoBtn");
+    for (int i = 0; i < 180 * 4 && !Player::find("droplist") && !Player::find("ManorMainLayer"); ++i)
+        Player::stepSeconds(0.25f);
+    ASSERT_NE(nullptr, Player::find("droplist")) << Player::dump();
     EXPECT_EQ(spoilsInSave(), shownRows("droplist"));
-    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     ASSERT_TRUE(Player::tap("getallArea"));
     ASSERT_TRUE(Player::tap("shutdownArea"));
-    Player::stepSeconds(0.3f);
-    // The next round's question follows the spoils; leaving gives the field up and its rounds start again.
+    Player::stepSeconds(0.5f);
+    // The round is won; the next round's question follows the spoils, and leaving gives the field up.
     EXPECT_EQ("荒芜巢穴第2层  ", shownText("title"));
+    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     ASSERT_TRUE(Player::tap("quitBtnArea"));
-    Player::stepSeconds(0.3f);
+    ASSERT_TRUE(waitForMap());
     EXPECT_EQ(0, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     EXPECT_EQ("", shownText("title"));
     EXPECT_TRUE(CrusadeMap::current()->isTouchEnabled());
