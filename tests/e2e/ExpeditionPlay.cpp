@@ -13,6 +13,7 @@
 #include "platform/testing/Player.h"
 #include "platform/ui/TMXTiledMap.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -203,16 +204,16 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
     }
     char buf[4096];
     bool seen = false;
-    while (!seen) {
-        // A run that never prints the marker must not hold the suite: after two quiet minutes it is given up.
+    // A game that never shows the marker is killed all the same, after a minute of wall time at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
         pollfd ready{pipeFds[0], POLLIN, 0};
-        if (poll(&ready, 1, 120000) <= 0) break;
+        if (poll(&ready, 1, 1000) <= 0) continue;
         const ssize_t n = read(pipeFds[0], buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
         seen = out.find(marker) != std::string::npos;
     }
-    // The game is killed where it stands (and a run that went astray is ended the same way).
     kill(pid, SIGKILL);
     close(pipeFds[0]);
     int status = 0;
