@@ -10,12 +10,15 @@
 
 namespace battle_exit {
 
+namespace {
+int currentStage() { return data::Crusade::getInstance()->getUserCrusade().get("sid").asInt(); }
+} // namespace
+
 void toMap(bool fade) {
-    const int sid = data::Crusade::getInstance()->getSid();
     if (fade)
-        CrusadeMap::goToCrusadeMapScene(sid, false);
+        CrusadeMap::goToCrusadeMapScene(currentStage(), false);
     else
-        CrusadeMap::goToCrusadeMapSceneNoFade(sid);
+        CrusadeMap::goToCrusadeMapSceneNoFade(currentStage());
 }
 
 void toManor() { CrusadeMap::leaveToManor(); }
@@ -31,7 +34,7 @@ platform::NodePtr makeSettlement(const platform::Variant &drops, std::function<v
 
 platform::NodePtr makeBuildClear(std::function<void()> onSure) {
     auto popup = BuildClearPop::create();
-    popup->setCloseAction(std::move(onSure));
+    if (popup) popup->setCloseAction(std::move(onSure));
     return popup;
 }
 

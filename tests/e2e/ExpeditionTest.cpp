@@ -10,6 +10,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
+#include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/TMXTiledMap.h"
@@ -30,7 +31,7 @@ constexpr int FIRST_STAGE = 110101;
 
 class AnExpedition : public ::testing::Test {
   protected:
-    void departWith(int food) { ASSERT_TRUE(departFromManor(game, food, 2)); }
+    void departWith(int food, int heroes = 2) { ASSERT_TRUE(departFromManor(game, food, heroes)); }
 
     GameSession game;
 };
