@@ -133,7 +133,7 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
         // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
         bool tapped = false;
-        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "backBtnArea", "gobackArea"})
+        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "gobacktBtnArea", "backBtnArea", "gobackArea"})
             if (!tapped) tapped = Player::tap(back);
         if (!tapped) Player::pressBack();
         Player::stepSeconds(1);
@@ -166,12 +166,13 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     testing_support::TempDir dir;
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
-    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobacktBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap gobacktBtnArea: gobacktBtnArea is outside the visible window"))
         << err;
     err.clear();
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+    // The collection panel lies to the right.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobackArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("gobackArea is outside the visible window")) << err;
 }
 
 TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
