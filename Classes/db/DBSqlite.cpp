@@ -175,14 +175,20 @@ bool DBSqlite::run(const std::string &sql, const DBParams *params, VariantList *
             for (int i = 1; i <= count && nextParam < params->size(); ++i)
                 bind(stmt, i, (*params)[nextParam++]);
         }
+        // A write that returns rows (RETURNING) commits only when it is stepped to its end: stopping at the first
+        // row would hand out a value that a failed commit (a full disk) then takes back.
+        const bool writes = !sqlite3_stmt_readonly(stmt);
+        bool haveRow = false;
         while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-            if (!rows) continue;
+            if (!rows || (firstRowOnly && haveRow)) continue;
             rows->push_back(Variant(readRow(stmt)));
-            if (firstRowOnly) {
+            haveRow = true;
+            if (firstRowOnly && !writes) {
                 code = SQLITE_DONE;
                 break;
             }
         }
+        if (code != SQLITE_DONE && rows && haveRow && firstRowOnly) rows->pop_back();
         if (code != SQLITE_DONE) {
             reportError(code == SQLITE_ERROR ? sqlite3_errcode(db) : code, sql);
             sqlite3_finalize(stmt);

@@ -3,9 +3,9 @@
 
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
-#include "Classes/shell/GameApp.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -248,7 +248,7 @@ void ManorMainLayer::onEnter() {
     outLineGainCheck();
 }
 
-void ManorMainLayer::outLineGainCheck() { GameApp::postGainReport(); }
+void ManorMainLayer::outLineGainCheck() { Notice::getInstance()->postGainReport(); }
 
 void ManorMainLayer::playStartAnimation() {
     if (timeline) {
@@ -396,7 +396,11 @@ void ManorMainLayer::alchemyBtnCall() {
         area->runAction(platform::Sequence::create(
             platform::DelayTime::create(0.3f), platform::CallFunc::create([area] { area->setTouchEnabled(true); })));
     }
-    data::Item::getInstance()->mint();
+    if (!data::Item::getInstance()->mint()) {
+        // The gain tip comes only with coins that landed; a failed mint says so instead.
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(MINT_FAILED_TEXT), 1);
+        return;
+    }
     data::Task::getInstance()->buttonCheck(MINT);
     if (auto *bar =
             QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(getButton(MINT), "alchemyLoading")) {

@@ -2,10 +2,8 @@
 #include "Classes/shell/GameApp.h"
 
 #include "Classes/data/Board.h"
-#include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
-#include "Classes/data/Lang.h"
 #include "Classes/data/Modules.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
@@ -78,26 +76,7 @@ void GameApp::backgroundGain() {
     postGainReport();
 }
 
-void GameApp::postGainReport() {
-    platform::VariantMap gained = data::Building::getInstance()->gain();
-    data::Lang *lang = data::Lang::getInstance();
-    std::string lines;
-    for (const auto &[iid, entry] : gained) {
-        const platform::VariantMap &row = entry.asMap();
-        auto value = [&row](const char *key) {
-            auto found = row.find(key);
-            return found == row.end() ? platform::Variant() : found->second;
-        };
-        const int amount = value("amount").asInt();
-        if (amount <= 0) continue;
-        lines += lang->getWord(120104) + " : " + value("name").asString() + "x" + std::to_string(amount) + "," +
-                 lang->getWord(120105) + ": " + std::to_string(value("total").asInt()) + "\n";
-    }
-    if (lines.empty()) return;
-    const std::string message = lang->getWord(120106) + ":\n" + lines;
-    Notice::getInstance()->postTips(message, 0);
-    Notice::getInstance()->postBoard(message);
-}
+void GameApp::postGainReport() { Notice::getInstance()->postGainReport(); }
 
 void GameApp::tearDown() {
     platform::BackgroundJob::waitIdle();

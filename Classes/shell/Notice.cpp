@@ -3,6 +3,7 @@
 
 #include "Classes/core/String.h"
 #include "Classes/data/Board.h"
+#include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
@@ -122,4 +123,22 @@ void Notice::coinReport(const platform::VariantMap &change) {
     postTips("得到了:金币 x " + std::to_string(value("amount").asInt()) + "," +
                  data::Lang::getInstance()->getWord(120105) + "  " + std::to_string(value("total").asInt()),
              2);
+}
+
+void Notice::postGainReport() {
+    platform::VariantMap gained = data::Building::getInstance()->gain();
+    data::Lang *lang = data::Lang::getInstance();
+    std::string lines;
+    for (const auto &[iid, entry] : gained) {
+        const platform::VariantMap &row = entry.asMap();
+        const int amount = platform::lookup(row, "amount").asInt();
+        if (amount <= 0) continue;
+        lines += lang->getWord(120104) + " : " + platform::lookup(row, "name").asString() + "x" +
+                 std::to_string(amount) + "," + lang->getWord(120105) + ": " +
+                 std::to_string(platform::lookup(row, "total").asInt()) + "\n";
+    }
+    if (lines.empty()) return;
+    const std::string message = lang->getWord(120106) + ":\n" + lines;
+    postTips(message, 0);
+    postBoard(message);
 }

@@ -4,6 +4,10 @@
 
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/db/DBConnector.h"
+#include "Classes/db/DBSqlite.h"
+#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/ListView.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -113,6 +118,23 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
     EXPECT_EQ(std::to_string(after), shownText("goldTxt"));
     EXPECT_EQ(1, count(shownTexts("tipText"),
                        "得到了:金币 x " + std::to_string(after - before) + ",库存  " + std::to_string(after)));
+}
+
+TEST_F(OnTheManor, AMintThatCannotBeSavedShowsItsFailureNotAGain) {
+    const int before = data::Item::getInstance()->getUserItemAmountByIID(100101);
+    sqlite3 *save = DBConnector::getInstance()->open("", false, false)->handle();
+    // The disk is full from here: every commit fails.
+    sqlite3_commit_hook(save, [](void *) { return 1; }, nullptr);
+    ASSERT_TRUE(Player::tap("alchemyBtnArea"));
+    Player::stepSeconds(0.5f);
+    sqlite3_commit_hook(save, nullptr, nullptr);
+    EXPECT_EQ(before, data::Item::getInstance()->getUserItemAmountByIID(100101));
+    EXPECT_EQ(std::to_string(before), shownText("goldTxt"));
+    const std::vector<std::string> tips = shownTexts("tipText");
+    EXPECT_EQ(1, count(tips, data::Lang::getInstance()->getWord(ManorMainLayer::MINT_FAILED_TEXT)))
+        << ::testing::PrintToString(tips);
+    for (const std::string &tip : tips)
+        EXPECT_EQ(std::string::npos, tip.find("得到了")) << tip;
 }
 
 TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
