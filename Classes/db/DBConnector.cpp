@@ -46,8 +46,7 @@ DBConnector::~DBConnector() {
 }
 
 bool DBConnector::deleteSave(const std::string &name) {
-    const std::string file =
-        platform::Files::join(platform::Files::writableDir(), name.empty() ? DBSqlite::DB_NAME : name);
+    const std::string file = DBSqlite::pathOf(name);
     destroyInstance();
     for (const char *suffix : {"-wal", "-shm", "-journal"})
         platform::Files::remove(file + suffix);

@@ -92,7 +92,7 @@ DBSqlite::~DBSqlite() { close(); }
 bool DBSqlite::setDB(const std::string &name) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     close();
-    filePath = platform::Files::writableDir() + name;
+    filePath = pathOf(name);
     sqlite3 *handle = nullptr;
     int code = sqlite3_open_v2(filePath.c_str(), &handle,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -127,6 +127,10 @@ bool DBSqlite::setDB(const std::string &name) {
 }
 
 bool DBSqlite::setDB() { return setDB(DB_NAME); }
+
+std::string DBSqlite::pathOf(const std::string &name) {
+    return platform::Files::join(platform::Files::writableDir(), name.empty() ? DB_NAME : name);
+}
 
 void DBSqlite::close() {
     std::lock_guard<std::recursive_mutex> guard(lock);

@@ -2,12 +2,17 @@
 // screens themselves. Each subsystem keeps its own block.
 #include "Classes/shell/ScreenRegistry.h"
 
+#include "Classes/manor/Achievement.h"
 #include "Classes/manor/Build.h"
 #include "Classes/manor/CollectionLayer.h"
+#include "Classes/manor/HeroLayer.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Produce.h"
 #include "Classes/manor/Resouce.h"
+#include "Classes/manor/Settings.h"
 #include "Classes/manor/Shop.h"
+#include "Classes/manor/Sudden.h"
+#include "Classes/manor/Talent.h"
 #include "Classes/shell/Gateway.h"
 
 namespace {
@@ -26,7 +31,13 @@ void registerManorScreens() {
 }
 
 // --- manor screens: settings, heroes, talents, achievements, sudden events ---
-void registerManorExtraScreens() {}
+void registerManorExtraScreens() {
+    Manor::registerPanel(Manor::SETTINGS, [] { return platform::NodePtr(Settings::create()); });
+    Manor::registerPanel(Manor::HERO, [] { return platform::NodePtr(HeroLayer::create()); });
+    Manor::registerPanel(Manor::TALENT, [] { return platform::NodePtr(Talent::create()); });
+    Manor::registerPanel(Manor::ACHIEVEMENT, [] { return platform::NodePtr(Achievement::create()); });
+    Manor::registerSudden([](const platform::VariantMap &sudden) { return platform::NodePtr(Sudden::create(sudden)); });
+}
 
 // --- ranking screens ---
 void registerRankingScreens() {}

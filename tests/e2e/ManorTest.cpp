@@ -153,7 +153,9 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
         ASSERT_TRUE(Player::tap(area));
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
-        ASSERT_TRUE(Player::tap("backBtnArea")) << Player::dump();
+        // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
+        if (!Player::tap("gobackBtnArea") && !Player::tap("backBtnArea") && !Player::tap("gobackArea"))
+            Player::pressBack();
         Player::stepSeconds(1);
         EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
     }

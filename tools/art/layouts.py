@@ -626,7 +626,7 @@ def hero_update():
     model = row("itemmodel", 720, 120, [
         text("heroname", "", 30, 80, 28, C_CREAM, ph=120, align="left"),
         text("condition", "", 30, 35, 22, C_DIM, ph=120, align="left"),
-        button("targetHeroBtn", 610, 60, "btn", "进阶", ph=120)])
+        button("targetHeroBtn", 600, 60, "btn", "进阶", size=(200, 80), ph=120)])
     head = row("itemmodel_0", 720, 60, [text(None, "选择进阶目标", 360, 30, 26, C_CREAM, ph=60)], bg=None)
     quitm = row("quitmodel", 720, 110, [button("quit", 360, 55, "btn_red", "返回", ph=110)], bg=None)
     lst = N("listview", "list", size=[720, 640], anchor=[0.5, 0.5], pos=[480, 640], itemMargin=8,
@@ -721,18 +721,20 @@ def rank_name():
 
 
 def sudden():
+    """The code hides "rmb" and moves "confirm" to the x of "cancel": accept then stands above refuse, both
+    centred."""
     w, h = 760, 700
     return popup("panel", w, h, [
         image(None, "icon_sudden.png", w / 2, 600, ph=h),
-        text("cueText", "", w / 2, 500, 32, C_GOLD, ph=h),
-        text("messageText", "", w / 2, 380, 26, C_CREAM, ph=h, box=(680, 160)),
-        text("tipText", "", w / 2, 240, 24, C_DIM, ph=h),
-        group("rmb", w / 2, 190, 300, 50, [image(None, "icon_rmb.png", 40, 25, (44, 44), ph=50),
-                                           text(None, "", 80, 25, 26, C_GOLD, ph=50, align="left")], ph=h),
-        group("confirm", w / 2 - 150, 90, 240, 88, [button("btn", 120, 44, "btn_gold", ph=88),
-                                                    text("text", "确定", 120, 44, 30, C_CREAM, ph=88)], ph=h),
-        group("cancel", w / 2 + 150, 90, 240, 88, [button("btn", 120, 44, "btn", ph=88),
-                                                   text(None, "取消", 120, 44, 30, C_CREAM, ph=88)], ph=h),
+        text("cueText", "", w / 2, 510, 32, C_GOLD, ph=h),
+        text("messageText", "", w / 2, 390, 26, C_CREAM, ph=h, box=(680, 150)),
+        text("tipText", "", w / 2, 290, 24, C_DIM, ph=h),
+        group("rmb", w / 2 + 180, 200, 300, 50, [image(None, "icon_rmb.png", 40, 25, (44, 44), ph=50),
+                                                 text(None, "", 80, 25, 26, C_GOLD, ph=50, align="left")], ph=h),
+        group("confirm", w / 2 - 150, 200, 320, 88, [button("btn", 160, 44, "btn_gold", size=(320, 88), ph=88),
+                                                     text("text", "确定", 160, 44, 30, C_CREAM, ph=88)], ph=h),
+        group("cancel", w / 2, 84, 320, 88, [button("btn", 160, 44, "btn", size=(320, 88), ph=88),
+                                             text(None, "取消", 160, 44, 30, C_CREAM, ph=88)], ph=h),
     ])
 
 
