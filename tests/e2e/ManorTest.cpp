@@ -150,14 +150,16 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
                              "collectionTextArea", "ventureTextArea", "warehouseBtnArea"}) {
         SCOPED_TRACE(area);
-        ASSERT_TRUE(Player::tap(area));
+        std::string why;
+        ASSERT_TRUE(Player::tap(area, &why)) << why << "\n" << Player::dump();
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
         // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
-        if (!Player::tap("gobackBtnArea") && !Player::tap("backBtnArea") && !Player::tap("gobackArea"))
+        if (!Player::tap("gobackBtnArea") && !Player::tap("gobackBtnAra") && !Player::tap("backBtnArea") &&
+            !Player::tap("gobackArea"))
             Player::pressBack();
         Player::stepSeconds(1);
-        EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
+        EXPECT_NE(nullptr, Player::findReachable("alchemyBtnArea")) << Player::dump();
     }
 }
 
