@@ -83,6 +83,8 @@ class Manor : public platform::Layer {
     platform::Node *preInitCheck(int id);
     platform::NodePtr makePanel(int id);
     void closeCurrent();
+    // Puts the board and the tips on the panel of that id, as that panel lays them out.
+    void giveOverlays(int id);
     void slideTo(float x, bool centre);
     void armSuddenTimer();
     void swipe(const platform::Touch &touch);

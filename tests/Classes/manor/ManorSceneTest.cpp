@@ -7,6 +7,8 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/Summary.h"
+#include "Classes/shell/LayerBase.h"
+#include "Classes/shell/Notice.h"
 #include "platform/scene/Action.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
@@ -113,6 +115,49 @@ TEST(Manor, SwipesMoveOnlyFarEnoughAndOnlyToUnlockedPanels) {
         Player::stepSeconds(1);
         EXPECT_EQ(c.layer, manor->getCurrentLayer());
     }
+}
+
+namespace {
+bool boardIsOn(const platform::Node *panel) {
+    for (const platform::Node *n = Notice::getInstance()->peekBoard(); n; n = n->getParent())
+        if (n == panel) return true;
+    return false;
+}
+} // namespace
+
+TEST(Manor, EveryPanelShownGetsTheMessageBoard) {
+    // A screen that leaves the board to the manor, like one whose refresh shows nothing of its own.
+    struct Bare : platform::ui::Layout, LayerBase {
+        void removeSelf() override { removeFromParent(false); }
+        void updateProperty() override {}
+    };
+    for (int id : {Manor::SETTINGS, Manor::BUILD, Manor::COLLECTION, Manor::ACHIEVEMENT}) {
+        SCOPED_TRACE(id);
+        ShellScene shell;
+        Manor::registerPanel(id, [] { return std::make_shared<Bare>(); });
+        data::Guid::getInstance()->clearAllGuid();
+        Manor *manor = openManor(shell);
+        ASSERT_TRUE(boardIsOn(manor->getMainLayer()));
+        manor->showLayer(id);
+        Player::stepSeconds(1);
+        EXPECT_TRUE(boardIsOn(manor->getLayer(id)));
+        manor->showLayer(Manor::MAIN);
+        Player::stepSeconds(1);
+        EXPECT_TRUE(boardIsOn(manor->getMainLayer()));
+        Manor::registerPanel(id, nullptr);
+    }
+}
+
+TEST(Manor, AManorThatOpensOnTheBuildPanelKeepsTheBoardThere) {
+    ShellScene shell;
+    data::Guid::getInstance()->clearAllGuid();
+    // As a restart resuming a lesson on the build panel does: the panel is shown before the manor enters.
+    Manor *manor = Manor::getInstance(GoManorType::kEnterFromElsewhere);
+    manor->showLayer(Manor::BUILD);
+    shell.scene()->addChild(manor->self());
+    Player::stepSeconds(2);
+    EXPECT_EQ(Manor::BUILD, manor->getCurrentLayer());
+    EXPECT_TRUE(boardIsOn(manor->getLayer(Manor::BUILD)));
 }
 
 TEST(Manor, ASuddenCheckComesAfterAHundredSecondsOnOneScreen) {
