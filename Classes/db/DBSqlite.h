@@ -36,6 +36,8 @@ struct UpgradeReport {
     Action action = Unchanged;
     int rowsImported = 0;
     std::string message; // empty on success; names table, file and line on a failure
+    // Stored columns holding data that a copy left behind (the save was copied to save.db.bak first).
+    std::vector<std::string> droppedColumns;
     bool ok() const { return action != Failed; }
 };
 
@@ -57,6 +59,10 @@ class DBSqlite {
     // Why the last setDB failed: SQLITE_CORRUPT (damaged, the quick check failed), SQLITE_NOTADB,
     // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_FULL...; 0 when the save is open.
     int openError() const { return openFailure; }
+    // The copy an upgrade makes before it drops stored columns that hold data: save.db.bak beside the save.
+    std::string backupPath() const { return filePath + ".bak"; }
+    // Copies the whole save, as it is now, into `path` (SQLite's backup API, so an open transaction's view).
+    bool backupTo(const std::string &path);
     bool setDB();
     // Closes the handle (the save's reset does this before it deletes the files).
     void close();
