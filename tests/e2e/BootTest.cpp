@@ -224,10 +224,14 @@ TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GameSession game;
+        // The save reports the error while the boot brings the modules up, as the first one comes up.
+        const int code = c.code;
+        Gateway::setModuleObserver([code](const std::string &name) {
+            if (name != data::Modules::bootOrder().front().name) return;
+            int payload = code;
+            platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
+        });
         game.launch();
-        // The save reports the error while the boot brings the modules up.
-        int code = c.code;
-        platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
         Player::stepSeconds(40);
         ASSERT_TRUE(Gateway::bootFailed());
         const std::string shown = shownText("bootError");
