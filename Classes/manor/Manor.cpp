@@ -4,6 +4,7 @@
 
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
@@ -204,8 +205,13 @@ void Manor::onExit() {
 
 platform::NodePtr Manor::makePanel(int id) {
     auto it = factories().find(id);
-    if (it != factories().end() && it->second)
+    if (it != factories().end() && it->second) {
         if (platform::NodePtr panel = it->second()) return panel;
+        // The screen could not be made (its layout is missing or broken): a tip says so once the panel is on
+        // show (moving the tips clears them), and the placeholder with its back button stands in rather than an
+        // empty panel.
+        brokenPanel = true;
+    }
     auto placeholder = PlaceholderLayer::create(id, titleOf(id));
     placeholder->setName(std::string("placeholder") + std::to_string(id));
     return placeholder;
@@ -325,6 +331,10 @@ void Manor::showLayer(int id) {
     }
     current = id;
     armSuddenTimer();
+    if (brokenPanel) {
+        brokenPanel = false;
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(SCREEN_BROKEN_TEXT), 1);
+    }
 }
 
 void Manor::shutLayer(int id) {

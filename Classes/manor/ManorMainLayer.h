@@ -34,6 +34,9 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
 
     static std::shared_ptr<ManorMainLayer> create();
 
+    // False when the panel's layout could not be read (the panel is then empty).
+    bool isLoaded() const { return root != nullptr; }
+
     void removeSelf() override {}
     void updateProperty() override { refreshPurse(); }
 

@@ -7,6 +7,7 @@
 #include "Classes/data/Modules.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/audio/Audio.h"
@@ -67,6 +68,8 @@ const char *const kSaveDamaged = "存档 save.db 已损坏或无法读取，游�
                                  "请修复或移走这个文件后重新启动游戏。";
 const char *const kDataBroken = "游戏数据文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
 const char *const kDiskFull = "存档无法写入：磁盘已满或文件大小受到限制，游戏无法继续。\n请腾出空间后重新启动游戏。";
+const char *const kScreenBroken =
+    "游戏的界面文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
 const char *const kReadOnly = "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。";
 
 void noteError(int code) {
@@ -260,6 +263,14 @@ void Gateway::loadAlready() {
     loading->runRest();
 }
 
+void Gateway::failBoot(const char *message, const char *why) {
+    stopWatch();
+    failed = true;
+    bootMessage = message;
+    platform::log(platform::LogLevel::Error, "the boot stopped: %s", why);
+    loading->showError(bootMessage);
+}
+
 void Gateway::failBoot() {
     stopWatch();
     failed = true;
@@ -293,7 +304,15 @@ void Gateway::initNextScene() {
     };
     platform::ScenePtr scene;
     if (value("depart").asInt() == 1 && crusadeFactory()) scene = crusadeFactory()(value("sid").asInt());
-    if (!scene) scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
+    if (!scene) {
+        scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
+        // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
+        if (!Manor::getInstance(GoManorType::kFetch)->getMainLayer()->isLoaded()) {
+            Manor::destory();
+            failBoot(kScreenBroken, "the manor's layout cannot be read");
+            return;
+        }
+    }
     nextScene = scene;
 }
 

@@ -64,6 +64,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     void startJobs();
     void startModules();
     void failBoot();
+    // Stops the boot with this message (shown) and reason (logged).
+    void failBoot(const char *message, const char *why);
 
     std::shared_ptr<Loading> loading;
     int loadedTextures = 0;

@@ -264,6 +264,16 @@ TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
     fs::copy(fs::path(MANOR_RESOURCES_DIR) / "sql", resources.path() / "sql");
     std::ofstream(resources.path() / "sql" / "item.csv", std::ios::app) << "999999,\"a text that never ends\n";
 
+    // The manor's layout cut off halfway, as a failed copy would leave it.
+    testing_support::TempDir screens, fresh2;
+    copyResources(screens, "manor");
+    fs::copy(fs::path(MANOR_RESOURCES_DIR) / "manor", screens.path() / "manor");
+    {
+        const std::string layout = readFile((screens.path() / "manor" / "manor.json").string());
+        std::ofstream(screens.path() / "manor" / "manor.json", std::ios::binary | std::ios::trunc)
+            << layout.substr(0, layout.size() / 2);
+    }
+
     struct Case {
         const char *name;
         std::string args;
@@ -279,6 +289,11 @@ TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
          "--data-dir '" + fresh.dir() + "' --resources '" + resources.dir() + "'",
          "",
          "游戏数据文件有误",
+         {}},
+        {"broken main screen layout",
+         "--data-dir '" + fresh2.dir() + "' --resources '" + screens.dir() + "'",
+         "",
+         "游戏的界面文件有误",
          {}},
     };
     for (const Case &c : cases) {

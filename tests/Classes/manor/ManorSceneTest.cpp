@@ -3,6 +3,7 @@
 #include "tests/Classes/shell/ShellFixture.h"
 
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
@@ -146,6 +147,26 @@ TEST(Manor, EveryPanelShownGetsTheMessageBoard) {
         EXPECT_TRUE(boardIsOn(manor->getMainLayer()));
         Manor::registerPanel(id, nullptr);
     }
+}
+
+TEST(Manor, AScreenThatCannotBeMadeSaysSoAndLeavesAWayBack) {
+    ShellScene shell;
+    // The shop's screen whose layout is broken: its factory makes nothing.
+    Manor::registerPanel(Manor::SHOP, [] { return platform::NodePtr(); });
+    data::Guid::getInstance()->clearAllGuid();
+    Manor *manor = openManor(shell);
+    manor->showLayer(Manor::SHOP);
+    Player::stepSeconds(1);
+    std::vector<std::string> tips;
+    for (platform::Node *n = Player::find("tipText"); n; n = nullptr)
+        tips.push_back(Player::textOf(n));
+    EXPECT_EQ(std::vector<std::string>{data::Lang::getInstance()->getWord(Manor::SCREEN_BROKEN_TEXT)}, tips);
+    // Not an empty screen: the placeholder with its back button.
+    std::string why;
+    EXPECT_TRUE(Player::tap("backBtnArea", &why)) << why;
+    Player::stepSeconds(1);
+    EXPECT_EQ(Manor::MAIN, manor->getCurrentLayer());
+    Manor::registerPanel(Manor::SHOP, nullptr);
 }
 
 TEST(Manor, AManorThatOpensOnTheBuildPanelKeepsTheBoardThere) {
