@@ -349,7 +349,11 @@ TEST(Boot, ABrokenDataFileShowsAMessageInsteadOfAnEndlessBar) {
     Player::stepSeconds(40);
     EXPECT_TRUE(Gateway::bootFailed());
     EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));
-    EXPECT_FALSE(shownText("bootError").empty());
+    // The modules before the broken table have already written (the player's date among them): the message
+    // claims only that the progress is still there, not that the save is untouched.
+    const std::string shown = shownText("bootError");
+    EXPECT_NE(std::string::npos, shown.find("游戏数据文件有误")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("未作任何改动")) << shown;
 }
 
 TEST(Boot, ComingBackAfterAnHourReportsTheSettledGain) {
