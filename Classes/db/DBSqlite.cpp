@@ -132,6 +132,23 @@ std::string DBSqlite::pathOf(const std::string &name) {
     return platform::Files::join(platform::Files::writableDir(), name.empty() ? DB_NAME : name);
 }
 
+void DBSqlite::beginFirstStart() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!db) return;
+    firstStart = true;
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
+bool DBSqlite::finishFirstStart() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!firstStart || !db) return db != nullptr;
+    firstStart = false;
+    // The checkpoint writes the log into the file and syncs both: the one wait for the disk of a first start.
+    const int code = sqlite3_exec(db, "PRAGMA synchronous=FULL;PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) reportError(code, "PRAGMA wal_checkpoint(FULL)");
+    return code == SQLITE_OK;
+}
+
 void DBSqlite::close() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (!db) return;

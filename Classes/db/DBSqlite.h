@@ -59,6 +59,14 @@ class DBSqlite {
     // Why the last setDB failed: SQLITE_CORRUPT (damaged, the quick check failed), SQLITE_NOTADB,
     // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_FULL...; 0 when the save is open.
     int openError() const { return openFailure; }
+    // A first start (the save was just created) commits without waiting for the disk until finishFirstStart,
+    // which makes it all durable in one sync: a process killed on the way loses nothing committed, and a power
+    // cut can only take the new save back to an earlier whole state that the next start completes again.
+    void beginFirstStart();
+    // Back to waiting for the disk at each commit, after one checkpoint that syncs the first start's work.
+    bool finishFirstStart();
+    bool inFirstStart() const { return firstStart; }
+
     // The copy an upgrade makes before it drops stored columns that hold data: save.db.bak beside the save.
     std::string backupPath() const { return filePath + ".bak"; }
     // Copies the whole save, as it is now, into `path` (SQLite's backup API, so an open transaction's view).
@@ -131,6 +139,7 @@ class DBSqlite {
     int transactionDepth = 0;
     bool transactionFailed = false;
     int openFailure = 0;
+    bool firstStart = false;
     // Statements on a save that is not open are reported once, not once each.
     bool closedReported = false;
 };

@@ -232,7 +232,7 @@ UpgradeReport DBSqlite::upgradePlayerTable(const std::string &table, const std::
     if (!stored.empty() && sameSchema(stored, createSql)) return report;
 
     if (stored.empty()) {
-        CommitWithoutDiskWait relaxed(db, transactionDepth == 0);
+        CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && !firstStart);
         db::Transaction tx(this);
         query(createSql);
         if (!tx.commit()) return failed("table " + table + ": cannot be created");
@@ -311,7 +311,7 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
         if (count >= static_cast<int>(parser->rowCount())) return report;
     }
 
-    CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && options.keepColumns.empty());
+    CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && options.keepColumns.empty() && !firstStart);
     db::Transaction tx(this);
     bool kept = false;
     bool ok = snapshotKept(*this, table, options, kept);

@@ -31,6 +31,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     // Errors of the save from the very first module on count against the boot.
     Gateway::watchSaveErrors();
+    Gateway::openSave();
     registerScreens();
     preSound();
     initResoucePath();

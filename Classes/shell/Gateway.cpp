@@ -5,6 +5,7 @@
 
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
+#include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
@@ -26,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -104,6 +106,15 @@ void Gateway::watchSaveErrors() {
             ++saveErrors;
             if (arg.data) noteError(*static_cast<int *>(arg.data));
         });
+}
+
+void Gateway::openSave() {
+    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
+    std::error_code ec;
+    const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
+    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    // A save made by this start commits without waiting for the disk until the boot's modules are up.
+    if (first && save->isOpen()) save->beginFirstStart();
 }
 
 bool Gateway::modulesReady() { return ready.load(); }
@@ -191,6 +202,9 @@ void Gateway::startModules() {
             if (moduleObserver()) moduleObserver()(name);
             step();
         });
+        // A save this start made waits for the disk once, here, for all the boot wrote into it.
+        DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+        if (save->inFirstStart()) save->finishFirstStart();
         const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
