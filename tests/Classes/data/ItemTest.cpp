@@ -2,6 +2,7 @@
 #include "Classes/data/Item.h"
 
 #include "Classes/data/User.h"
+#include "tests/fixtures/data/FixtureIds.h"
 #include "tests/support/TempSave.h"
 
 #include <climits>
@@ -18,16 +19,7 @@ using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
-constexpr int GOLD = 100101;
-constexpr int WHEAT = 110101;
-constexpr int BREAD = 110102;
-constexpr int WATER = 110103;
-constexpr int FOOD = 110104;
-constexpr int KEY = 110105;
-constexpr int TOOL1 = 110201;
-constexpr int TOOL2 = 110202;
-constexpr int MINT1 = 110301;
-constexpr int MINT2 = 110302;
+using namespace fixture_ids::items;
 
 const std::vector<std::string> ITEM_TABLES = {"user_item", "user_product", "user_shop"};
 

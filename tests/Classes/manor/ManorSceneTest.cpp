@@ -2,6 +2,7 @@
 // timer, and the description bubble.
 #include "tests/Classes/shell/ShellFixture.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
@@ -21,6 +22,7 @@
 
 using platform::testing::Player;
 using testing_support::ShellScene;
+namespace button = data::button;
 
 namespace {
 
@@ -29,8 +31,8 @@ void unlock(ShellScene &shell, std::initializer_list<int> buttons) {
     data::Task::getInstance(); // its tables
     for (int id : buttons)
         shell.save.db()->query("INSERT OR IGNORE INTO user_task (uid, tid, complete) SELECT 1, tid, 1 FROM task_result "
-                               "WHERE type = 310101 AND type_id = " +
-                               std::to_string(id));
+                               "WHERE type = " +
+                               std::to_string(data::Task::RES_BUTTON) + " AND type_id = " + std::to_string(id));
 }
 
 Manor *openManor(ShellScene &shell) {
@@ -99,11 +101,11 @@ TEST(Manor, SwipesMoveOnlyFarEnoughAndOnlyToUnlockedPanels) {
         int layer;
     };
     const Case cases[] = {
-        {"short swipe left", {110900, 111000}, -300, Manor::MAIN},
+        {"short swipe left", {button::COLLECTION, button::VENTURE}, -300, Manor::MAIN},
         {"left, collection locked", {}, -400, Manor::MAIN},
-        {"left, collection open", {110900}, -400, Manor::COLLECTION},
-        {"right, expedition locked", {110900}, 400, Manor::MAIN},
-        {"right, expedition open", {111000}, 400, Manor::VENTURE},
+        {"left, collection open", {button::COLLECTION}, -400, Manor::COLLECTION},
+        {"right, expedition locked", {button::COLLECTION}, 400, Manor::MAIN},
+        {"right, expedition open", {button::VENTURE}, 400, Manor::VENTURE},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
