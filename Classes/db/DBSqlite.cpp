@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 using platform::LogLevel;
 
 const std::string DBSqlite::DB_NAME = "save.db";

@@ -15,12 +15,8 @@ namespace db {
 class Transaction;
 }
 
-using platform::Variant;
-using platform::VariantList;
-using platform::VariantMap;
-
 // Values bound to the "?" of a statement, in order: from outside the program, values never go into the text.
-using DBParams = std::vector<Variant>;
+using DBParams = std::vector<platform::Variant>;
 
 // How the import of a static-data table keeps the player's own progress held in some of its columns.
 struct UpgradeOptions {
@@ -43,6 +39,10 @@ struct UpgradeReport {
 
 class DBSqlite {
   public:
+    using Variant = platform::Variant;
+    using VariantList = platform::VariantList;
+    using VariantMap = platform::VariantMap;
+
     static const std::string DB_NAME; // "save.db"
     static const std::string DB_ERR;  // "databaseError"
 

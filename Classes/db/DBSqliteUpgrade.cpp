@@ -15,6 +15,10 @@
 #include <map>
 #include <memory>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 using platform::LogLevel;
 
 namespace {

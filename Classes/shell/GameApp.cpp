@@ -12,6 +12,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/ScreenRegistry.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/UIConstants.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Files.h"
 #include "platform/net/console/Console.h"
@@ -27,7 +28,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // Past a file-size limit a write must fail (SQLite reports it and the boot says so), not end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     platform::Director *director = platform::Director::getInstance();
-    director->setDesignResolutionSize(960, 1280);
+    director->setDesignResolutionSize(ui_constants::DESIGN_WIDTH, ui_constants::DESIGN_HEIGHT);
     director->setAnimationInterval(1.0 / 60);
     // Errors of the save from the very first module on count against the boot.
     Gateway::watchSaveErrors();
@@ -69,11 +70,7 @@ void GameApp::backgroundGain() {
         Gateway::whenModulesReady([] { backgroundGain(); });
         return;
     }
-    platform::Variant crusade = data::Crusade::getInstance()->getUserCrusade();
-    if (crusade.isMap()) {
-        auto it = crusade.asMap().find("depart");
-        if (it != crusade.asMap().end() && it->second.asBool()) return;
-    }
+    if (data::Crusade::getInstance()->getUserCrusade().get("depart").asBool()) return;
     postGainReport();
 }
 

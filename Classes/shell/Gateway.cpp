@@ -312,12 +312,9 @@ void Gateway::initNextScene() {
     waitingForModules().clear();
     for (auto &fn : waiting)
         fn();
-    auto value = [this](const char *key) {
-        auto it = userCrusade->find(key);
-        return it == userCrusade->end() ? platform::Variant() : it->second;
-    };
     platform::ScenePtr scene;
-    if (value("depart").asInt() == 1 && crusadeFactory()) scene = crusadeFactory()(value("sid").asInt());
+    if (platform::lookup(*userCrusade, "depart").asInt() == 1 && crusadeFactory())
+        scene = crusadeFactory()(platform::lookup(*userCrusade, "sid").asInt());
     if (!scene) {
         scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
         // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
@@ -336,9 +333,8 @@ void Gateway::gotoManor() {
                                              platform::CallFunc::create([this] { gotoManor(); })));
         return;
     }
-    auto it = userCrusade->find("depart");
     SoundManager *sound = SoundManager::getInstance();
-    if (it != userCrusade->end() && it->second.asInt() == 1) {
+    if (platform::lookup(*userCrusade, "depart").asInt() == 1) {
         sound->stopMusic();
         sound->playMusic(-3);
     } else if (!platform::Audio::shared().isMusicPlaying()) {

@@ -153,7 +153,7 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
         std::string why;
         ASSERT_TRUE(Player::tap(area, &why)) << why << "\n" << Player::dump();
         Player::stepSeconds(1);
-        EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+        EXPECT_NE(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
         // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
         if (!Player::tap("gobackBtnArea") && !Player::tap("gobackBtnAra") && !Player::tap("backBtnArea") &&
             !Player::tap("gobackArea"))

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 namespace {
 const std::string kItem = "CREATE TABLE item (iid INTEGER PRIMARY KEY, name TEXT NOT NULL, price INTEGER DEFAULT 0)";
 const std::string kItemCsv = "iid,name,price\n100101,金币,1\n100102,宝石,50\n";

@@ -36,7 +36,7 @@ void unlock(ShellScene &shell, std::initializer_list<int> buttons) {
 }
 
 Manor *openManor(ShellScene &shell) {
-    Manor *manor = Manor::getInstance(2);
+    Manor *manor = Manor::getInstance(GoManorType::kEnterFromElsewhere);
     shell.scene()->addChild(manor->self());
     Player::stepSeconds(2);
     return manor;

@@ -4,7 +4,7 @@
 
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
-#include "platform/testing/DemoScene.h"
+#include "tests/platform/testing/DemoScene.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
