@@ -7,6 +7,7 @@
 #include "Classes/data/Modules.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
+#include "Classes/debug/DebugCommand.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/shell/Loading.h"
@@ -175,7 +176,7 @@ void Gateway::gameInit() {
     if (started) return;
     started = true;
     startJobs();
-    if (console > 0 && !platform::Console::shared().running()) platform::Console::shared().start(console, "127.0.0.1");
+    if (console > 0 && !platform::Console::shared().running()) DebugCommand::launch(console);
 }
 
 void Gateway::startJobs() {

@@ -3,3 +3,9 @@
 #pragma once
 
 void registerScreens();
+
+// Each subsystem registers its own screens, in a file beside them.
+void registerManorScreens();      // Classes/manor/ManorScreens.cpp
+void registerManorExtraScreens(); // Classes/manor/ManorExtraScreens.cpp
+void registerRankingScreens();    // Classes/manor/RankingScreens.cpp
+void registerExpeditionScreens(); // Classes/crusade/ExpeditionScreens.cpp

@@ -155,9 +155,10 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
         // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
-        if (!Player::tap("gobackBtnArea") && !Player::tap("gobackBtnAra") && !Player::tap("backBtnArea") &&
-            !Player::tap("gobackArea"))
-            Player::pressBack();
+        bool tapped = false;
+        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "gobacktBtnArea", "backBtnArea", "gobackArea"})
+            if (!tapped) tapped = Player::tap(back);
+        if (!tapped) Player::pressBack();
         Player::stepSeconds(1);
         EXPECT_NE(nullptr, Player::findReachable("alchemyBtnArea")) << Player::dump();
     }
@@ -188,12 +189,14 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     testing_support::TempDir dir;
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
-    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
-        << err;
-    err.clear();
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+    for (const char *name : {"carriageNum", "gobacktBtnArea"}) {
+        SCOPED_TRACE(name);
+        err.clear();
+        EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap " + name, true, err));
+        EXPECT_NE(std::string::npos,
+                  err.find(std::string("--tap ") + name + ": " + name + " is outside the visible window"))
+            << err;
+    }
 }
 
 TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
@@ -203,7 +206,7 @@ TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
     EXPECT_NE(std::string::npos, out.find("alchemyBtnArea [layout]")) << out;
     EXPECT_EQ(std::string::npos, out.find("ventureLayer")) << out;
     EXPECT_EQ(std::string::npos, out.find("collectionLayer")) << out;
-    EXPECT_EQ(std::string::npos, out.find("placeholderTitle")) << out;
+    EXPECT_EQ(std::string::npos, out.find("carriageNum")) << out;
 }
 
 TEST(HeadlessRunner, FingerGesturesReachTheGame) {
