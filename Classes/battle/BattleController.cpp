@@ -93,6 +93,7 @@ bool BattleController::init(const platform::VariantMap &p, BattleViewController 
 
 void BattleController::onEnter() {
     platform::Layer::onEnter();
+    if (started) return;
     startFrame = platform::Director::getInstance()->getTotalFrames();
     if (view) {
         const st_BaseData team = player->getBaseData();
@@ -100,7 +101,8 @@ void BattleController::onEnter() {
         view->setPlayerHP(team.currentLife, team.maxLife);
         view->setMonsterHP(foe.currentLife, foe.maxLife);
     }
-    if (!isScheduled("battleStart")) scheduleOnce([this](float) { battleStart(); }, 1.0f, "battleStart");
+    started = true;
+    scheduleOnce([this](float) { battleStart(); }, 1.0f, "battleStart");
 }
 
 void BattleController::onExit() {

@@ -91,6 +91,8 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
     Outcome outcome = Outcome::None;
     // Set once the battle has chosen its way out, so no second popup or scene change follows.
     bool leaving = false;
+    // The battle begins on the first entry only.
+    bool started = false;
     unsigned long long startFrame = 0;
     std::vector<LogEntry> log;
 };

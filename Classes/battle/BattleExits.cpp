@@ -1,46 +1,44 @@
-// Where the battle leaves to. The expedition screens are not in this build yet: the map is an empty scene
-// and the popups close at once, so a battle can still be played to its end.
+// Where the battle leaves to: the expedition's map and popups, and the manor after a defeat.
 #include "Classes/battle/BattleExits.h"
 
+#include "Classes/crusade/BattleChoice.h"
+#include "Classes/crusade/BuildClearPop.h"
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/SettlementLayer.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/manor/Manor.h"
-#include "platform/scene/Director.h"
-#include "platform/scene/Scene.h"
 
 namespace battle_exit {
 
 namespace {
-
-// A popup that gives way on its first frame.
-platform::NodePtr passThrough(const char *name, std::function<void()> then) {
-    auto node = platform::Node::create();
-    node->setName(name);
-    node->scheduleOnce(
-        [raw = node.get(), then = std::move(then)](float) {
-            if (then) then();
-            raw->removeFromParent();
-        },
-        0.0f, "close");
-    return node;
-}
-
+int currentStage() { return data::Crusade::getInstance()->getUserCrusade().get("sid").asInt(); }
 } // namespace
 
-void toMap(bool) {
-    auto scene = platform::Scene::create();
-    scene->setName("CrusadeMapScene");
-    platform::Director::getInstance()->replaceScene(scene);
+void toMap(bool fade) {
+    if (fade)
+        CrusadeMap::goToCrusadeMapScene(currentStage(), false);
+    else
+        CrusadeMap::goToCrusadeMapSceneNoFade(currentStage());
 }
 
 void toManor() { Manor::goToManorScene(GoManorType::kEnterFromElsewhere); }
 
-platform::NodePtr makeSettlement(const platform::Variant &, std::function<void()> onExit) {
-    return passThrough("settlement", std::move(onExit));
+platform::NodePtr makeSettlement(const platform::Variant &drops, std::function<void()> onExit) {
+    auto settlement = SettlementLayer::create(drops.asList());
+    if (settlement) settlement->setCloseAction(std::move(onExit));
+    return settlement;
 }
 
-platform::NodePtr makeBuildClear(std::function<void()> onSure) { return passThrough("buildClear", std::move(onSure)); }
+platform::NodePtr makeBuildClear(std::function<void()> onSure) {
+    auto popup = BuildClearPop::create();
+    if (popup) popup->setCloseAction(std::move(onSure));
+    return popup;
+}
 
 platform::NodePtr makeEnterChoice() {
-    return passThrough("enterChoice", [] { toMap(true); });
+    auto popup = BattleChoice::create();
+    if (popup) popup->setCloseAction([] { toMap(true); });
+    return popup;
 }
 
 } // namespace battle_exit

@@ -51,12 +51,12 @@ class AKilledExpedition : public ::testing::Test {
     }
 
     // The headless runner on this save: the boot, then `steps`, a dump, and a wait it never finishes.
-    void runAndKill(const std::vector<std::string> &steps, std::string &out) {
+    void runAndKill(const std::vector<std::string> &steps, std::string &out, const char *marker = "partyCell") {
         std::vector<std::string> args{"--data-dir", game.writableDir(), "--seed", "3", "--seconds", "15"};
         args.insert(args.end(), steps.begin(), steps.end());
         for (const char *a : {"--dump", "--realtime", "--seconds", "600"})
             args.emplace_back(a);
-        ASSERT_TRUE(runHeadlessAndKill(args, "partyCell", out)) << out;
+        ASSERT_TRUE(runHeadlessAndKill(args, marker, out)) << out;
     }
 
     GameSession game;
@@ -76,7 +76,8 @@ TEST_F(AKilledExpedition, WithTheSpoilsScreenOpenNothingComesBackTwice) {
 
     // Killed while the spoils screen (shown again at boot) has just packed one unit.
     std::string out;
-    runAndKill({"--tap", "dropItem", "--seconds", "1"}, out);
+    // The spoils screen covers the map, so its list is what the dump shows.
+    runAndKill({"--tap", "dropItem", "--seconds", "1"}, out, "droplist");
     EXPECT_NE(std::string::npos, out.find("droplist")) << out;
 
     game.startAgain();

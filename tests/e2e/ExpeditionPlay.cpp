@@ -13,11 +13,13 @@
 #include "platform/testing/Player.h"
 #include "platform/ui/TMXTiledMap.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,14 +204,17 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
     }
     char buf[4096];
     bool seen = false;
-    while (!seen) {
+    // A game that never shows the marker is killed all the same, after a minute of wall time at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) continue;
         const ssize_t n = read(pipeFds[0], buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
         seen = out.find(marker) != std::string::npos;
     }
-    // Let the rest of the dump arrive (it is flushed in one go), then kill the game where it stands.
-    if (seen) kill(pid, SIGKILL);
+    kill(pid, SIGKILL);
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -189,14 +189,13 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     testing_support::TempDir dir;
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
-    for (const char *name : {"carriageNum", "gobacktBtnArea"}) {
-        SCOPED_TRACE(name);
-        err.clear();
-        EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap " + name, true, err));
-        EXPECT_NE(std::string::npos,
-                  err.find(std::string("--tap ") + name + ": " + name + " is outside the visible window"))
-            << err;
-    }
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobacktBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap gobacktBtnArea: gobacktBtnArea is outside the visible window"))
+        << err;
+    err.clear();
+    // The collection panel lies to the right.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobackArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("gobackArea is outside the visible window")) << err;
 }
 
 TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
