@@ -347,6 +347,10 @@ std::string Player::whyUnreachable(const Node *node) {
     return reasonFor(node, currentOrder());
 }
 
+bool Player::isShown(const Node *node) {
+    return node && isVisible(node) && shownOnScreen(node, currentOrder());
+}
+
 Vec2 Player::tapPoint(const Node *node) {
     const Place place = placeOf(node);
     return place.on ? centre(place.rect) : centreOf(node);

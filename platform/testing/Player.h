@@ -48,6 +48,9 @@ class Player {
     static Rect onScreenRect(const Node *node);
     // "" when a finger can reach the node (at the centre of its on-screen part), else why not.
     static std::string whyUnreachable(const Node *node);
+    // What an eye sees of the node: it and its parents visible, part of it in the window (and inside its
+    // clipping parents), not hidden behind a solid panel drawn in front of it. The screen listing's rule.
+    static bool isShown(const Node *node);
     // Where a tap on the node lands: the centre of its on-screen part.
     static Vec2 tapPoint(const Node *node);
     // The window in design coordinates: (0, 0) bottom left, the design width wide.
