@@ -4,6 +4,7 @@
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/core/LibDate.h"
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -198,7 +199,7 @@ VariantList Building::getUserGainList() {
 }
 
 void Building::addUserBuild(int bid) {
-    Task::getInstance()->setBtnShowNew(110200); // the build button
+    Task::getInstance()->setBtnShowNew(button::BUILD);
     // The housing's one row moves along its range as it grows: unlocking it again must not add a second row.
     std::string same = isSupport(bid) ? SUPPORT_RANGE : "bid = " + std::to_string(bid);
     if (db->getOne("SELECT COUNT(*) FROM user_build WHERE uid = ? AND " + same, {uid}).asInt() == 0)

@@ -5,6 +5,7 @@
 
 #include "Classes/core/LibDate.h"
 #include "Classes/data/Achievement.h"
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
@@ -323,7 +324,7 @@ bool Item::isProduceDisposable(int iid) {
 }
 
 void Item::addUserProduct(int iid) {
-    Task::getInstance()->setBtnShowNew(110500); // the production button
+    Task::getInstance()->setBtnShowNew(button::PRODUCE);
     db->query("REPLACE INTO user_product (uid, iid, cdate) VALUES (?, ?, ?)", {uid, iid, User::getTimeDate(0)});
 }
 
@@ -345,7 +346,7 @@ void Item::shopItemShow(int fid, int iid) {
 }
 
 void Item::shopItemShow(int iid) {
-    Task::getInstance()->setBtnShowNew(110400); // the store button
+    Task::getInstance()->setBtnShowNew(button::STORE);
     shopItemShow(MANOR_SHOP, iid);
 }
 

@@ -1,4 +1,5 @@
-// Drops every data module and the save's connection; a module added to the game gets its destroy call here.
+// The data modules' one list: the boot's order, the modules made after it, and the end of them all; a module
+// added to the game gets its line in the list and its destroy call here.
 #include "Classes/data/Modules.h"
 
 #include "Classes/data/Achievement.h"
@@ -18,6 +19,39 @@
 #include "Classes/db/DBConnector.h"
 
 namespace data {
+
+const std::vector<Modules::Module> &Modules::bootOrder() {
+    static const std::vector<Module> modules = {
+        {"User", [] { User::getInstance(); }},         {"Game", [] { Game::getInstance(); }},
+        {"Task", [] { Task::getInstance(); }},         {"Achievement", [] { Achievement::getInstance(); }},
+        {"Building", [] { Building::getInstance(); }}, {"Crusade", [] { Crusade::getInstance(); }},
+        {"Item", [] { Item::getInstance(); }},         {"Monster", [] { Monster::getInstance(); }},
+        {"Role", [] { Role::getInstance(); }},         {"Stage", [] { Stage::getInstance(); }},
+        {"Talent", [] { Talent::getInstance(); }},     {"Board", [] { Board::getInstance(); }},
+    };
+    return modules;
+}
+
+const std::vector<Modules::Module> &Modules::afterBoot() {
+    static const std::vector<Module> modules = {
+        {"Guid", [] { Guid::getInstance(); }},
+        {"Lang", [] { Lang::getInstance(); }},
+    };
+    return modules;
+}
+
+void Modules::makeBootModules(const std::function<void(const std::string &name)> &made) {
+    for (const Module &m : bootOrder()) {
+        m.make();
+        if (made) made(m.name);
+    }
+}
+
+void Modules::makeAll() {
+    makeBootModules();
+    for (const Module &m : afterBoot())
+        m.make();
+}
 
 void Modules::destroyAll() {
     Board::destoryInstance();

@@ -108,7 +108,17 @@ Variant Stage::getStageMap(int sid) {
     const int height = stage.get("height").asInt();
     const int count =
         db->getOne("SELECT COUNT(*) FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid)).asInt();
-    if (count != width * height) addUserStageMap(sid);
+    if (count != width * height) {
+        // A stage made smaller in the catalogue keeps what the player made of the cells still inside it; only
+        // a map with cells missing is made anew, in the same transaction.
+        db::Transaction transaction(db);
+        const bool kept =
+            dropCellsOutside(sid, width, height) &&
+            db->getOne("SELECT COUNT(*) FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid))
+                    .asInt() == width * height;
+        if (!kept && !addUserStageMap(sid)) transaction.fail();
+        transaction.commit();
+    }
 
     VariantList rows(height > 0 ? height : 0, Variant(VariantList{}));
     loadedCells.assign(rows.size(), {});
@@ -150,6 +160,7 @@ bool Stage::addUserStageMap(int sid) {
     const std::string clearColumns =
         midX >= 5 ? "x > " + num(midX - 5) + " AND x < " + num(midX + 5) : std::string("0");
     db::Transaction transaction(db);
+    if (!dropCellsOutside(sid, width, height)) return false;
     for (int y = 0; y < height; ++y) {
         const std::string fog = clearAround(y, midY) ? "CASE WHEN " + clearColumns + " THEN 0 ELSE 1 END" : "1";
         const std::string sql = "WITH RECURSIVE xs(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM xs WHERE x + 1 < " +
@@ -197,6 +208,11 @@ bool Stage::addUserStageMap(int sid) {
         }
     }
     return transaction.commit();
+}
+
+bool Stage::dropCellsOutside(int sid, int width, int height) {
+    return db->query("DELETE FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid) +
+                     " AND (x < 0 OR y < 0 OR x >= " + num(width) + " OR y >= " + num(height) + ")");
 }
 
 void Stage::addMapCoord(int sid, int fid, unsigned x, unsigned y) {

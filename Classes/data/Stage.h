@@ -53,6 +53,8 @@ class Stage : public custom::Event, public custom::Memories {
     // Generates the player's map of the stage in one transaction; false leaves the save as it was.
     bool addUserStageMap(int sid);
     void addMapCoord(int sid, int fid, unsigned x, unsigned y);
+    // Deletes the stage's cells outside width × height (a stage made smaller in the catalogue).
+    bool dropCellsOutside(int sid, int width, int height);
     platform::Variant getStageMapByCoord(int sid, int x, int y);
     platform::Variant getStageMapByID(int id);
     platform::Variant getPortal(int sid);

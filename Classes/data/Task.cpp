@@ -83,19 +83,6 @@ constexpr int COND_FIELDS = 430203;
 constexpr int COND_COUNTER = 510202;
 constexpr int FIELDS_COUNTER = 110202;
 
-// Result types.
-constexpr int RES_ITEM = 410101;
-constexpr int RES_PRODUCT_ADD = 410102;
-constexpr int RES_PRODUCT_DEL = 410104;
-constexpr int RES_BUILD = 410202;
-constexpr int RES_WORKER = 410203;
-constexpr int RES_ROLE = 410301;
-constexpr int RES_SHOP = 410402;
-constexpr int RES_STAGE = 430202;
-constexpr int RES_TALENT = 510101;
-constexpr int RES_ACHIEVEMENT = 510201;
-constexpr int RES_BUTTON = 310101;
-
 bool isPercentSudden(int tid) { return tid == 160304 || tid == 160305 || tid == 160306; }
 
 // floor(have × percent / 100) without overflow, capped at INT_MAX.

@@ -36,6 +36,20 @@ class Task : public custom::Event, public custom::Memories {
     static const std::string SUDDEN_CONFIRM; // "suddenConfirm"
     static const std::string SUDDEN_CANCEL;  // "suddenCancel"
 
+    // The result types of task_result rows: what a completed task grants. Screens that react to a completed
+    // task switch on these.
+    static constexpr int RES_ITEM = 410101;        // items into the warehouse
+    static constexpr int RES_PRODUCT_ADD = 410102; // a product the production screen can make
+    static constexpr int RES_PRODUCT_DEL = 410104; // a product taken off that screen
+    static constexpr int RES_BUILD = 410202;       // a building that can be raised
+    static constexpr int RES_WORKER = 410203;      // a worker that can be hired
+    static constexpr int RES_ROLE = 410301;        // a hero
+    static constexpr int RES_SHOP = 410402;        // goods the shop sells
+    static constexpr int RES_STAGE = 430202;       // a stage to set out for
+    static constexpr int RES_TALENT = 510101;      // a talent
+    static constexpr int RES_ACHIEVEMENT = 510201; // an achievement
+    static constexpr int RES_BUTTON = 310101;      // a main panel button (see ButtonIds.h)
+
     // A sudden event never comes within this many seconds of the last answered one.
     static constexpr int SUDDEN_PAUSE = 100;
 

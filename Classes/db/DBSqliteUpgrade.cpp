@@ -9,7 +9,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <atomic>
+#include <map>
 #include <memory>
 
 using platform::LogLevel;
@@ -44,6 +47,23 @@ std::string joinColumns(const std::vector<std::string> &columns, const std::stri
 
 bool sameSchema(const std::string &stored, const std::string &wanted) {
     return webdevlib::trimmed(stored) == webdevlib::trimmed(wanted);
+}
+
+// A column whose declared type asks for numbers (SQLite's integer, real and numeric affinities).
+bool numericType(std::string type) {
+    for (char &c : type)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+        type.find("TEXT") != std::string::npos || type.find("BLOB") != std::string::npos || type.empty())
+        return false;
+    return true;
+}
+
+bool isNumber(const std::string &text) {
+    if (text.empty()) return true; // an empty cell leaves the column's default
+    char *end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
 }
 
 std::atomic<int> upgradeFailureCount{0};
@@ -231,6 +251,40 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
         ok = ok && query(createSql);
     }
     unsigned failedLine = 0;
+    std::string fault = "the import failed and was undone, the old rows stay";
+    // The header must name columns the table has, and a numeric column must get numbers: a word there would
+    // be stored as text and read as 0 (a price of nothing, a mint that gives nothing).
+    std::vector<bool> numeric(parser->columnCount(), false);
+    if (ok) {
+        Variant info = getAll("SELECT name, type FROM pragma_table_info(?)", {Variant(table)});
+        std::map<std::string, std::string> types;
+        for (const Variant &row : info.asList())
+            types[row.get("name").asString()] = row.get("type").asString();
+        std::string unknown;
+        for (unsigned i = 0; i < parser->columnCount(); ++i) {
+            auto found = types.find(parser->getHeaderElement(i));
+            if (found == types.end())
+                unknown += (unknown.empty() ? "" : ", ") + parser->getHeaderElement(i);
+            else
+                numeric[i] = numericType(found->second);
+        }
+        if (!unknown.empty()) {
+            ok = false;
+            failedLine = 1;
+            fault = "the header names columns the table does not have: " + unknown;
+        }
+    }
+    for (unsigned r = 0; ok && r < parser->rowCount(); ++r) {
+        const csv::Row &row = parser->getRow(r);
+        const std::vector<std::string> &values = row.getValues();
+        for (size_t v = 0; ok && v < values.size() && v < numeric.size(); ++v) {
+            if (!numeric[v] || isNumber(values[v])) continue;
+            ok = false;
+            failedLine = row.line;
+            fault = "column " + parser->getHeaderElement(static_cast<unsigned>(v)) + " wants a number, not \"" +
+                    values[v] + "\"";
+        }
+    }
     if (ok && parser->rowCount() > 0) {
         std::string sql =
             "REPLACE INTO " + quoteIdentifier(table) + " (" + joinColumns(parser->getHeader()) + ") VALUES (";
@@ -264,8 +318,10 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
     if (ok && kept) ok = restoreKept(*this, table, options);
     if (!ok) {
         tx.rollback();
+        // A first start still gets the table, empty, so that every later read of it works.
+        if (stored.empty()) upgradePlayerTable(table, createSql);
         std::string where = failedLine ? " line " + std::to_string(failedLine) : "";
-        return failed("table " + table + ": " + file + where + ": the import failed and was undone, the old rows stay");
+        return failed("table " + table + ": " + file + where + ": " + fault);
     }
     if (!tx.commit()) return failed("table " + table + ": " + file + ": the import could not be saved");
     report.action = stored.empty() ? UpgradeReport::Created

@@ -2,6 +2,7 @@
 // exist a placeholder stands in, so no button or swipe leads nowhere.
 #include "Classes/manor/Manor.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/ManorMainLayer.h"
@@ -244,12 +245,12 @@ void Manor::showLayer(int id) {
     switch (id) {
     case COLLECTION:
         if (LayerBase *layer = asLayerBase(collectionLayer.get())) layer->updateProperty();
-        data::Task::getInstance()->buttonCheck(110900);
+        data::Task::getInstance()->buttonCheck(data::button::COLLECTION);
         slideTo(-w, false);
         break;
     case VENTURE:
         if (LayerBase *layer = asLayerBase(ventureLayer.get())) layer->updateProperty();
-        data::Task::getInstance()->buttonCheck(111000);
+        data::Task::getInstance()->buttonCheck(data::button::VENTURE);
         slideTo(w, false);
         break;
     case MAIN:
@@ -335,13 +336,13 @@ void Manor::swipe(const platform::Touch &touch) {
     auto at = [x](float where) { return std::abs(x - where) < 1; };
     if (dx > w / 3 && x < w - 1) {
         if (at(0)) {
-            if (hasButton(111000)) showLayer(VENTURE);
+            if (hasButton(data::button::VENTURE)) showLayer(VENTURE);
         } else if (at(-w)) {
             showLayer(MAIN);
         }
     } else if (dx < -w / 3 && x > 1 - w) {
         if (at(0)) {
-            if (hasButton(110900)) showLayer(COLLECTION);
+            if (hasButton(data::button::COLLECTION)) showLayer(COLLECTION);
         } else if (at(w)) {
             showLayer(MAIN);
         } else if (at(2 * w)) {

@@ -347,7 +347,7 @@ void ManorMainLayer::onTaskCompleted(const platform::VariantMap &task) {
         };
         const int type = value("type"), id = value("type_id");
         switch (type) {
-        case 310101:
+        case data::Task::RES_BUTTON:
             if (isFirstGroup(id)) {
                 if (platform::Node *visual = getButton(id)) {
                     visual->setVisible(true);
@@ -360,16 +360,16 @@ void ManorMainLayer::onTaskCompleted(const platform::VariantMap &task) {
                 data::Guid::getInstance()->showGuid(0);
             }
             break;
-        case 410202:
+        case data::Task::RES_BUILD:
             newDot(BUILD, true);
             tasks->setBtnShowNew(BUILD);
             data::Guid::getInstance()->showGuid(0);
             break;
-        case 410402:
+        case data::Task::RES_SHOP:
             newDot(STORE, true);
             tasks->setBtnShowNew(STORE);
             break;
-        case 410102:
+        case data::Task::RES_PRODUCT_ADD:
             newDot(PRODUCE, true);
             tasks->setBtnShowNew(PRODUCE);
             break;

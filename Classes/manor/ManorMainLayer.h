@@ -2,6 +2,7 @@
 // manor screen, each shown once a completed task has unlocked it and laid out by how many are shown.
 #pragma once
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/shell/LayerBase.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
@@ -17,15 +18,16 @@ class Text;
 
 class ManorMainLayer : public platform::ui::Layout, public LayerBase {
   public:
-    static constexpr int MINT = 110100;
-    static constexpr int BUILD = 110200;
-    static constexpr int WAREHOUSE = 110300;
-    static constexpr int STORE = 110400;
-    static constexpr int PRODUCE = 110500;
-    static constexpr int HERO = 110600;
-    static constexpr int SETTINGS = 110800;
-    static constexpr int COLLECTION = 110900;
-    static constexpr int VENTURE = 111000;
+    // The button ids (named once in Classes/data/ButtonIds.h).
+    static constexpr int MINT = data::button::MINT;
+    static constexpr int BUILD = data::button::BUILD;
+    static constexpr int WAREHOUSE = data::button::WAREHOUSE;
+    static constexpr int STORE = data::button::STORE;
+    static constexpr int PRODUCE = data::button::PRODUCE;
+    static constexpr int HERO = data::button::HERO;
+    static constexpr int SETTINGS = data::button::SETTINGS;
+    static constexpr int COLLECTION = data::button::COLLECTION;
+    static constexpr int VENTURE = data::button::VENTURE;
 
     static std::shared_ptr<ManorMainLayer> create();
 

@@ -3,18 +3,8 @@
 // change it causes is handed to the main thread.
 #include "Classes/shell/Gateway.h"
 
-#include "Classes/data/Achievement.h"
-#include "Classes/data/Board.h"
-#include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
-#include "Classes/data/Game.h"
-#include "Classes/data/Item.h"
-#include "Classes/data/Monster.h"
-#include "Classes/data/Role.h"
-#include "Classes/data/Stage.h"
-#include "Classes/data/Talent.h"
-#include "Classes/data/Task.h"
-#include "Classes/data/User.h"
+#include "Classes/data/Modules.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Loading.h"
@@ -56,19 +46,6 @@ Gateway::CrusadeSceneFactory &crusadeFactory() {
 std::function<void(const std::string &)> &moduleObserver() {
     static std::function<void(const std::string &)> observer;
     return observer;
-}
-
-// The boot's modules in the order they must come up: later ones read the tables of earlier ones.
-const std::vector<std::pair<const char *, void (*)()>> &bootModules() {
-    static const std::vector<std::pair<const char *, void (*)()>> modules = {
-        {"User", [] { data::User::getInstance(); }},         {"Game", [] { data::Game::getInstance(); }},
-        {"Task", [] { data::Task::getInstance(); }},         {"Achievement", [] { data::Achievement::getInstance(); }},
-        {"Building", [] { data::Building::getInstance(); }}, {"Crusade", [] { data::Crusade::getInstance(); }},
-        {"Item", [] { data::Item::getInstance(); }},         {"Monster", [] { data::Monster::getInstance(); }},
-        {"Role", [] { data::Role::getInstance(); }},         {"Stage", [] { data::Stage::getInstance(); }},
-        {"Talent", [] { data::Talent::getInstance(); }},     {"Board", [] { data::Board::getInstance(); }},
-    };
-    return modules;
 }
 
 void stopWatch() {
@@ -168,11 +145,10 @@ void Gateway::startModules() {
         const auto step = [&report] { report([](Gateway &g) { g.loading->setprogressAdd(2); }); };
         // Each module's tables come up in transactions of their own. One transaction around them all would hold
         // the save's lock while the modules take their creation locks, the reverse of every other thread's order.
-        for (const auto &[name, make] : bootModules()) {
-            make();
+        data::Modules::makeBootModules([&step](const std::string &name) {
             if (moduleObserver()) moduleObserver()(name);
             step();
-        }
+        });
         const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
@@ -186,10 +162,9 @@ void Gateway::startModules() {
 
 void Gateway::initDataModules() {
     // The boot runs this list on the worker that gameInit starts; this form makes them on the calling thread.
-    for (const auto &[name, make] : bootModules()) {
-        make();
+    data::Modules::makeBootModules([](const std::string &name) {
         if (moduleObserver()) moduleObserver()(name);
-    }
+    });
 }
 
 void Gateway::setModuleObserver(std::function<void(const std::string &)> observer) {

@@ -3,7 +3,18 @@
 
 void HeadlessArgs::add(const std::string &flag, const std::string &valueName, const std::string &help,
                        Handler handler) {
-    flags.push_back(Flag{flag, valueName, help, std::move(handler)});
+    flags.push_back(Flag{flag, valueName, help, std::move(handler), {}, {}, nullptr});
+}
+
+void HeadlessArgs::add(const std::string &flag, const std::vector<std::string> &required,
+                       const std::vector<std::string> &optional, const std::string &help, ListHandler handler) {
+    std::string valueName;
+    for (const std::string &r : required)
+        valueName += (valueName.empty() ? "" : " ") + r;
+    for (const std::string &o : optional)
+        valueName += (valueName.empty() ? "[" : " [") + o + "]";
+    Flag f{flag, valueName, help, nullptr, required, optional, std::move(handler)};
+    flags.push_back(std::move(f));
 }
 
 const HeadlessArgs::Flag *HeadlessArgs::find(const std::string &name) const {
@@ -27,6 +38,33 @@ bool HeadlessArgs::parse(int argc, const char *const *argv, std::string &error) 
         if (!flag) {
             error = "unknown argument " + arg + " (try --help)";
             return false;
+        }
+        if (flag->listHandler) {
+            if (inlineValue) {
+                error = arg + " takes its values as separate arguments (" + flag->valueName + ")";
+                return false;
+            }
+            std::vector<std::string> values;
+            for (const std::string &name : flag->required) {
+                if (i + 1 >= argc || find(argv[i + 1])) {
+                    error = arg + " needs " + flag->valueName + " (" + name + " is missing)";
+                    return false;
+                }
+                values.push_back(argv[++i]);
+            }
+            for (std::size_t o = 0; o < flag->optional.size(); ++o) {
+                if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) break;
+                values.push_back(argv[++i]);
+            }
+            std::string reason;
+            if (!flag->listHandler(values, reason)) {
+                std::string given;
+                for (const std::string &v : values)
+                    given += " " + v;
+                error = arg + ": " + (reason.empty() ? "bad values" + given : reason);
+                return false;
+            }
+            continue;
         }
         if (flag->valueName.empty()) {
             if (inlineValue) {

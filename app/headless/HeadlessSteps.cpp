@@ -2,6 +2,7 @@
 // (unless --realtime asks for the real clocks).
 #include "HeadlessSteps.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,14 @@ namespace {
 platform::HeadlessRenderer &renderer() {
     static platform::HeadlessRenderer headless;
     return headless;
+}
+
+// A finite number written whole, within [lo, hi].
+bool parseNumber(const std::string &text, double lo, double hi, double &out) {
+    if (text.empty()) return false;
+    char *end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
 }
 
 bool parseWhole(const std::string &text, long long &out) {
@@ -103,7 +112,8 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  });
                  return true;
              });
-    args.add("--tap", "NAME", "tap the visible node of that name as a finger would (fails when none is visible)",
+    args.add("--tap", "NAME",
+             "tap the node of that name as a finger would: it must be visible, inside the window and not covered",
              [this](const std::string &v, std::string &why) {
                  if (v.empty()) {
                      why = "wants the name of a node";
@@ -111,12 +121,115 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  }
                  steps_.push_back([this, v](std::string &error) {
                      if (!ensureStarted(error)) return false;
-                     if (platform::testing::Player::tap(v)) {
+                     std::string reason;
+                     if (platform::testing::Player::tap(v, &reason)) {
                          frames(1);
                          return true;
                      }
-                     error = "--tap " + v + ": no visible node of that name on the screen";
+                     error = "--tap " + v + ": " + reason;
                      return false;
+                 });
+                 return true;
+             });
+    // --long-press NAME [SECONDS] and --hold NAME SECONDS: the same finger, the time optional or not.
+    auto press = [this](const std::string &flag, double defaultSeconds) {
+        return [this, flag, defaultSeconds](const std::vector<std::string> &v, std::string &why) {
+            double seconds = defaultSeconds;
+            if (v[0].empty()) {
+                why = "wants the name of a node";
+                return false;
+            }
+            if (v.size() > 1 && !parseNumber(v[1], 0, 600, seconds)) {
+                why = "wants a number of seconds from 0 to 600 after the name";
+                return false;
+            }
+            const std::string name = v[0];
+            steps_.push_back([this, flag, name, seconds](std::string &error) {
+                if (!ensureStarted(error)) return false;
+                std::string reason;
+                if (platform::testing::Player::longPress(name, static_cast<float>(seconds), &reason)) {
+                    frames(1);
+                    return true;
+                }
+                error = flag + " " + name + ": " + reason;
+                return false;
+            });
+            return true;
+        };
+    };
+    args.add("--long-press", {"NAME"}, {"SECONDS"},
+             "hold a finger on the node of that name for SECONDS (default 1), then lift it (same rule as --tap)",
+             press("--long-press", 1));
+    args.add("--hold", {"NAME", "SECONDS"}, {},
+             "put a finger down on the node of that name, keep it there SECONDS, lift it (same rule as --tap)",
+             press("--hold", 0));
+    args.add("--tap-at", {"X", "Y"}, {},
+             "tap the point (X, Y) in design coordinates: 960 wide, (0, 0) at the bottom left of the window",
+             [this](const std::vector<std::string> &v, std::string &why) {
+                 double x = 0, y = 0;
+                 if (!parseNumber(v[0], -1e6, 1e6, x) || !parseNumber(v[1], -1e6, 1e6, y)) {
+                     why = "wants two numbers, X and Y";
+                     return false;
+                 }
+                 const platform::Vec2 at(static_cast<float>(x), static_cast<float>(y));
+                 steps_.push_back([this, at, v](std::string &error) {
+                     if (!ensureStarted(error)) return false;
+                     if (!fingerCanGo("--tap-at " + v[0] + " " + v[1], {at}, error)) return false;
+                     platform::testing::Player::tapAt(at);
+                     frames(1);
+                     return true;
+                 });
+                 return true;
+             });
+    args.add("--drag", {"X1", "Y1", "X2", "Y2"}, {"SECONDS"},
+             "drag a finger from (X1, Y1) to (X2, Y2) in design coordinates over SECONDS (default 0.5)",
+             [this](const std::vector<std::string> &v, std::string &why) {
+                 double c[4] = {};
+                 for (int i = 0; i < 4; ++i)
+                     if (!parseNumber(v[static_cast<std::size_t>(i)], -1e6, 1e6, c[i])) {
+                         why = "wants four numbers X1 Y1 X2 Y2, then the seconds if any";
+                         return false;
+                     }
+                 double seconds = 0.5;
+                 if (v.size() > 4 && !parseNumber(v[4], 0, 600, seconds)) {
+                     why = "wants a number of seconds from 0 to 600 after X1 Y1 X2 Y2";
+                     return false;
+                 }
+                 const platform::Vec2 from(static_cast<float>(c[0]), static_cast<float>(c[1]));
+                 const platform::Vec2 to(static_cast<float>(c[2]), static_cast<float>(c[3]));
+                 steps_.push_back([this, from, to, seconds](std::string &error) {
+                     if (!ensureStarted(error)) return false;
+                     if (!fingerCanGo("--drag", {from}, error)) return false;
+                     platform::testing::Player::dragBetween(from, to, static_cast<float>(seconds));
+                     frames(1);
+                     return true;
+                 });
+                 return true;
+             });
+    args.add("--pinch", {"SCALE"}, {"SECONDS"},
+             "two fingers at the window's centre spread (SCALE > 1) or close (SCALE < 1) over SECONDS (default 0.5)",
+             [this](const std::vector<std::string> &v, std::string &why) {
+                 double scale = 1, seconds = 0.5;
+                 if (!parseNumber(v[0], 0.05, 20, scale)) {
+                     why = "wants a scale from 0.05 to 20 (the fingers' distance at the end over that at the start)";
+                     return false;
+                 }
+                 if (v.size() > 1 && !parseNumber(v[1], 0, 600, seconds)) {
+                     why = "wants a number of seconds from 0 to 600 after the scale";
+                     return false;
+                 }
+                 steps_.push_back([this, scale, seconds](std::string &error) {
+                     if (!ensureStarted(error)) return false;
+                     const platform::Rect win = platform::testing::Player::window();
+                     const platform::Vec2 centre(win.midX(), win.midY());
+                     // The fingers start 150 apart either side of the centre and must stay in the window.
+                     const float reach = 150 * static_cast<float>(std::max(1.0, scale));
+                     if (!fingerCanGo("--pinch", {centre - platform::Vec2(reach, 0), centre + platform::Vec2(reach, 0)},
+                                      error))
+                         return false;
+                     platform::testing::Player::pinchAt(centre, static_cast<float>(scale), static_cast<float>(seconds));
+                     frames(1);
+                     return true;
                  });
                  return true;
              });
@@ -170,7 +283,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  consoleStep(static_cast<int>(port));
                  return true;
              });
-    args.add("--dump", "", "print the screen's visible named nodes, one a line, with their texts",
+    args.add("--dump", "", "print the named nodes on screen and not covered, one a line, with their texts",
              [this](const std::string &, std::string &) {
                  steps_.push_back([this](std::string &error) {
                      if (!ensureStarted(error)) return false;
@@ -206,6 +319,25 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
              });
 }
 
+bool HeadlessSteps::fingerCanGo(const std::string &what, const std::vector<platform::Vec2> &points,
+                                std::string &error) const {
+    const platform::Rect win = platform::testing::Player::window();
+    for (platform::Vec2 p : points) {
+        if (!win.contains(p)) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, ": (%.0f, %.0f) is outside the visible window (0, 0) to (%.0f, %.0f)", p.x,
+                          p.y, win.maxX(), win.maxY());
+            error = what + buf;
+            return false;
+        }
+    }
+    if (platform::Director::getInstance()->isInTransition()) {
+        error = what + ": a scene fade is under way; touches wait for its end";
+        return false;
+    }
+    return true;
+}
+
 bool HeadlessSteps::ensureStarted(std::string &error) {
     if (started_) return true;
     platform::Director *director = platform::Director::getInstance();
@@ -213,6 +345,8 @@ bool HeadlessSteps::ensureStarted(std::string &error) {
     director->setFrameSize(500, 720);
     director->setSimulated(!realtime_);
     director->setCanvas(&renderer().canvas());
+    // A finger held down (long press, drag, pinch) lets the runner's own frames pass.
+    platform::testing::Player::setFrameDriver(kFrame, [this](int n) { frames(n); });
     if (!host_.launch || !host_.launch()) {
         error = "the game did not launch";
         return false;

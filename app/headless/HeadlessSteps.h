@@ -1,6 +1,6 @@
-// The headless runner's steps: frames, simulated seconds, the seed, the clock, taps, the back key, going to
-// the background and back, the console, screenshots and dumps of the screen, run in the order they were given
-// once the game has launched.
+// The headless runner's steps: frames, simulated seconds, the seed, the clock, taps, long presses, holds, drags
+// and pinches, the back key, going to the background and back, the console, screenshots and dumps of the
+// screen, run in the order they were given once the game has launched.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HeadlessArgs.h"
+#include "platform/scene/Geometry.h"
 
 class HeadlessSteps {
   public:
@@ -34,6 +35,8 @@ class HeadlessSteps {
   private:
     using Step = std::function<bool(std::string &error)>;
     bool ensureStarted(std::string &error);
+    // The points are inside the visible window and no fade holds touches back; else false with the reason.
+    bool fingerCanGo(const std::string &what, const std::vector<platform::Vec2> &points, std::string &error) const;
     void frames(long long count);
 
     std::vector<Step> steps_;

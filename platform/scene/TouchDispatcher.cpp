@@ -79,8 +79,7 @@ struct TouchDispatcher::Impl {
         for (; f != fixed.end() && (*f)->priority < 0; ++f)
             out.push_back((*f)->listener);
         if (root && !bound.empty()) {
-            std::vector<Node *> drawn;
-            collectVisible(root, drawn);
+            const std::vector<Node *> drawn = TouchDispatcher::visibleInDrawingOrder(root);
             for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
                 auto b = bound.find(*it);
                 if (b == bound.end()) continue;
@@ -122,6 +121,12 @@ struct TouchDispatcher::Impl {
         }
     }
 };
+
+std::vector<Node *> TouchDispatcher::visibleInDrawingOrder(Node *root) {
+    std::vector<Node *> out;
+    if (root) collectVisible(root, out);
+    return out;
+}
 
 TouchDispatcher::TouchDispatcher() : impl_(std::make_unique<Impl>()) {}
 TouchDispatcher::~TouchDispatcher() { removeAll(); }

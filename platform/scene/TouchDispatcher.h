@@ -110,6 +110,10 @@ class TouchDispatcher {
     // Touches currently down.
     std::size_t activeTouches() const;
 
+    // The visible nodes of a subtree in drawing order, back to front: the order in which node-bound listeners
+    // are asked, front-most first (what a finger can reach is decided the same way by platform/testing).
+    static std::vector<Node *> visibleInDrawingOrder(Node *root);
+
     // A listener that has claimed the touch gives it up: it gets onTouchCancelled and no more phases.
     void cancelClaim(const std::shared_ptr<TouchListener> &l, int touchId);
 

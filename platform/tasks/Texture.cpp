@@ -9,12 +9,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/base/Log.h"
 
 namespace platform {
 
 namespace {
+
+// The largest picture side the loader accepts.
+constexpr png_uint_32 MAX_SIDE = 8192;
 // Opaque pictures (the full-screen backdrops) decode as packed RGB; widening them by hand is several times
 // quicker than the general converter, which the boot would otherwise pay on every start.
 SDL_Surface *widenRgb(SDL_Surface *rgb) {
@@ -35,12 +39,16 @@ SDL_Surface *widenRgb(SDL_Surface *rgb) {
 
 // Every start decodes the boot's full-screen pictures, so PNG files are read straight into RGBA rows. The
 // stream's own checksum is left unchecked: the chunk checksums, still checked, cover the same bytes, and the
-// second pass over each picture was a third of its decoding time. Null when the file is no PNG or is damaged;
-// the caller then hands it to the general loader, which says what is wrong with it.
-void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// second pass over each picture was a third of its decoding time. Null when the file is no PNG (the caller then
+// hands it to the general loader) or is damaged (`damage` says why; a damaged PNG goes nowhere else, since the
+// general loader's own PNG reader can spin forever on some damaged chunk sequences).
+void pngFailed(png_structp png, png_const_charp message) {
+    if (auto *damage = static_cast<std::string *>(png_get_error_ptr(png))) *damage = message ? message : "damaged";
+    png_longjmp(png, 1);
+}
 void pngWarned(png_structp, png_const_charp) {}
 
-SDL_Surface *decodePng(const char *path) {
+SDL_Surface *decodePng(const char *path, std::string &damage) {
     std::FILE *file = std::fopen(path, "rb");
     if (!file) return nullptr;
     png_byte signature[8] = {};
@@ -49,7 +57,8 @@ SDL_Surface *decodePng(const char *path) {
         std::fclose(file);
         return nullptr;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
+    damage = "damaged";
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &damage, pngFailed, pngWarned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     // Set after the jump point and read after a jump back to it, hence volatile.
     SDL_Surface *volatile surface = nullptr;
@@ -63,6 +72,8 @@ SDL_Surface *decodePng(const char *path) {
     }
     png_init_io(png, file);
     png_set_sig_bytes(png, sizeof signature);
+    // No picture of the game comes near this; a damaged header must not ask for gigabytes.
+    png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
@@ -85,12 +96,30 @@ SDL_Surface *decodePng(const char *path) {
     std::free(rows);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
+    damage.clear();
     return surface;
 }
 } // namespace
 
 Texture::Texture(SDL_Surface *surface, std::string name)
     : surface_(surface), width_(surface->w), height_(surface->h), name_(std::move(name)) {}
+
+namespace {
+
+// Pictures that are not plain PNG go to the image library, but only in the raster formats it reads well; its
+// vector and layered-image readers are not needed by the game and leak on damaged files.
+SDL_Surface *loadOtherFormat(const char *path) {
+    SDL_RWops *file = SDL_RWFromFile(path, "rb");
+    if (!file) return nullptr;
+    if (!IMG_isJPG(file) && !IMG_isBMP(file) && !IMG_isWEBP(file)) {
+        SDL_RWclose(file);
+        IMG_SetError("not a PNG, JPEG, BMP or WebP picture");
+        return nullptr;
+    }
+    return IMG_Load_RW(file, 1);
+}
+
+} // namespace
 
 Texture::~Texture() {
     backend_.reset();
@@ -114,8 +143,13 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface *surface, const std::s
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string &path, const std::string &name) {
-    SDL_Surface *surface = path.empty() ? nullptr : decodePng(path.c_str());
-    if (!surface && !path.empty()) surface = IMG_Load(path.c_str());
+    std::string damage;
+    SDL_Surface *surface = path.empty() ? nullptr : decodePng(path.c_str(), damage);
+    if (!surface && !damage.empty()) {
+        log(LogLevel::Warn, "texture: cannot load \"%s\": damaged PNG (%s)", name.c_str(), damage.c_str());
+        return nullptr;
+    }
+    if (!surface && !path.empty()) surface = loadOtherFormat(path.c_str());
     if (!surface) {
         log(LogLevel::Warn, "texture: cannot load \"%s\"%s%s", name.c_str(), path.empty() ? " (file not found)" : ": ",
             path.empty() ? "" : IMG_GetError());

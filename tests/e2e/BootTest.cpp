@@ -6,6 +6,7 @@
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Modules.h"
 #include "Classes/data/User.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
@@ -116,12 +117,13 @@ TEST(Boot, AFreshFolderBootsIntoTheManor) {
     }
     EXPECT_TRUE(sawFade);
     EXPECT_FLOAT_EQ(100, barAtFade);
-    // 12 modules × 2 and one per two of the shipped pictures.
+    // Two for each boot module and one per two of the shipped pictures.
     const int pictures = static_cast<int>(platform::Files::readPlist("pic.plist").asList().size());
     ASSERT_GT(pictures, 1);
-    EXPECT_EQ(24 + pictures / 2, progressBeforeStretch);
-    const std::vector<std::string> order = {"User", "Game",    "Task", "Achievement", "Building", "Crusade",
-                                            "Item", "Monster", "Role", "Stage",       "Talent",   "Board"};
+    EXPECT_EQ(static_cast<int>(2 * data::Modules::bootOrder().size()) + pictures / 2, progressBeforeStretch);
+    std::vector<std::string> order;
+    for (const data::Modules::Module &m : data::Modules::bootOrder())
+        order.push_back(m.name);
     EXPECT_EQ(order, game.modulesMade());
 
     ASSERT_TRUE(game.bootToManor());

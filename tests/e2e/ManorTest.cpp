@@ -2,6 +2,7 @@
 // the buttons that lead to screens still to come; and the headless runner itself driven by a chain of flags.
 #include "tests/e2e/GameSession.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
@@ -129,8 +130,10 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
 
 TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     // Unlock every button, as the tasks would over a long game.
-    for (int id : {110200, 110300, 110400, 110500, 110600, 110800, 110900, 111000}) {
-        platform::VariantMap result{{"type", 310101}, {"type_id", id}};
+    namespace button = data::button;
+    for (int id : {button::BUILD, button::WAREHOUSE, button::STORE, button::PRODUCE, button::HERO, button::SETTINGS,
+                   button::COLLECTION, button::VENTURE}) {
+        platform::VariantMap result{{"type", data::Task::RES_BUTTON}, {"type_id", id}};
         platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
         data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
     }
@@ -166,4 +169,67 @@ TEST(HeadlessRunner, RefusesToTapWhatIsNotOnScreen) {
     std::string err;
     EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap noSuchButton --dump", true, err));
     EXPECT_NE(std::string::npos, err.find("headless: --tap noSuchButton: no visible node of that name"));
+}
+
+TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
+    testing_support::TempDir dir;
+    std::string err;
+    // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
+        << err;
+    err.clear();
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+}
+
+TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
+    testing_support::TempDir dir;
+    std::string out;
+    ASSERT_EQ(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --dump", false, out));
+    EXPECT_NE(std::string::npos, out.find("alchemyBtnArea [layout]")) << out;
+    EXPECT_EQ(std::string::npos, out.find("ventureLayer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("collectionLayer")) << out;
+    EXPECT_EQ(std::string::npos, out.find("placeholderTitle")) << out;
+}
+
+TEST(HeadlessRunner, FingerGesturesReachTheGame) {
+    // Where the mint sits on the desktop window's shape, found as the runner finds it.
+    platform::Vec2 mint;
+    {
+        GameSession game;
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(5);
+        platform::Node *area = Player::findReachable("alchemyBtnArea");
+        ASSERT_NE(nullptr, area);
+        mint = Player::tapPoint(area);
+    }
+    testing_support::TempDir dir;
+    std::string out;
+    const std::string at = std::to_string(static_cast<int>(mint.x)) + " " + std::to_string(static_cast<int>(mint.y));
+    // The mint rests 0.3 s after each coin.
+    EXPECT_EQ(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap-at " + at +
+                                 " --seconds 0.5 --long-press alchemyBtnArea --seconds 0.5 --hold alchemyBtnArea 0.5"
+                                 " --seconds 0.5 --long-press alchemyBtnArea 2 --drag 100 600 800 600"
+                                 " --drag 800 600 100 600 0.2 --pinch 1.5 --pinch 0.5 1 --seconds 1 --dump",
+                             false, out));
+    // A press of the mint however long is a tap of it: four of ten gold each.
+    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"40\"")) << out;
+}
+
+TEST(HeadlessRunner, RefusesFingersOutsideTheWindowAndBadGestureValues) {
+    testing_support::TempDir dir;
+    std::string err;
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 2 --tap-at 2000 5", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap-at 2000 5: (2000, 5) is outside the visible window")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --drag 1 2 3", true, err));
+    EXPECT_NE(std::string::npos, err.find("--drag needs X1 Y1 X2 Y2 [SECONDS]")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --hold alchemyBtnArea soon", true, err));
+    EXPECT_NE(std::string::npos, err.find("--hold: wants a number of seconds")) << err;
+    err.clear();
+    EXPECT_EQ(2, runHeadless("--data-dir '" + dir.dir() + "' --pinch 0", true, err));
+    EXPECT_NE(std::string::npos, err.find("--pinch: wants a scale")) << err;
 }

@@ -115,20 +115,8 @@ bool EconomySimulator::openSave() {
     platform::Random::shared().seed(options.seed);
     start = epochUTC(2026, 1, 5, 8);
     setClock(start);
-    // The boot's order of the data modules.
-    data::User::getInstance();
-    data::Game::getInstance();
-    data::Lang::getInstance();
-    data::Item::getInstance();
-    data::Building::getInstance();
-    data::Role::getInstance();
-    data::Stage::getInstance();
-    data::Monster::getInstance();
-    data::Crusade::getInstance();
-    data::Task::getInstance();
-    data::Achievement::getInstance();
-    data::Talent::getInstance();
-    data::Guid::getInstance();
+    // The boot's order of the data modules, then those made after it.
+    data::Modules::makeAll();
     db = DBConnector::getInstance()->open("", false, false);
     return db && db->getOne("SELECT COUNT(*) FROM item").asInt() > 0 &&
            db->getOne("SELECT COUNT(*) FROM stage").asInt() > 0;

@@ -3,7 +3,7 @@ real columns, keys are unique, and each schema text reads as SQLite will store i
 
 import re
 
-from .content import primary_key
+from .content import numeric_type, primary_key
 
 # Player tables are written by the game and ship no CSV, except the tutorial's groups, which ship their steps.
 PLAYER_TABLES_WITH_CSV = {"user_guid"}
@@ -49,6 +49,18 @@ def check(content, report):
             seen.add(f.value)
         if not data.rows:
             report.error(csv_path, data.header_line, 1, "%s.csv has a header and no rows" % name)
+        # A word in a numeric column would be stored as text and read as 0 by the game.
+        types = cat[name].types
+        numeric = [i for i, f in enumerate(data.header) if numeric_type(types.get(f.value, ""))]
+        for line, fields in data.rows:
+            for i in numeric:
+                if i >= len(fields) or not fields[i].value:
+                    continue
+                try:
+                    float(fields[i].value)
+                except ValueError:
+                    report.error(csv_path, line, fields[i].column, "column %s of %s wants a number, not '%s'"
+                                 % (data.header[i].value, name, fields[i].value))
         key = primary_key(cat[name].schema)
         if key and all(k in data.columns() for k in key):
             idx = [data.index(k) for k in key]

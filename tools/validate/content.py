@@ -15,10 +15,28 @@ class CatalogueTable:
         self.schema = schema
         self.line = line
         self.columns = parse_columns(schema)
+        self.types = parse_column_types(schema)
 
 
 def parse_columns(schema):
     """Column names of the CREATE TABLE statement at the start of a schema text."""
+    return [name for name, _ in column_definitions(schema)]
+
+
+def parse_column_types(schema):
+    """Each column's declared type (upper case, "" when none), by name."""
+    return dict(column_definitions(schema))
+
+
+def numeric_type(declared):
+    """SQLite's integer, real and numeric affinities: a column that wants numbers."""
+    if not declared:
+        return False
+    return not any(word in declared for word in ("CHAR", "CLOB", "TEXT", "BLOB"))
+
+
+def column_definitions(schema):
+    """(name, declared type) of each column of the CREATE TABLE statement at the start of a schema text."""
     create = schema.split(";")[0]
     start = create.find("(")
     end = create.rfind(")")
@@ -48,7 +66,10 @@ def parse_columns(schema):
         name = next(g for g in m.groups() if g is not None).replace('""', '"')
         if name.upper() in ("PRIMARY", "UNIQUE", "CHECK", "FOREIGN", "CONSTRAINT") and m.group(4):
             continue
-        columns.append(name)
+        rest = part[m.end():].strip().upper()
+        declared = re.split(r"\b(?:PRIMARY|NOT|NULL|DEFAULT|UNIQUE|CHECK|REFERENCES|COLLATE|GENERATED|AS|CONSTRAINT)\b",
+                            rest)[0].strip()
+        columns.append((name, declared))
     return columns
 
 

@@ -63,7 +63,9 @@ Parser::Parser(const std::string &data, const DataType &type, char sep) : type(t
 Parser::~Parser() = default;
 
 void Parser::parseHeader() {
-    const std::string &line = lines.front();
+    std::string line = lines.front();
+    // A CRLF line end: the carriage return after a trailing comma would otherwise be a column of its own.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t start = 0;
     while (true) {
         const size_t at = line.find(sep, start);

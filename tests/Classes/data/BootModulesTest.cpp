@@ -8,6 +8,7 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Modules.h"
 #include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
@@ -26,21 +27,7 @@ using testing_support::TempSave;
 
 TEST(BootModules, AFirstStartFillsEveryShippedTable) {
     ProgressSave s({}, TempSave::Fill::Shipped);
-    data::User::getInstance();
-    data::Game::getInstance();
-    data::Task::getInstance();
-    data::Achievement::getInstance();
-    data::Building::getInstance();
-    data::Crusade::getInstance();
-    data::Item::getInstance();
-    data::Monster::getInstance();
-    data::Role::getInstance();
-    data::Stage::getInstance();
-    data::Talent::getInstance();
-    data::Board::getInstance();
-    // Made on first use, after the boot.
-    data::Guid::getInstance();
-    data::Lang::getInstance();
+    data::Modules::makeAll();
     testing_support::settleJobs();
 
     int checked = 0;

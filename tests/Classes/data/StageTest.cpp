@@ -203,6 +203,35 @@ TEST(StageMap, ACompleteMapIsNeverGeneratedAgain) {
     EXPECT_EQ(before, save.dump("user_stage_map"));
 }
 
+TEST(StageMap, AStageThatShrankKeepsTheCellsInsideItsNewBoundsAndIsNotMadeAgain) {
+    TempSave save({"crusade"});
+    stage()->getStageMap(110101);
+    // The player has walked: some fog is lifted near the corner that stays.
+    stage()->scanMap(110101, 1, 1);
+    auto corner = [&save] {
+        return save.db()
+            ->getOne("SELECT group_concat(x || ',' || y || ',' || fid || ',' || fog || ',' || IFNULL(visit, ''), ';') "
+                     "FROM (SELECT * FROM user_stage_map WHERE sid = 110101 AND x < 3 AND y < 3 ORDER BY y, x)")
+            .asString();
+    };
+    const std::string walkedCorner = corner();
+    const Variant old = stage()->getStageBySID(110101);
+    const int width = old.get("width").asInt(), height = old.get("height").asInt();
+    // The catalogue's next version makes the stage two cells narrower and one shorter.
+    ASSERT_TRUE(save.db()->query("UPDATE stage SET width = width - 2, height = height - 1 WHERE sid = 110101"));
+    stage()->getStageMap(110101);
+    EXPECT_EQ((width - 2) * (height - 1), save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = 110101"));
+    EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = 110101 AND (x >= " +
+                            std::to_string(width - 2) + " OR y >= " + std::to_string(height - 1) + ")"));
+    EXPECT_EQ(walkedCorner, corner());
+    // From then on the map stays what the player made of it.
+    const std::string walked = save.dump("user_stage_map");
+    stage()->getStageMap(110101);
+    save.restart();
+    stage()->getStageMap(110101);
+    EXPECT_EQ(walked, save.dump("user_stage_map"));
+}
+
 TEST(StageField, ALairFallsAfterItsLastRoundAndBecomesACamp) {
     TempSave save({"crusade"});
     stage()->getStageMap(110101);

@@ -128,6 +128,10 @@ TEST_F(UpgradeTest, BadCsvLeavesTheTableAndReportsWhere) {
         {"bad row", "iid,name,price\n1,a,1\n2,b\n3,c,3\n", "item.csv line 3: CSVparser : corrupted data !"},
         {"unterminated quote", "iid,name,price\n1,a,1\n2,\"b,2\n", "item.csv line 3"},
         {"row the table refuses", "iid,name,price\n1,a,1\n2,,2\nx,c,3\n9,z,9\n", "item.csv line 4"},
+        {"column the table lacks", "iid,name,cost\n1,a,1\n2,b,2\n3,c,3\n",
+         "item.csv line 1: the header names columns the table does not have: cost"},
+        {"word in a numeric column", "iid,name,price\n1,a,1\n2,b,十\n3,c,3\n",
+         "item.csv line 3: column price wants a number, not \"十\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +173,14 @@ TEST_F(UpgradeTest, EveryUpgradeLeavesTheSaveWaitingForTheDiskAgain) {
 }
 
 TEST_F(UpgradeTest, BadCsvOnFirstStartStillCreatesTheTable) {
-    EXPECT_FALSE(db()->upgrade("item", kItem, "iid,name\n1\n"));
-    EXPECT_TRUE(db()->exist("item"));
+    // A file that does not parse, a header naming a column the table lacks, a row the table refuses.
+    for (const char *csv : {"iid,name\n1\n", "iid,name,cost\n1,a,1\n", "iid,name,price\nx,a,1\n"}) {
+        SCOPED_TRACE(csv);
+        db()->query("DROP TABLE IF EXISTS item");
+        EXPECT_FALSE(db()->upgrade("item", kItem, csv));
+        EXPECT_TRUE(db()->exist("item"));
+        EXPECT_EQ(kItem, db()->storedSchema("item"));
+    }
     // The next start with a good file fills it.
     EXPECT_EQ(UpgradeReport::Refilled, db()->upgradeStaticTable("item", kItem, kItemCsv).action);
     EXPECT_EQ("2", db()->getOne("SELECT COUNT(*) FROM item").asString());

@@ -5,6 +5,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -158,6 +161,54 @@ TEST_F(TextureCacheTest, ACutShortPngIsRefusedWithAWarning) {
     EXPECT_EQ(nullptr, cache().addImage("cut.png"));
     ASSERT_EQ(1u, warnings.size());
     EXPECT_NE(std::string::npos, warnings[0].find("cut.png"));
+}
+
+namespace {
+// A PNG chunk: length, type, data and the checksum over type and data.
+std::string pngChunk(const std::string &type, const std::string &data, bool goodChecksum = true) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char c : type + data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(goodChecksum ? crc : ~crc);
+}
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        ihdr += std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    ihdr += std::string{8, 6, 0, 0, 0}; // 8-bit RGBA, no interlace
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+}
+} // namespace
+
+TEST_F(TextureCacheTest, DamagedPngsAreRefusedAtOnce) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+    };
+    std::string badChunks = pngHeader(4, 4);
+    for (int i = 0; i < 40; ++i) badChunks += pngChunk("bKGD", std::string(300, 'x'), false);
+    const Case cases[] = {
+        {"a header asking for a picture of 100000 x 100000", pngHeader(100000, 100000) + pngChunk("IEND", "")},
+        {"chunks with bad checksums after the header", badChunks},
+        {"a header and nothing else", pngHeader(4, 4)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        TextureCache::reset();
+        std::FILE *f = std::fopen((dir.path() / "damaged.png").c_str(), "wb");
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        EXPECT_EQ(nullptr, cache().addImage("damaged.png"));
+        ASSERT_EQ(1u, warnings.size());
+        EXPECT_NE(std::string::npos, warnings[0].find("damaged PNG"));
+    }
 }
 
 TEST_F(TextureCacheTest, AMissingOrBrokenFileIsLoggedOnceAndStillAnswered) {

@@ -54,6 +54,11 @@ TEST(CsvParser, HeaderCellsAreTrimmedAndATrailingEmptyCellDropped) {
     Parser bom("\xEF\xBB\xBFiid,name\n1,x\n");
     EXPECT_EQ("iid", bom.getHeaderElement(0));
     EXPECT_EQ("x", bom.getRow(0)["name"]);
+    // With CRLF line ends the header's trailing comma is followed by the carriage return, not a column.
+    Parser crlf("a,b,\r\n1,2\r\n");
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), crlf.getHeader());
+    ASSERT_EQ(1u, crlf.rowCount());
+    EXPECT_EQ("2", crlf.getRow(0)["b"]);
 }
 
 TEST(CsvParser, RefusesBadText) {
