@@ -2,25 +2,33 @@
 // screens themselves. Each subsystem keeps its own block.
 #include "Classes/shell/ScreenRegistry.h"
 
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/VentureLayer.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Gateway.h"
 
 namespace {
 
 // --- manor screens: collection, build, production, warehouse, shop ---
-void registerManorScreens() {
-}
+void registerManorScreens() {}
 
 // --- manor screens: settings, heroes, talents, achievements, sudden events ---
-void registerManorExtraScreens() {
-}
+void registerManorExtraScreens() {}
 
 // --- ranking screens ---
-void registerRankingScreens() {
-}
+void registerRankingScreens() {}
 
 // --- expedition: preparation, map ---
 void registerExpeditionScreens() {
+    Manor::registerPanel(Manor::VENTURE, [] { return VentureLayer::create(); });
+    Manor::registerMapOpener([] { CrusadeMap::goToCrusadeMapScene(data::Crusade::getInstance()->getSid(), false); });
+    // An expedition under way when the game starts opens its map on the recorded cell.
+    Gateway::setCrusadeSceneFactory([](int sid) {
+        platform::ScenePtr scene = CrusadeMap::createScene(sid, false);
+        if (auto *map = dynamic_cast<CrusadeMap *>(scene->getChildByName("CrusadeMap"))) map->CrusadeRecover();
+        return scene;
+    });
 }
 
 } // namespace

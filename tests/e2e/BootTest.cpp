@@ -284,7 +284,7 @@ TEST(Boot, AReturnDuringTheBootReportsOnceTheModulesExist) {
                                      data::Lang::getInstance()->getWord(120106)));
 }
 
-TEST(Boot, AnExpeditionUnderWayOpensTheManorAndSettlesNothingOnReturn) {
+TEST(Boot, AnExpeditionUnderWayOpensTheMapAndSettlesNothingOnReturn) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
@@ -293,8 +293,12 @@ TEST(Boot, AnExpeditionUnderWayOpensTheManorAndSettlesNothingOnReturn) {
     runSql(game.saveFile(), "UPDATE user_crusade SET depart = 1");
 
     game.startAgain();
-    // No expedition map is part of the game yet: the boot opens the manor, with the map's music started anew.
-    ASSERT_TRUE(game.bootToManor());
+    // The boot opens the expedition map, with the map's music started anew.
+    for (int i = 0; i < 60 * 64 && !(Player::find("CrusadeMap") && !platform::Director::getInstance()->isInTransition());
+         ++i)
+        Player::stepFrames(1);
+    ASSERT_NE(nullptr, Player::find("CrusadeMap"));
+    EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));
     EXPECT_EQ("bgmap.MP3", game.audio().currentMusic());
     Player::stepSeconds(5);
     const int before = data::Item::getInstance()->getUserItemAmountByIID(110102);

@@ -1,0 +1,80 @@
+// The fight question reads the cell under the party; both buttons act on the field of that cell.
+#include "Classes/crusade/BattleChoice.h"
+
+#include "Classes/crusade/CrusadeUi.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Director.h"
+
+using crusade_ui::get;
+
+std::shared_ptr<BattleChoice> BattleChoice::create() {
+    auto pop = std::make_shared<BattleChoice>();
+    pop->init();
+    return pop;
+}
+
+void BattleChoice::init() {
+    cell = data::Crusade::getInstance()->fieldView().asMap();
+    setContentSize(platform::Director::getInstance()->getVisibleSize());
+    addChild(crusade_ui::dimMask());
+    platform::NodePtr loaded = crusade_ui::loadLayout("enterChoice.csb");
+    if (!loaded) return;
+    addChild(loaded);
+    root = loaded.get();
+
+    const platform::VariantMap field = get(cell, "field").asMap();
+    const platform::Variant monster = get(cell, "monster");
+    if (!monster.isNull()) {
+        crusade_ui::setText(root, "title",
+                            get(field, "name").asString() + "第" + std::to_string(get(cell, "round").asInt() + 1) +
+                                "层  ");
+        crusade_ui::setText(root, "summary", get(monster.asMap(), "summary").asString());
+    }
+    crusade_ui::setText(root, "Text_1", "  战斗  ");
+
+    platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
+    platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    crusade_ui::onRelease(enterArea, [this, enterArea] {
+        enterArea->setTouchEnabled(false);
+        data::Guid::getInstance()->updateGuidInfo(20);
+        fight();
+    });
+    crusade_ui::onRelease(quitArea, [this, quitArea] {
+        quitArea->setTouchEnabled(false);
+        leave();
+    });
+    platform::ui::WidgetPtr enterPtr, quitPtr;
+    if (enterArea) enterPtr = std::static_pointer_cast<platform::ui::Widget>(enterArea->self());
+    if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());
+    attachGuide(this, Guide::BATTLE_CHOICE, {{20, enterPtr}, {21, quitPtr}});
+    if (get(cell, "fid").asInt() == 110701) data::Guid::getInstance()->showBattleChoiceGuid();
+    SoundManager::getInstance()->stopMusicFadeOut();
+}
+
+void BattleChoice::fight() {
+    const platform::Variant block = get(cell, "block");
+    const platform::VariantMap &at = block.isNull() ? cell : block.asMap();
+    // The round's ENCOUNTER starts the fight; the question is done either way.
+    platform::NodePtr keep = self();
+    removeFromParent();
+    data::Crusade::getInstance()->fieldEnter(get(at, "x").asInt(), get(at, "y").asInt());
+}
+
+void BattleChoice::leave() {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    const platform::Variant block = get(cell, "block");
+    if (!block.isNull())
+        crusade->fieldFailed(block);
+    else
+        crusade->fieldFailed(get(cell, "x").asInt(), get(cell, "y").asInt());
+    if (closeAction) {
+        // The action may take this popup away.
+        platform::NodePtr keep = self();
+        closeAction();
+    } else {
+        removeFromParent();
+    }
+}

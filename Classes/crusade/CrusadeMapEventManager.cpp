@@ -1,0 +1,82 @@
+// The map's listener on the expedition module and the stock of the manor.
+#include "Classes/crusade/CrusadeMapEventManager.h"
+
+#include "Classes/battle/BattleLayer.h"
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/crusade/CrusadeUi.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Item.h"
+#include "platform/scene/Actions.h"
+
+using crusade_ui::get;
+
+std::shared_ptr<CrusadeMapEventManager> CrusadeMapEventManager::createWithTarget(CrusadeMap *map) {
+    auto manager = std::make_shared<CrusadeMapEventManager>();
+    manager->map = map;
+    manager->listen();
+    return manager;
+}
+
+CrusadeMapEventManager::~CrusadeMapEventManager() { clearEventPool(); }
+
+void CrusadeMapEventManager::listen() {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    auto on = [this, crusade](const std::string &name, custom::EventCallback fn) {
+        addEventPool(crusade->addListener(name, std::move(fn)), crusade);
+    };
+    on(data::Crusade::ENCOUNTER, [this](const NamedEvent &e) {
+        if (e.data) onEncounter(*static_cast<platform::Variant *>(e.data));
+    });
+    on(data::Crusade::FIELD_ENTER, [this](const NamedEvent &e) {
+        if (e.data) onEnterField(static_cast<platform::Variant *>(e.data)->asMap());
+    });
+    on(data::Crusade::FIELD_CLEAR, [](const NamedEvent &) {});
+    on(data::Crusade::ACE, [this](const NamedEvent &e) {
+        if (e.data) map->playerAce(*static_cast<platform::VariantMap *>(e.data));
+    });
+    on(data::Crusade::NOTHING_HAPPEN, [this](const NamedEvent &) { map->moveNothingHappen(); });
+    on(data::Crusade::SHELTER_DROP, [this](const NamedEvent &) { onEnterShelter(); });
+    on(data::Crusade::FOG_CLEAR, [this](const NamedEvent &e) {
+        if (e.data) onFogClear(*static_cast<platform::VariantList *>(e.data));
+    });
+    on(data::Crusade::PACKAGE_CHANGE, [this](const NamedEvent &) { map->onPackageChange(); });
+    data::Item *item = data::Item::getInstance();
+    addEventPool(item->addListener(data::Item::USER_ITEM_CHANGE,
+                                   [this](const NamedEvent &e) {
+                                       if (e.data) map->onItemChange(static_cast<platform::Variant *>(e.data)->asMap());
+                                   }),
+                 item);
+}
+
+void CrusadeMapEventManager::onEncounter(const platform::Variant &payload) {
+    map->setTouchEnabled(false);
+    map->setLeaving(true);
+    encounter = payload;
+    map->playWow();
+    runAction(platform::Sequence::create(
+        platform::DelayTime::create(REACTION_DELAY),
+        platform::CallFunc::create([this] { BattleLayer::gotoBattleScene(encounter.asMap(), false); })));
+}
+
+void CrusadeMapEventManager::onEnterField(const platform::VariantMap &payload) {
+    fieldEntered = payload;
+    runAction(
+        platform::Sequence::create(platform::DelayTime::create(REACTION_DELAY), platform::CallFunc::create([this] {
+                                       if (get(fieldEntered, "type").asInt() == CrusadeMapPopupManager::HOME_PORTAL) {
+                                           // The step itself already ended the expedition.
+                                           CrusadeMap::leaveToManor();
+                                           return;
+                                       }
+                                       if (get(fieldEntered, "visit").asInt() != 1)
+                                           map->getPopupManager()->showEnterChoice(fieldEntered);
+                                   })));
+}
+
+void CrusadeMapEventManager::onEnterShelter() {
+    const platform::VariantMap cell = data::Crusade::getInstance()->fieldView().asMap();
+    map->onShelterDone(get(cell, "x").asInt(), get(cell, "y").asInt());
+    map->getPopupManager()->showShelter();
+}
+
+void CrusadeMapEventManager::onFogClear(const platform::VariantList &cells) { map->onFogClear(cells); }

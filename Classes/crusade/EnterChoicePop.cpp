@@ -1,0 +1,74 @@
+// The field entry question: the greeting goes to the board too; entering runs the field's own action through
+// the map's popup manager.
+#include "Classes/crusade/EnterChoicePop.h"
+
+#include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/crusade/CrusadeUi.h"
+#include "Classes/data/Guid.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Director.h"
+
+std::shared_ptr<EnterChoicePop> EnterChoicePop::create(const platform::VariantMap &field) {
+    auto pop = std::make_shared<EnterChoicePop>();
+    pop->field = field;
+    pop->init();
+    return pop;
+}
+
+void EnterChoicePop::init() {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    addChild(crusade_ui::dimMask());
+    platform::NodePtr loaded = crusade_ui::loadLayout("enterChoice.csb");
+    if (!loaded) return;
+    addChild(loaded);
+    root = loaded.get();
+
+    auto get = [this](const char *key) {
+        auto it = field.find(key);
+        return it == field.end() ? platform::Variant() : it->second;
+    };
+    crusade_ui::setText(root, "title", get("name").asString());
+    const std::string greeting = get("message_enter").asString();
+    // Fields without a greeting of their own show their description.
+    crusade_ui::setText(root, "summary", greeting.empty() ? get("summary").asString() : greeting);
+    if (!greeting.empty()) Notice::getInstance()->postBoard(greeting);
+
+    platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
+    platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    // Keys that are missing keep the field shut from here.
+    if (field.count("key") && get("round").asInt() == 0 && get("key").asInt() != 1) {
+        for (const char *name : {"enterBtnArea", "enterBtn", "Text_1"})
+            if (platform::Node *n = crusade_ui::widget(root, name)) n->setVisible(false);
+    }
+    crusade_ui::onRelease(enterArea, [this, enterArea] {
+        enterArea->setTouchEnabled(false);
+        data::Guid::getInstance()->updateGuidInfo(18);
+        SoundManager::getInstance()->playEffect(14);
+        enter();
+    });
+    crusade_ui::onRelease(quitArea, [this, quitArea] {
+        quitArea->setTouchEnabled(false);
+        SoundManager::getInstance()->playEffect(14);
+        close();
+    });
+
+    platform::ui::WidgetPtr enterPtr, quitPtr;
+    if (enterArea) enterPtr = std::static_pointer_cast<platform::ui::Widget>(enterArea->self());
+    if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());
+    attachGuide(this, Guide::ENTER_CHOICE, {{18, enterPtr}, {19, quitPtr}});
+    if (get("fid").asInt() == 110701) data::Guid::getInstance()->showBattleSelectGuid();
+}
+
+void EnterChoicePop::enter() {
+    // The popup that the entry opens takes this one's place (it removes it by name); keep this alive meanwhile.
+    platform::NodePtr keep = self();
+    if (CrusadeMapPopupManager *popups = delegate ? delegate->getPopupManager() : nullptr)
+        popups->enterField(field);
+    else
+        close();
+}
+
+void EnterChoicePop::close() { removeFromParent(); }

@@ -1,0 +1,472 @@
+// The expedition preparation panel and its rows.
+#include "Classes/crusade/VentureLayer.h"
+
+#include "Classes/crusade/CrusadeUi.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Role.h"
+#include "Classes/data/Task.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/manor/Manor.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextBase.h"
+
+#include <algorithm>
+
+using crusade_ui::get;
+
+namespace {
+
+constexpr int REPEAT_TAG = 12;
+constexpr int PULSE_TAG = 13;
+constexpr int NUMBER_PULSE_TAG = 14;
+constexpr int TASK_RESULT_BUTTON = 310101;
+
+void tip(const char *text) { Notice::getInstance()->postTips(text); }
+
+platform::ui::WidgetPtr ptrOf(platform::ui::Widget *w) {
+    return w ? std::static_pointer_cast<platform::ui::Widget>(w->self()) : nullptr;
+}
+
+Manor *manor() { return Manor::hasInstance() ? Manor::getInstance(1) : nullptr; }
+
+} // namespace
+
+// ---- a row
+
+std::shared_ptr<VentureLayer::CrusadeListItem> VentureLayer::CrusadeListItem::create(VentureLayer *owner,
+                                                                                     const platform::VariantMap &row) {
+    auto item = std::make_shared<CrusadeListItem>();
+    item->owner = owner;
+    item->row = row;
+    item->init();
+    return item;
+}
+
+VentureLayer::CrusadeListItem::~CrusadeListItem() { clearEventPool(); }
+
+void VentureLayer::CrusadeListItem::init() {
+    platform::NodePtr look = owner->getItemTemplate() ? owner->getItemTemplate()->clone() : nullptr;
+    if (!look) return;
+    look->setVisible(true);
+    look->setAnchorPoint({0, 0});
+    look->setPosition(0, 0);
+    setContentSize(look->getContentSize());
+    addChild(look);
+    crusade_ui::setText(this, "name", get(row, "name").asString());
+    const int current = get(row, "current").asInt();
+    crusade_ui::setText(this, "number", current > 0 ? std::to_string(current) : "0");
+
+    plusArea = crusade_ui::widget(this, "increaseBtnArea");
+    minusArea = crusade_ui::widget(this, "decreaseBtnArea");
+    wire(plusArea, crusade_ui::widget(this, "inlight"), true);
+    wire(minusArea, crusade_ui::widget(this, "delight"), false);
+
+    data::Crusade *crusade = data::Crusade::getInstance();
+    if (row.count("iid")) {
+        kind = SUPPLY;
+        id = get(row, "iid").asInt();
+        addEventPool(
+            crusade->addListener(data::Crusade::PACKAGE_CHANGE, [this](const NamedEvent &) { onNumberChange(); }),
+            crusade);
+    } else if (row.count("rid")) {
+        kind = HERO;
+        id = get(row, "rid").asInt();
+        addEventPool(
+            crusade->addListener(data::Crusade::CARRIAGE_CHANGE, [this](const NamedEvent &) { onNumberChange(); }),
+            crusade);
+    }
+}
+
+void VentureLayer::CrusadeListItem::wire(platform::ui::Widget *area, platform::Node *light, bool plus) {
+    if (!area) return;
+    area->setTouchEnabled(true);
+    // The list scrolls when the finger drags past the row.
+    area->setSwallowTouches(false);
+    auto reportStep = [this, plus] {
+        if (plus) data::Guid::getInstance()->updateGuidInfo(kind == HERO ? 100022 : 100021);
+    };
+    auto finish = [this, plus] {
+        stopActionByTag(HOLD_TAG);
+        (plus ? heldPlus : heldMinus) = false;
+        repeats = 0;
+    };
+    area->addTouchEventListener([this, light, plus, reportStep, finish](platform::ui::Widget *,
+                                                                        platform::ui::TouchPhase phase) {
+        using platform::ui::TouchPhase;
+        SoundManager *sound = SoundManager::getInstance();
+        switch (phase) {
+        case TouchPhase::Began: {
+            if (light) {
+                light->stopAllActions();
+                light->setOpacity(255);
+            }
+            auto hold =
+                platform::Sequence::create(platform::DelayTime::create(0.7f), platform::CallFunc::create([this, plus] {
+                                               (plus ? heldPlus : heldMinus) = true;
+                                               SoundManager::getInstance()->playEffect(17, true);
+                                               if (plus)
+                                                   increaseFast();
+                                               else
+                                                   decreaseFast();
+                                           }));
+            hold->setTag(HOLD_TAG);
+            runAction(hold);
+            break;
+        }
+        case TouchPhase::Moved:
+            if (light) light->setOpacity(0);
+            break;
+        case TouchPhase::Ended: {
+            sound->stopAllEffects();
+            sound->playEffect(17);
+            const bool held = plus ? heldPlus : heldMinus;
+            std::function<void()> planned;
+            if (held)
+                reportStep();
+            else
+                planned = [this, plus] { plus ? increase() : decrease(); };
+            if (light)
+                light->runAction(
+                    platform::Sequence::create(platform::FadeTo::create(0.3f, 0), platform::CallFunc::create([planned] {
+                                                   if (planned) planned();
+                                               })));
+            else if (planned)
+                planned();
+            finish();
+            break;
+        }
+        case TouchPhase::Cancelled:
+            sound->stopAllEffects();
+            finish();
+            reportStep();
+            if (light) light->setOpacity(0);
+            break;
+        }
+    });
+}
+
+void VentureLayer::CrusadeListItem::increase() {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    if (kind == HERO) {
+        const int code = crusade->carriageIn(id, 1);
+        if (code == 1) tip("没有更多  ");
+        if (code == 2) tip("人数已满  ");
+        data::Guid::getInstance()->updateGuidInfo(100022);
+    } else if (kind == SUPPLY) {
+        const int code = crusade->packageIn(id, 1);
+        if (code == 1) tip("没有更多资源了  ");
+        if (code == 2) tip("背包已满  ");
+        data::Guid::getInstance()->updateGuidInfo(100021);
+    }
+}
+
+void VentureLayer::CrusadeListItem::decrease() {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    if (kind == HERO) {
+        crusade->carriageOut(id, 1);
+    } else if (kind == SUPPLY) {
+        if (crusade->packageOut(id, 1) == 3) tip("背包中没有了 ");
+    }
+}
+
+int VentureLayer::CrusadeListItem::stepBy(bool plus, int n) {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    if (kind == HERO) return plus ? crusade->carriageIn(id, n) : crusade->carriageOut(id, n);
+    if (kind == SUPPLY) return plus ? crusade->packageIn(id, n) : crusade->packageOut(id, n);
+    return -1;
+}
+
+void VentureLayer::CrusadeListItem::repeat(bool plus) {
+    repeats += 1;
+    const int step = repeats <= 5 ? 1 : std::min(repeats, 8);
+    const int result = stepBy(plus, step);
+    const bool held = plus ? heldPlus : heldMinus;
+    auto again = [this, plus] {
+        auto next = platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                               platform::CallFunc::create([this, plus] { repeat(plus); }));
+        next->setTag(REPEAT_TAG);
+        runAction(next);
+    };
+    if (held && result == 0) {
+        again();
+        return;
+    }
+    // A failed large step gets one more try of a single unit before the repetition ends.
+    if (repeats == 1) {
+        repeats = 0;
+        SoundManager::getInstance()->stopAllEffects();
+    } else if (repeats > 1) {
+        repeats = 0;
+        again();
+    }
+}
+
+void VentureLayer::CrusadeListItem::increaseFast() { repeat(true); }
+void VentureLayer::CrusadeListItem::decreaseFast() { repeat(false); }
+
+void VentureLayer::CrusadeListItem::onNumberChange() {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    const int n = kind == HERO ? crusade->getCarriageCurrent(id) : crusade->getPackageCurrent(id);
+    crusade_ui::setText(this, "number", std::to_string(n));
+}
+
+// ---- the panel
+
+std::shared_ptr<VentureLayer> VentureLayer::create() {
+    auto layer = std::make_shared<VentureLayer>();
+    layer->init();
+    return layer;
+}
+
+VentureLayer::~VentureLayer() { clearEventPool(); }
+
+void VentureLayer::init() {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    guide = attachGuide(this, Guide::VENTURE, {});
+    guide->setLocalZOrder(10000);
+
+    platform::NodePtr loaded = crusade_ui::loadLayout("crusadeTavern.csb");
+    setContentSize(window);
+    if (!loaded) return;
+    platform::Node *found = crusade_ui::widget(loaded.get(), "panel");
+    if (!found) return;
+    platform::NodePtr keep = found->self();
+    found->removeFromParent(false);
+    addChild(keep);
+    panel = keep.get();
+    panel->setContentSize(window);
+    if (auto *w = dynamic_cast<platform::ui::Widget *>(panel)) w->doLayout();
+
+    list = dynamic_cast<platform::ui::ScrollView *>(crusade_ui::widget(panel, "list"));
+    if (list) {
+        if (platform::ui::Widget *item = crusade_ui::widget(list, "item")) itemTemplate = ptrOf(item);
+        if (platform::ui::Widget *head = crusade_ui::widget(list, "item_0")) headTemplate = ptrOf(head);
+        for (const platform::ui::WidgetPtr &t : {itemTemplate, headTemplate})
+            if (t) t->setVisible(false);
+        list->removeAllChildren();
+    }
+    wireButtons();
+    if (platform::Node *depart = crusade_ui::widget(panel, "crusadenode")) depart->setVisible(false);
+    updateBtns();
+    upDateItems();
+    if (platform::Node *sparkles = crusade_ui::widget(panel, "Particle_1"))
+        sparkles->setPosition(480.0f, 1280.0f * 75 / 128);
+
+    onRoleChange();
+    onPackageChange();
+    data::Crusade *crusade = data::Crusade::getInstance();
+    addEventPool(crusade->addListener(data::Crusade::CARRIAGE_CHANGE, [this](const NamedEvent &) { onRoleChange(); }),
+                 crusade);
+    addEventPool(crusade->addListener(data::Crusade::PACKAGE_CHANGE, [this](const NamedEvent &) { onPackageChange(); }),
+                 crusade);
+    data::Role *role = data::Role::getInstance();
+    addEventPool(role->addListener(data::Role::ROLE_TRAIN,
+                                   [this](const NamedEvent &) {
+                                       upDateItems();
+                                       data::Guid::getInstance()->showGuid(0);
+                                   }),
+                 role);
+    data::Task *task = data::Task::getInstance();
+    addEventPool(task->addListener(data::Task::TASK_COMPLETE,
+                                   [this](const NamedEvent &e) {
+                                       if (e.data) onTaskCompleted(*static_cast<platform::VariantMap *>(e.data));
+                                   }),
+                 task);
+}
+
+void VentureLayer::wireButtons() {
+    struct Button {
+        const char *name;
+        int number;
+        std::function<void()> action;
+    };
+    const Button buttons[] = {
+        {"achievementBtnArea", 8,
+         [] {
+             data::Task::getInstance()->buttonCheck(130400);
+             if (Manor *m = manor()) m->showLayer(Manor::ACHIEVEMENT);
+         }},
+        {"talentBtnArea", 9,
+         [] {
+             if (Manor *m = manor()) m->showLayer(Manor::TALENT);
+         }},
+        {"rankBtnArea", 7,
+         [] {
+             if (Manor *m = manor()) m->showLayer(Manor::RANKING);
+         }},
+        {"crusadeBtnArea", 5, [this] { goVenture(); }},
+    };
+    for (const Button &b : buttons) {
+        platform::ui::Widget *area = crusade_ui::widget(panel, b.name);
+        if (!area) continue;
+        crusade_ui::onRelease(area, [action = b.action] {
+            SoundManager::getInstance()->playEffect(14);
+            action();
+        });
+        guide->insertButton(b.number, ptrOf(area));
+    }
+    if (platform::ui::Widget *depart = crusade_ui::widget(panel, "crusadeBtnArea")) depart->setSwallowTouches(false);
+
+    platform::ui::Widget *back = crusade_ui::widget(panel, "gobacktBtnArea");
+    if (!back) return;
+    back->setTouchEnabled(true);
+    const float x = back->getPositionX();
+    back->addTouchEventListener([x](platform::ui::Widget *area, platform::ui::TouchPhase phase) {
+        using platform::ui::TouchPhase;
+        if (phase == TouchPhase::Began) {
+            area->setPositionX(x + 20);
+            return;
+        }
+        if (phase == TouchPhase::Moved) return;
+        area->setPositionX(x);
+        if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
+        data::Guid::getInstance()->updateGuidInfo(100016);
+        if (Manor *m = manor()) m->showLayer(Manor::MAIN);
+    });
+    guide->insertButton(6, ptrOf(back));
+}
+
+void VentureLayer::pulse(platform::Node *node) {
+    node->stopActionByTag(PULSE_TAG);
+    auto forever = platform::RepeatForever::create(
+        platform::Sequence::create(platform::FadeTo::create(0.5f, 127), platform::FadeTo::create(0.5f, 255)));
+    forever->setTag(PULSE_TAG);
+    node->runAction(forever);
+}
+
+void VentureLayer::updateBtns() {
+    platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr;
+    if (!depart) return;
+    data::Task *task = data::Task::getInstance();
+    const std::vector<int> unlocked = task->getButtons();
+    if (std::find(unlocked.begin(), unlocked.end(), DEPART_BUTTON) == unlocked.end()) return;
+    depart->setVisible(true);
+    if (task->BtnIsTouched(DEPART_BUTTON)) return;
+    pulse(depart);
+    if (platform::Node *dot = crusade_ui::widget(depart, "newdot")) dot->setVisible(true);
+}
+
+void VentureLayer::onTaskCompleted(const platform::VariantMap &payload) {
+    platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr;
+    if (!depart) return;
+    for (const platform::Variant &r : get(payload, "result").asList())
+        if (get(r.asMap(), "type").asInt() == TASK_RESULT_BUTTON && get(r.asMap(), "type_id").asInt() == DEPART_BUTTON)
+            waitingToShow.push_back(depart);
+}
+
+void VentureLayer::runButtonShowCheck() {
+    if (waitingToShow.empty()) return;
+    runAction(platform::Sequence::create(platform::DelayTime::create(0.2f),
+                                         platform::CallFunc::create([this] { runButtonShowAct(); })));
+}
+
+void VentureLayer::runButtonShowAct() {
+    if (waitingToShow.empty()) return;
+    platform::Node *node = waitingToShow.front();
+    waitingToShow.erase(waitingToShow.begin());
+    node->setVisible(true);
+    node->setOpacity(0);
+    if (platform::Node *dot = crusade_ui::widget(node, "newdot")) dot->setVisible(true);
+    pulse(node);
+}
+
+void VentureLayer::updateProperty() {
+    Notice *notice = Notice::getInstance();
+    addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
+    runButtonShowCheck();
+}
+
+void VentureLayer::upDateItems() {
+    if (updating || !list) return;
+    updating = true;
+    list->removeAllChildren();
+    data::Crusade *crusade = data::Crusade::getInstance();
+    std::vector<platform::VariantMap> rows;
+    for (const platform::Variant &v : crusade->getPackage().asList())
+        rows.push_back(v.asMap());
+    for (const platform::Variant &v : crusade->getCarriage().asList())
+        rows.push_back(v.asMap());
+
+    const float rowH = itemTemplate ? itemTemplate->getContentSize().height : 120;
+    const float headH = headTemplate ? headTemplate->getContentSize().height : 0;
+    const platform::Size view = list->getContentSize();
+    const float innerH = std::max(view.height, rowH * static_cast<float>(rows.size() + 1) + headH);
+    list->setInnerContainerSize({view.width, innerH});
+    if (headTemplate) {
+        platform::NodePtr head = headTemplate->clone();
+        head->setVisible(true);
+        head->setAnchorPoint({0, 0});
+        head->setPosition((view.width - head->getContentSize().width) / 2, innerH - headH);
+        list->addChild(head);
+    }
+    int z = 1000;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto item = CrusadeListItem::create(this, rows[i]);
+        item->setPosition((view.width - item->getContentSize().width) / 2,
+                          innerH - headH - static_cast<float>(i + 1) * rowH);
+        list->addChild(item, z--);
+        guide->insertButton(item->getId(), ptrOf(item->getPlusArea()));
+        guide->insertButton(item->getId() * 10, ptrOf(item->getMinusArea()));
+    }
+    list->jumpToTop();
+    updating = false;
+    onRoleChange();
+    onPackageChange();
+}
+
+void VentureLayer::onRoleChange() {
+    if (!panel) return;
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade_ui::setText(panel, "carriageNum",
+                        std::to_string(crusade->getCarriageCurrent()) + "/" +
+                            std::to_string(crusade->getCarriageTotal()));
+    if (platform::Node *n = crusade_ui::widget(panel, "carriageNum")) {
+        n->stopAllActions();
+        n->runAction(
+            platform::Sequence::create(platform::ScaleTo::create(0.1f, 1.3f), platform::ScaleTo::create(0.1f, 1.0f)));
+    }
+}
+
+void VentureLayer::onPackageChange() {
+    if (!panel) return;
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade_ui::setText(panel, "packageNum",
+                        std::to_string(crusade->getPackageSpace()) + "/" + std::to_string(crusade->getPackageTotal()));
+    if (platform::Node *n = crusade_ui::widget(panel, "packageNum")) {
+        n->stopAllActions();
+        n->runAction(
+            platform::Sequence::create(platform::ScaleTo::create(0.1f, 1.3f), platform::ScaleTo::create(0.1f, 1.0f)));
+    }
+}
+
+void VentureLayer::goVenture() {
+    data::Guid::getInstance()->updateGuidInfo(100015);
+    data::Task::getInstance()->buttonCheck(DEPART_BUTTON);
+    if (platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr) {
+        depart->stopActionByTag(PULSE_TAG);
+        depart->setOpacity(255);
+        if (platform::Node *dot = crusade_ui::widget(depart, "newdot")) dot->setVisible(false);
+    }
+    data::Crusade *crusade = data::Crusade::getInstance();
+    int living = 0;
+    for (const platform::Variant &r : data::Role::getInstance()->getUserRoles().asList())
+        living += get(r.asMap(), "amount").asInt();
+    const int party = crusade->getCarriageCurrent();
+    const int food = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
+    const int units = crusade->getPackageCurrent();
+    if (living < 1) return tip("现在一个士兵都没有!\n请先去训练界面招募一个士兵吧!  ");
+    if (party < 1) return tip("探险队伍一个人也没有!\n请先增加探险人数! ");
+    if (party > MAX_PARTY) return tip("人数过多  ");
+    if (data::Item::getInstance()->getUserItemAmountByIID(data::Crusade::FOOD_IID) < 1)
+        return tip("现在一个太空能量都没有!\n请先去生产界面产出一些太空能量吧! ");
+    if (food < 1) return tip("必须携带太空能量才可以出发!\n请先增加携带数量!  ");
+    if (units > crusade->getPackageTotal()) return tip("背包容量太小  ");
+    if (crusade->depart() != 1) return;
+    if (Manor *m = manor()) m->exitManorToMap();
+}

@@ -1,0 +1,271 @@
+// An expedition played headless as a player plays it: loading the party and the supplies on the preparation
+// panel, departing, walking the first stage while the fog lifts, a field's question, a fight and its spoils,
+// and the way home; what the screen shows is checked against what save.db then holds.
+#include "tests/e2e/ExpeditionPlay.h"
+#include "tests/e2e/GameSession.h"
+
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/crusade/SettlementLayer.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Stage.h"
+#include "platform/testing/Player.h"
+#include "platform/ui/TMXTiledMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+using platform::testing::Player;
+using namespace testing_support;
+
+namespace {
+
+constexpr int FOOD = 110104;
+constexpr int FIRST_STAGE = 110101;
+
+class AnExpedition : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        openExpedition(2, 20);
+        game.restart();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+    }
+
+    // On the preparation panel: `food` rations and both recruits, then the departure.
+    void departWith(int food) {
+        swipeToVenture();
+        ASSERT_NE(nullptr, rowNamed("ventureLayer", "太空能量"));
+        for (int i = 0; i < food; ++i) {
+            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea"));
+            Player::stepSeconds(0.4f);
+        }
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "星际新兵"), "increaseBtnArea"));
+            Player::stepSeconds(0.4f);
+        }
+        screenshot("venture");
+        ASSERT_TRUE(Player::tap("crusadeBtnArea"));
+        ASSERT_TRUE(waitForMap());
+        // The first arrival's summary of the stage.
+        Player::stepSeconds(6);
+    }
+
+    GameSession game;
+};
+
+} // namespace
+
+TEST_F(AnExpedition, DepartsWithTwoHeroesAndTheLoadedRations) {
+    departWith(5);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    EXPECT_EQ(1, crusade->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+    EXPECT_EQ(FIRST_STAGE, crusade->getSid());
+    EXPECT_EQ(2, crusade->getCarriageCurrent());
+    EXPECT_EQ(5, crusade->getPackageCurrent(FOOD));
+    EXPECT_EQ(15, data::Item::getInstance()->getUserItemAmountByIID(FOOD));
+    EXPECT_EQ("荒芜星野", shownText("mapname"));
+    EXPECT_EQ("5", shownText("breadnum"));
+    screenshot("map");
+    const platform::VariantMap portal = data::Stage::getInstance()->getPortal(FIRST_STAGE).asMap();
+    EXPECT_EQ(portal.at("x").asString() + "," + portal.at("y").asString(), shownText("partyCell"));
+}
+
+TEST_F(AnExpedition, WalkingEatsARationPerOpenStepAndLiftsTheFogTheSaveRecords) {
+    departWith(8);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    // No roaming monsters on this walk (the developer console's switch), so each step is an open one.
+    crusade->encounterSwitch = false;
+    // Four steps over empty cells to a cell just outside the clear square around the portal.
+    const std::vector<float> path = pathTo(
+        [](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 0 && cell.at("fog").asInt() == 1; });
+    ASSERT_FALSE(path.empty());
+    walk(path);
+    const int steps = static_cast<int>(path.size());
+    EXPECT_EQ(8 - steps, crusade->getPackageCurrent(FOOD));
+    EXPECT_EQ(std::to_string(8 - steps), shownText("breadnum"));
+    EXPECT_EQ(std::to_string(crusade->getX()) + "," + std::to_string(crusade->getY()), shownText("partyCell"));
+    EXPECT_EQ("探索度:0", shownText("scandegree"));
+    screenshot("map-fog");
+
+    // The fog the save holds is the fog the map draws: lifted around the party, thick two cells beyond.
+    CrusadeMap *map = CrusadeMap::current();
+    ASSERT_NE(nullptr, map);
+    platform::ui::TMXLayer *fog = map->getTiledMap()->getLayer("fogLayer");
+    const int height = static_cast<int>(map->getTiledMap()->getMapSize().height);
+    int lifted = 0, thick = 0;
+    for (const platform::Variant &row : crusade->getStageMap())
+        for (const platform::Variant &c : row.asList()) {
+            const platform::VariantMap &cell = c.asMap();
+            const int x = cell.at("x").asInt(), y = cell.at("y").asInt();
+            const std::uint32_t gid = fog->getTileGIDAt({static_cast<float>(x), static_cast<float>(height - 1 - y)});
+            const platform::VariantMap saved =
+                data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap();
+            if (saved.at("fog").asInt() == 1) {
+                ++thick;
+                EXPECT_EQ(static_cast<std::uint32_t>(fog->firstGid()), gid) << x << "," << y;
+            } else {
+                ++lifted;
+                EXPECT_NE(static_cast<std::uint32_t>(fog->firstGid()), gid) << x << "," << y;
+            }
+            if (std::abs(x - crusade->getX()) <= 1 && std::abs(y - crusade->getY()) <= 1)
+                EXPECT_EQ(0, saved.at("fog").asInt()) << x << "," << y;
+        }
+    EXPECT_GT(lifted, 81);
+    EXPECT_GT(thick, 0);
+}
+
+namespace {
+
+// The rows a list on the spoils screen shows: item name to count.
+std::map<std::string, int> shownRows(const std::string &list) {
+    std::map<std::string, int> rows;
+    platform::Node *view = Player::find(list);
+    if (!view) return rows;
+    std::function<void(platform::Node *)> visit = [&](platform::Node *n) {
+        if (!n->isVisible()) return;
+        if (dynamic_cast<SettlementLayer::ListItem *>(n)) {
+            rows[Player::textOf(platform::ui::seekByName(n, "name"))] =
+                std::atoi(Player::textOf(platform::ui::seekByName(n, "number")).c_str());
+            return;
+        }
+        for (const platform::NodePtr &c : n->getChildren())
+            visit(c.get());
+    };
+    visit(view);
+    return rows;
+}
+
+std::map<std::string, int> spoilsInSave() {
+    std::map<std::string, int> rows;
+    for (const platform::Variant &v : data::Crusade::getInstance()->getDrops().asList())
+        rows[v.asMap().at("name").asString()] = v.asMap().at("amount").asInt();
+    return rows;
+}
+
+int packOf(const std::string &name) {
+    for (const platform::Variant &v : data::Crusade::getInstance()->getPackage(true).asList())
+        if (v.asMap().at("name").asString() == name) return v.asMap().at("current").asInt();
+    return 0;
+}
+
+platform::Node *firstRow(const std::string &list) {
+    platform::Node *view = Player::find(list);
+    platform::Node *hit = nullptr;
+    std::function<void(platform::Node *)> visit = [&](platform::Node *n) {
+        if (hit || !n->isVisible()) return;
+        if (dynamic_cast<SettlementLayer::ListItem *>(n)) {
+            hit = n;
+            return;
+        }
+        for (const platform::NodePtr &c : n->getChildren())
+            visit(c.get());
+    };
+    if (view) visit(view);
+    return hit;
+}
+
+} // namespace
+
+TEST_F(AnExpedition, AShelterAsksToBeEnteredAndItsSpoilsGoHomeInThePack) {
+    departWith(15);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade->encounterSwitch = false;
+    const std::vector<float> path =
+        pathTo([](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 110102; });
+    ASSERT_FALSE(path.empty());
+    ASSERT_LE(path.size(), 15u);
+    walk(path);
+
+    // The field's question, with its greeting.
+    ASSERT_NE(nullptr, Player::find(CrusadeMapPopupManager::ASK_POP_NAME));
+    EXPECT_EQ("避难所", shownText("title"));
+    screenshot("field-entry");
+    ASSERT_TRUE(Player::tap("enterBtnArea"));
+    Player::stepSeconds(1);
+
+    // Its rewards wait on the spoils screen, and the spoils table holds the same.
+    ASSERT_NE(nullptr, Player::find("droplist"));
+    const std::map<std::string, int> spoils = spoilsInSave();
+    ASSERT_FALSE(spoils.empty());
+    std::map<std::string, int> iidOf;
+    for (const platform::Variant &v : crusade->getDrops().asList())
+        iidOf[v.asMap().at("name").asString()] = v.asMap().at("iid").asInt();
+    EXPECT_EQ(spoils, shownRows("droplist"));
+    screenshot("settlement");
+
+    // One tap moves one unit, and the save moves it with the screen.
+    platform::Node *row = firstRow("droplist");
+    ASSERT_NE(nullptr, row);
+    const std::string first = Player::textOf(platform::ui::seekByName(row, "name"));
+    const int packBefore = packOf(first);
+    Player::tapAt(Player::centreOf(row));
+    Player::stepFrames(2);
+    EXPECT_EQ(packBefore + 1, packOf(first));
+    EXPECT_EQ(spoils.at(first) - (spoils.at(first) > 1 ? 1 : spoils.at(first)), spoilsInSave()[first]);
+    EXPECT_EQ(spoilsInSave(), shownRows("droplist"));
+
+    // Take all, close, and go home without a go-home item.
+    ASSERT_TRUE(Player::tap("getallArea"));
+    Player::stepFrames(2);
+    std::map<std::string, int> packed;
+    for (const auto &[name, n] : spoils)
+        packed[name] = packOf(name);
+    ASSERT_TRUE(Player::tap("shutdownArea"));
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(nullptr, Player::find("droplist"));
+    EXPECT_TRUE(crusade->getDrops().asList().empty());
+
+    std::map<std::string, int> home;
+    data::Item *item = data::Item::getInstance();
+    for (const auto &[name, iid] : iidOf)
+        home[name] = item->getUserItemAmountByIID(iid);
+    ASSERT_TRUE(Player::tap("gohomeBtnArea"));
+    Player::stepSeconds(0.3f);
+    ASSERT_NE(nullptr, Player::find("purchasePanel"));
+    ASSERT_TRUE(Player::tap("sureBtnArea"));
+    ASSERT_TRUE(waitForManor());
+    EXPECT_EQ(0, crusade->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+    for (const auto &[name, before] : home)
+        EXPECT_EQ(before + packed[name], item->getUserItemAmountByIID(iidOf[name])) << name;
+}
+
+TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
+    departWith(15);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade->encounterSwitch = false;
+    const std::vector<float> path =
+        pathTo([](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 201101; });
+    ASSERT_FALSE(path.empty());
+    walk(path);
+    const int x = crusade->getX(), y = crusade->getY();
+    ASSERT_EQ("荒芜巢穴", shownText("title"));
+    ASSERT_TRUE(Player::tap("enterBtnArea"));
+    Player::stepSeconds(0.3f);
+    // The fight question names the round about to be fought.
+    EXPECT_EQ("荒芜巢穴第1层  ", shownText("title"));
+    EXPECT_EQ("  战斗  ", shownText("Text_1"));
+    ASSERT_TRUE(Player::tap("enterBtnArea"));
+    // The encounter raises the battle, which this build settles at once: back on a new map with the spoils.
+    Player::stepSeconds(1.5f);
+    ASSERT_NE(nullptr, CrusadeMap::current());
+    ASSERT_NE(nullptr, Player::find("droplist"));
+    EXPECT_EQ(spoilsInSave(), shownRows("droplist"));
+    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
+    ASSERT_TRUE(Player::tap("getallArea"));
+    ASSERT_TRUE(Player::tap("shutdownArea"));
+    Player::stepSeconds(0.3f);
+    // The next round's question follows the spoils; leaving gives the field up and its rounds start again.
+    EXPECT_EQ("荒芜巢穴第2层  ", shownText("title"));
+    ASSERT_TRUE(Player::tap("quitBtnArea"));
+    Player::stepSeconds(0.3f);
+    EXPECT_EQ(0, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
+    EXPECT_EQ("", shownText("title"));
+    EXPECT_TRUE(CrusadeMap::current()->isTouchEnabled());
+}
