@@ -5,13 +5,28 @@
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/VentureLayer.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/manor/Build.h"
+#include "Classes/manor/CollectionLayer.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/Produce.h"
+#include "Classes/manor/Resouce.h"
+#include "Classes/manor/Shop.h"
 #include "Classes/shell/Gateway.h"
 
 namespace {
 
 // --- manor screens: collection, build, production, warehouse, shop ---
-void registerManorScreens() {}
+void registerManorScreens() {
+    Manor::registerPanel(Manor::COLLECTION, [] { return CollectionLayer::create(); });
+    Manor::registerPanel(Manor::BUILD, [] { return Build::create(); });
+    Manor::registerPanel(Manor::PRODUCE, [] { return Produce::create(); });
+    Manor::registerPanel(Manor::WAREHOUSE, [] { return Resouce::create(); });
+    Manor::registerPanel(Manor::SHOP, [] {
+        auto shop = Shop::create();
+        shop->updateList();
+        return shop;
+    });
+}
 
 // --- manor screens: settings, heroes, talents, achievements, sudden events ---
 void registerManorExtraScreens() {}

@@ -440,9 +440,13 @@ def build():
             area("nameBackArea", 170, 110, 300, 56, ph=h),
             text("name", "", 170, 110, 28, C_CREAM, ph=h),
             image("newdot", "newdot.png", 320, 135, ph=h, visible=False),
-            group("supportback", 560, 110, 160, 50, [text("supportnum", "", 80, 25, 24, C_GOLD, ph=50)], ph=h),
+            group("supportback", 560, 110, 200, 50, [text(None, "等级", 60, 25, 24, C_CREAM, ph=50),
+                                                     text("supportnum", "", 130, 25, 26, C_GOLD, ph=50)], ph=h),
+            # A dark strip behind the costs, so a short material's grey stays legible.
+            image(None, "nameback.png", 360, 45, (660, 50), ph=h, nine=20),
             group("materialPanel", 360, 45, 640, 60, [text("material", "", 0, 30, 22, C_DIM, ph=60, align="left")],
                   ph=h),
+            image("completeMark", "complete.png", w - 200, 75, ph=h, visible=False),
             glyph("InfoBtn", "btn_info", w - 70, 75, ph=h, children=[area("InfoBtnArea", 44, 44, 100, 100, ph=88)]),
             image("infolight", "infolight.png", w - 70, 75, (110, 110), ph=h, opacity=0),
         ], wide=name == "itemHuge")
@@ -451,7 +455,7 @@ def build():
         board_list("scrollView", 1100, [pattern("item", 880), pattern("itemHuge", 880)], kind="scrollview"),
         image("topmask", "mask.png", 480, 1108, (960, 16), where="t", opacity=90),
         image("bottomMask", "mask.png", 480, BOARD + 8, (960, 16), opacity=90),
-        text("tips", "", 480, 1130, 24, C_DIM, where="t"),
+        text("tips", "更多建筑会随着任务陆续解锁", 480, 1130, 24, C_DIM, where="t"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -469,17 +473,20 @@ def goods_row(name, w, h, wide, extra=()):
 
 
 def produce():
-    consume = lambda: group("consumePanel", 520, 40, 420, 50, [  # noqa: E731
-        text("consume", "", 0, 25, 22, C_DIM, ph=50, align="left")], ph=130, anchor=(0, 0.5))
+    def consume():
+        # A dark strip behind the materials, so a short material's grey stays legible.
+        return [image(None, "nameback.png", 565, 42, (350, 80), ph=130, nine=20),
+                group("consumePanel", 400, 57, 330, 50, [
+                    text("consume", "", 0, 25, 22, C_DIM, ph=50, align="left")], ph=130, anchor=(0, 0.5))]
     head = row("listitem_0", 880, 60, [text(None, "选择要生产的物品", 440, 30, 24, C_DIM, ph=60)], bg=None)
     return root([fullpanel("Panel_1", [
         *header("生产"),
         image("Image_1", "icon_time.png", 850, 1090, where="t"),
-        board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, [consume()]),
-                                  goods_row("widthlistitem", 880, 130, True, [consume()])]),
+        board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, consume()),
+                                  goods_row("widthlistitem", 880, 130, True, consume())]),
         # Laid at the list's bottom edge by the screen.
         image("Image_1_0", "divider.png", 480, BOARD, (880, 6)),
-        text("tip", "", 480, 1130, 24, C_DIM, where="t"),
+        text("tip", "按住物品名称一秒，可以批量生产", 480, 1130, 24, C_DIM, where="t"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -550,7 +557,7 @@ def shop():
     space = N("layout", "space", size=[880, 20], anchor=[0, 0])
     return root([fullpanel("panel", [
         *header("商店"),
-        text("tips", "", 480, 1090, 24, C_DIM, where="t"),
+        text("tips", "按住物品名称，可以批量购买", 480, 1090, 24, C_DIM, where="t"),
         board_list("list", 1060, [space, item, huge]),
         image("bottomMask", "mask.png", 480, BOARD + 8, (960, 16), opacity=90),
         particle("Particle_1", "background.plist", 480, 640, where="c"),

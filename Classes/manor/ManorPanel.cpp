@@ -1,0 +1,136 @@
+// The shared page behaviour of the manor's list screens.
+#include "Classes/manor/ManorPanel.h"
+
+#include "Classes/manor/Summary.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/tasks/MainQueue.h"
+#include "platform/ui/LayoutReader.h"
+
+#include <cmath>
+#include <memory>
+
+void ManorPanel::removeSelf() {
+    stopActionByTag(REMOVE_TAG);
+    auto later = platform::Sequence::create(platform::DelayTime::create(REMOVE_DELAY),
+                                            platform::CallFunc::create([this] { removeFromParent(false); }));
+    later->setTag(REMOVE_TAG);
+    runAction(later);
+}
+
+void ManorPanel::onEnter() {
+    Layout::onEnter();
+    stopActionByTag(REMOVE_TAG);
+    showBoard();
+    listResize();
+}
+
+void ManorPanel::onExit() {
+    removeChildByName("tips");
+    Layout::onExit();
+}
+
+void ManorPanel::showBoard() {
+    Notice *notice = Notice::getInstance();
+    addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
+    addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
+}
+
+void ManorPanel::toggleSummary(const std::string &name, int z, const std::string &text, platform::Node *anchor,
+                               float scale) {
+    if (getChildByName(name)) {
+        removeChildByName(name);
+        return;
+    }
+    if (auto popup = Summary::create(text, anchor, scale)) addChild(popup, z, name);
+}
+
+platform::Node *ManorPanel::loadPage(const std::string &file) {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    addChild(BlackMask::create());
+    platform::NodePtr page = platform::ui::LayoutReader::createNode(file, window);
+    if (!page) return nullptr;
+    page->setContentSize(window);
+    addChild(page);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(page.get())) widget->doLayout();
+    return page.get();
+}
+
+void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back, bool onCancel) {
+    if (!area) return;
+    area->setTouchEnabled(true);
+    const float restX = area->getPositionX();
+    area->addTouchEventListener(
+        [restX, back = std::move(back), onCancel](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+            using platform::ui::TouchPhase;
+            if (phase == TouchPhase::Began) {
+                sender->setPositionX(restX - 20);
+                return;
+            }
+            if (phase == TouchPhase::Moved) return;
+            sender->setPositionX(restX);
+            if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
+            if ((phase == TouchPhase::Ended || onCancel) && back) back();
+        });
+}
+
+void ManorPanel::listenToBoard() {
+    addEventPool(Notice::getInstance()->addListener(Notice::FOLD, [this](const custom::NamedEvent &) { listResize(); }),
+                 Notice::getInstance());
+}
+
+float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardHeight(); }
+
+void removeLater(platform::Node *node) {
+    if (!node) return;
+    platform::NodePtr keep = node->self();
+    node->removeFromParent();
+    platform::MainQueue::post([keep] {});
+}
+
+void wireInfoButton(platform::ui::Widget *area, platform::Node *highlight, std::function<void()> show) {
+    if (!area) return;
+    area->setTouchEnabled(true);
+    area->addTouchEventListener(
+        [highlight, show = std::move(show)](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+            using platform::ui::TouchPhase;
+            auto fade = [highlight] {
+                if (!highlight) return;
+                highlight->stopActionByTag(12);
+                auto out = platform::FadeTo::create(0.3f, 0);
+                out->setTag(12);
+                highlight->runAction(out);
+            };
+            switch (phase) {
+            case TouchPhase::Began:
+                if (highlight) {
+                    highlight->stopActionByTag(12);
+                    highlight->setVisible(true);
+                    highlight->setOpacity(255);
+                }
+                break;
+            case TouchPhase::Moved: {
+                const platform::Vec2 d = sender->getTouchMovePosition() - sender->getTouchBeganPosition();
+                if (highlight && std::hypot(d.x, d.y) > 20) highlight->setVisible(false);
+                break;
+            }
+            case TouchPhase::Ended:
+                SoundManager::getInstance()->playEffect(14);
+                fade();
+                if (show) show();
+                break;
+            case TouchPhase::Cancelled: {
+                const platform::Vec2 d = sender->getTouchMovePosition() - sender->getTouchBeganPosition();
+                if (std::hypot(d.x, d.y) > 20) break;
+                SoundManager::getInstance()->playEffect(14);
+                fade();
+                if (show) show();
+                break;
+            }
+            }
+        });
+}

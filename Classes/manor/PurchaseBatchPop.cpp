@@ -1,0 +1,91 @@
+// The batch popup's page and the manor shop's batch purchase. The board line names the units the purse
+// actually paid for (the stock after less the stock before), never the button's count.
+#include "Classes/manor/PurchaseBatchPop.h"
+
+#include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/manor/ManorPanel.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/LayoutReader.h"
+#include "platform/ui/Text.h"
+
+namespace {
+constexpr const char *kCountAreas[4] = {"tenBtnArea", "hundredBtnArea", "thousandBtnArea", "tenTousandBtnArea"};
+}
+
+std::shared_ptr<PurchaseBatchPop> PurchaseBatchPop::create(const platform::VariantMap &row) {
+    return make<PurchaseBatchPop>(row);
+}
+
+bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
+    row = from;
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    addChild(BlackMask::create());
+    platform::NodePtr page = platform::ui::LayoutReader::createNode("PurchaseBatch.csb", window);
+    if (!page) return false;
+    page->setContentSize(window);
+    addChild(page);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(page.get())) widget->doLayout();
+    panel = QuilUtils::seekChildByName(page.get(), "Panel");
+    if (!panel) return false;
+    if (auto *title = label("title")) title->setString("请确定购买  " + name() + "的数量..");
+    if (auto *price = label("perPrice"))
+        price->setString("单价:" + std::to_string(platform::lookup(row, "price").asInt()) + "金币");
+    if (auto *stock = label("tentxt")) stock->setString("");
+    for (int i = 0; i < 4; ++i) {
+        auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, kCountAreas[i]);
+        if (!area) continue;
+        area->setTouchEnabled(true);
+        const int n = COUNTS[i];
+        area->addTouchEventListener([this, n](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended) return;
+            sender->setTouchEnabled(false);
+            SoundManager::getInstance()->playEffect(14);
+            confirm(n);
+        });
+    }
+    if (auto *quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "quitBtnArea")) {
+        quit->setTouchEnabled(true);
+        quit->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended) return;
+            sender->setTouchEnabled(false);
+            SoundManager::getInstance()->playEffect(14);
+            close();
+        });
+    }
+    return true;
+}
+
+void PurchaseBatchPop::confirm(int n) {
+    data::Item *items = data::Item::getInstance();
+    const int before = items->getUserItemAmountByIID(iid());
+    const int goldBefore = items->getGold();
+    if (!items->buy(data::Item::MANOR_SHOP, iid(), n)) {
+        // The purse could pay for one: it was the save that refused the purchase.
+        const int price = platform::lookup(row, "price").asInt();
+        const bool couldPay = price > 0 && goldBefore >= price;
+        Notice::getInstance()->postTips(
+            couldPay ? data::Lang::getInstance()->getWord(ManorPanel::SAVE_FAILED_TEXT) : std::string("金币不足. "), 1);
+    } else {
+        const int bought = items->getUserItemAmountByIID(iid()) - before;
+        Notice::getInstance()->postBoard("你购买了" + name() + "X" + std::to_string(bought) + "  ");
+    }
+    close();
+}
+
+void PurchaseBatchPop::close() {
+    // Released later, so the touch that asked for it finishes on a live widget.
+    removeLater(this);
+}
+
+platform::ui::Text *PurchaseBatchPop::label(const std::string &which) const {
+    return QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, which);
+}
+
+int PurchaseBatchPop::iid() const { return platform::lookup(row, "iid").asInt(); }
+std::string PurchaseBatchPop::name() const { return platform::lookup(row, "name").asString(); }

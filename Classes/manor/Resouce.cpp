@@ -1,0 +1,418 @@
+// The warehouse panel: goods dealt alternately into two columns in the order of their ids, the guide text
+// above them until the player closes it, the tap-or-hold of each good, and its two popups.
+#include "Classes/manor/Resouce.h"
+
+#include "Classes/core/TextFormat.h"
+#include "Classes/data/Guid.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/User.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/manor/Manor.h"
+#include "Classes/manor/ManorMainLayer.h"
+#include "Classes/manor/ManorPanel.h"
+#include "Classes/manor/Summary.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/PressAndHold.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ActionTimeline.h"
+#include "platform/ui/LayoutReader.h"
+#include "platform/ui/LoadingBar.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
+std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+
+constexpr int kReleaseTag = 99;
+constexpr float kFade = 0.15f;
+
+} // namespace
+
+std::shared_ptr<Resouce> Resouce::create() {
+    auto layer = std::make_shared<Resouce>();
+    layer->init();
+    return layer;
+}
+
+Resouce::~Resouce() {
+    if (touchListener) platform::Director::getInstance()->getEventDispatcher().removeListener(touchListener);
+}
+
+void Resouce::init() {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    layout = platform::ui::LayoutReader::createNode("cangku.csb", window);
+    if (!layout) return;
+    layout->setContentSize(window);
+    layout->setPosition(window.width / 2, 0);
+    addChild(layout);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(layout.get())) widget->doLayout();
+    back = QuilUtils::seekChildByName(layout.get(), "back");
+    scroll = QuilUtils::seekChildByNameWithRetType<platform::ui::ScrollView>(layout.get(), "scroll");
+    arrow = QuilUtils::seekChildByName(layout.get(), "tiparrow");
+    // The panel grows with the window's height (its size in the layout is for 1280).
+    if (back) back->setContentSize({back->getContentSize().width, (window.height - 691.6f) / 1.33f});
+    if (scroll) scroll->setContentSize({scroll->getContentSize().width, (window.height - 744.8f) / 1.33f});
+    if (arrow) {
+        arrow->setAnchorPoint({0.5f, 0.4f});
+        arrow->setAnchorPoint({0.5f, 1});
+    }
+    timeline = platform::ui::LayoutReader::createTimeline("cangku.csb");
+    if (timeline) layout->runAction(timeline);
+
+    if (scroll) {
+        if (platform::Node *item = scroll->getChildByName("item")) pattern = item->self();
+        if (platform::Node *wide = scroll->getChildByName("widthitem")) patternWide = wide->self();
+        if (platform::Node *text = scroll->getChildByName("textItem")) patternText = text->self();
+        scroll->removeAllChildren();
+    }
+
+    guide = attachGuide(this, Guide::WAREHOUSE, {});
+    updateitems();
+
+    touchListener = platform::TouchListener::create();
+    touchListener->swallow = false;
+    touchListener->onTouchBegan = [this](const platform::Touch &) { return isVisible() && opened && !closing; };
+    touchListener->onTouchEnded = [](const platform::Touch &) {
+        data::Guid::getInstance()->updateGuidInfo(100010);
+        if (Manor::hasInstance()) Manor::getInstance(1)->shutLayer(Manor::WAREHOUSE);
+    };
+    platform::Director::getInstance()->getEventDispatcher().addListener(touchListener, this);
+    if (guide) {
+        guide->setTouchListener(touchListener.get());
+        guide->setCangkuBack(back);
+    }
+    // A sale changes the stock while the panel is open: the list follows on the next frame.
+    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE,
+                                                        [this](const custom::NamedEvent &) { stockChanged = true; }),
+                 data::Item::getInstance());
+}
+
+void Resouce::onEnter() {
+    Layout::onEnter();
+    scheduleUpdate();
+}
+
+void Resouce::update(float) {
+    if (!stockChanged) return;
+    stockChanged = false;
+    if (opened && !closing) updateitems();
+}
+
+void Resouce::updateProperty() {
+    int posType = 0;
+    if (Manor::hasInstance())
+        if (ManorMainLayer *main = Manor::getInstance(1)->getMainLayer()) posType = main->getWareHouseBtnPosType();
+    open(posType);
+}
+
+void Resouce::setVisible(bool visible) {
+    if (!visible && opened && !closing) {
+        shut();
+        return;
+    }
+    Layout::setVisible(visible);
+}
+
+void Resouce::open(int posType) {
+    stopActionByTag(kReleaseTag);
+    closing = false;
+    Layout::setVisible(true);
+    updateitems();
+    data::Guid::getInstance()->updateGuidInfo(100008);
+    if (arrow && posType == -1) arrow->setAnchorPoint({0.2f, 1});
+    if (arrow && posType == 1) arrow->setAnchorPoint({0.8f, 1});
+    if (timeline) timeline->play("openanimation", false);
+    if (scroll)
+        for (const platform::NodePtr &child : scroll->getChildren()) {
+            child->stopAllActions();
+            child->setOpacity(0);
+            child->runAction(platform::FadeTo::create(kFade, 255));
+        }
+    if (guideIid != -1 && !data::Guid::getInstance()->getGuideTaskFinishState(SELL_LESSON))
+        data::Guid::getInstance()->showGuid(SELL_LESSON);
+    opened = true;
+}
+
+void Resouce::shut() {
+    closing = true;
+    if (timeline) timeline->play("shutanimation", false);
+    if (scroll)
+        for (const platform::NodePtr &child : scroll->getChildren()) {
+            child->stopAllActions();
+            child->runAction(platform::FadeTo::create(kFade, 0));
+        }
+    auto later = platform::Sequence::create(platform::DelayTime::create(0.2f), platform::CallFunc::create([this] {
+                                                Layout::setVisible(false);
+                                                opened = false;
+                                                closing = false;
+                                            }));
+    later->setTag(kReleaseTag);
+    runAction(later);
+}
+
+bool Resouce::isCanBeRemove(int iid, const platform::VariantList &list) const {
+    return std::none_of(list.begin(), list.end(),
+                        [iid](const platform::Variant &v) { return v.get("iid").asInt() == iid; });
+}
+
+void Resouce::removeUnusedItems(const platform::VariantList &list) {
+    for (auto it = rows.begin(); it != rows.end();) {
+        if (isCanBeRemove(it->first, list)) {
+            removeLater(it->second.get());
+            it = rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::shared_ptr<Resouce::ResouceItem> Resouce::getItemByID(int iid) {
+    auto found = rows.find(iid);
+    if (found != rows.end()) return found->second;
+    auto item = ResouceItem::create(this);
+    rows[iid] = item;
+    return item;
+}
+
+void Resouce::updateitems() {
+    if (updating || !scroll) return;
+    platform::VariantList list = data::Item::getInstance()->getResouces();
+    const bool textWanted = !data::User::getInstance()->isGuidTextClose();
+    if (listed && list == lastList && textWanted == static_cast<bool>(guideText)) return;
+    updating = true;
+    listed = true;
+    lastList = list;
+    if (guide) guide->clearButton();
+    guideIid = -1;
+    removeUnusedItems(list);
+
+    const float width = scroll->getContentSize().width;
+    float top = 0;
+    if (textWanted) {
+        addGuideText();
+        if (guideText) top = guideText->getContentSize().height + ROW_GAP;
+    } else if (guideText) {
+        guideText->removeFromParent();
+        guideText.reset();
+    }
+    // Deal the goods into the two columns, then stack each column from the top.
+    std::vector<ResouceItem *> columns[2];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::shared_ptr<ResouceItem> item = getItemByID(list[i].get("iid").asInt());
+        item->setData(list[i]);
+        if (item->getParent() != scroll->getInnerContainer()) scroll->addChild(item);
+        columns[i % 2].push_back(item.get());
+        const platform::VariantMap &row = item->getRow();
+        if (guideIid == -1 && intOf(row, "price") >= 1 && guide && item->getPattern()) {
+            guideIid = item->getResourceId();
+            guide->insertButton(guideIid, std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));
+            guide->setCangkuCanSaleIndex(guideIid);
+        }
+    }
+    float heights[2] = {top, top};
+    for (int c = 0; c < 2; ++c)
+        for (ResouceItem *item : columns[c])
+            heights[c] += item->getContentSize().height + ROW_GAP;
+    const float inner = std::max(heights[0], heights[1]);
+    scroll->setInnerContainerSize({width, inner});
+    const float innerHeight = scroll->getInnerContainerSize().height;
+    if (guideText) guideText->setPosition(272.5f, innerHeight);
+    for (int c = 0; c < 2; ++c) {
+        float y = innerHeight - top;
+        for (ResouceItem *item : columns[c]) {
+            const platform::Size s = item->getContentSize();
+            item->setPosition(width * (c == 0 ? 0.25f : 0.75f), y - s.height / 2);
+            y -= s.height + ROW_GAP;
+        }
+    }
+    updating = false;
+}
+
+void Resouce::addGuideText() {
+    if (!patternText || !scroll) return;
+    if (!guideText) {
+        guideText = platform::ui::cloneNode(*patternText);
+        guideText->setAnchorPoint({0.5f, 1});
+        scroll->addChild(guideText);
+    }
+    const bool lessonDone = data::Guid::getInstance()->getGuideTaskFinishState(SELL_LESSON);
+    if (platform::Node *close = QuilUtils::seekChildByName(guideText.get(), "closeBtn")) close->setVisible(lessonDone);
+    if (auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(guideText.get(), "closeBtnArea")) {
+        area->setVisible(lessonDone);
+        area->setTouchEnabled(lessonDone);
+        area->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) textCloseCallback();
+        });
+    }
+}
+
+void Resouce::textCloseCallback() {
+    SoundManager::getInstance()->playEffect(14);
+    data::User::getInstance()->setGuidTextClose(true);
+    if (guideText) {
+        removeLater(guideText.get());
+        guideText.reset();
+    }
+    updateitems();
+}
+
+platform::Node *Resouce::popupHost() { return getParent() ? getParent() : this; }
+
+void Resouce::showInfo(const std::string &text, platform::Node *anchor, float scale) {
+    if (getChildByName("longpresslayer")) {
+        removeChildByName("longpresslayer");
+        return;
+    }
+    if (auto popup = Summary::create(text, anchor, scale)) addChild(popup, SUMMARY_Z, "longpresslayer");
+}
+
+void Resouce::showSell(const platform::VariantMap &row) {
+    if (auto popup = SellBatchPop::create(row)) popupHost()->addChild(popup, POPUP_Z, "longpresslayer");
+}
+
+void Resouce::showSellDeny(const platform::VariantMap &row) {
+    if (auto popup = SellDeny::create(row)) popupHost()->addChild(popup, POPUP_Z, "longpresslayer");
+}
+
+// ---- one good ----
+
+std::shared_ptr<Resouce::ResouceItem> Resouce::ResouceItem::create(Resouce *warehouse) {
+    auto item = std::make_shared<ResouceItem>();
+    item->warehouse = warehouse;
+    item->setAnchorPoint({0.5f, 0.5f});
+    return item;
+}
+
+void Resouce::ResouceItem::setData(const platform::Variant &value) {
+    row = value.asMap();
+    const int id = intOf(row, "iid");
+    const std::string name = textOf(row, "name");
+    if (id != iid || !pattern) {
+        iid = id;
+        removeLater(pattern);
+        const platform::NodePtr &from = name.size() <= 12 ? warehouse->pattern : warehouse->patternWide;
+        platform::NodePtr copy = from ? platform::ui::cloneNode(*from) : nullptr;
+        pattern = dynamic_cast<platform::ui::Widget *>(copy.get());
+        if (!pattern) return;
+        bar = QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(pattern,
+                                                                              name.size() <= 12 ? "Bar" : "widthBar");
+        const platform::Size size = pattern->getContentSize();
+        pattern->setAnchorPoint({0.5f, 0.5f});
+        pattern->setPosition(size.width / 2, size.height / 2);
+        pattern->setName("item");
+        setContentSize(size);
+        addChild(copy);
+        PressAndHold::attach(pattern, {HOLD, nullptr, bar, true, true},
+                             {[this] {
+                                  stopActionByTag(kReleaseTag);
+                                  setOpacity(255);
+                              },
+                              [this] { longTouchCheck(); },
+                              [this](bool held) {
+                                  auto fade = platform::FadeTo::create(0.3f, 140);
+                                  fade->setTag(kReleaseTag);
+                                  runAction(fade);
+                                  if (!held || warehouse->getChildByName("longpresslayer")) touchReal();
+                              },
+                              [this] { setOpacity(140); }});
+    }
+    if (bar) bar->setVisible(false);
+    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "name"))
+        label->setString(name);
+    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "price"))
+        label->setString(std::to_string(intOf(row, "amount")));
+}
+
+void Resouce::ResouceItem::setOpacity(std::uint8_t opacity) {
+    Layout::setOpacity(opacity);
+    if (!pattern) return;
+    pattern->setOpacity(opacity);
+    for (const platform::NodePtr &child : pattern->getChildren())
+        child->setOpacity(opacity);
+}
+
+void Resouce::ResouceItem::longTouchCheck() {
+    data::Guid *guid = data::Guid::getInstance();
+    if (!guid->getGuideTaskFinishState(WAREHOUSE_LESSON)) return;
+    if (intOf(row, "price") < 1) {
+        warehouse->showSellDeny(row);
+        return;
+    }
+    if (data::Guid::getCurrentGuidId() == SELL_LESSON) guid->updateGuidInfo(100009);
+    warehouse->showSell(row);
+}
+
+void Resouce::ResouceItem::touchReal() {
+    if (data::Guid::getCurrentGuidId() != SELL_LESSON) data::Guid::getInstance()->updateGuidInfo(100009);
+    warehouse->showInfo(textOf(row, "summary"), this, SUMMARY_SCALE);
+}
+
+// ---- the notice for goods without a price ----
+
+std::shared_ptr<SellDeny> SellDeny::create(const platform::VariantMap &row) {
+    auto popup = std::make_shared<SellDeny>();
+    if (!popup->init(row)) return nullptr;
+    return popup;
+}
+
+bool SellDeny::init(const platform::VariantMap &row) {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    addChild(BlackMask::create());
+    platform::NodePtr page = platform::ui::LayoutReader::createNode("selldeny.csb", window);
+    if (!page) return false;
+    page->setContentSize(window);
+    addChild(page);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(page.get())) widget->doLayout();
+    platform::Node *panel = QuilUtils::seekChildByName(page.get(), "Panel");
+    if (auto *name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, "name"))
+        name->setString(custom::formatText(data::Lang::getInstance()->getWord(130311), {textOf(row, "name")}));
+    if (auto *sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "sureBtnArea")) {
+        sure->setTouchEnabled(true);
+        sure->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended) return;
+            sender->setTouchEnabled(false);
+            SoundManager::getInstance()->playEffect(14);
+            removeLater(this);
+        });
+    }
+    return true;
+}
+
+// ---- the batch sale ----
+
+bool SellBatchPop::initPopup(const platform::VariantMap &from) {
+    if (!PurchaseBatchPop::initPopup(from)) return false;
+    if (auto *title = label("title")) title->setString("请确定卖出  " + name() + "  的数量  ");
+    const int stock = data::Item::getInstance()->getUserItemAmountByIID(iid());
+    if (auto *left = label("tentxt"))
+        if (stock <= 9) left->setString(data::Lang::getInstance()->getWord(120105) + ": " + std::to_string(stock));
+    return true;
+}
+
+void SellBatchPop::confirm(int n) {
+    data::Item *items = data::Item::getInstance();
+    data::Lang *lang = data::Lang::getInstance();
+    const int stock = items->getUserItemAmountByIID(iid());
+    const int sold = items->sell(iid(), n);
+    Notice *notice = Notice::getInstance();
+    if (sold > 0) {
+        const std::string line = custom::formatText(lang->getWord(130310), {name(), static_cast<std::int64_t>(sold)});
+        notice->postBoard(line);
+        notice->postTips(line);
+    } else {
+        // With goods in stock, a sale of nothing means the save refused it.
+        notice->postTips(lang->getWord(stock > 0 ? ManorPanel::SAVE_FAILED_TEXT : 130309), stock > 0 ? 1 : 0);
+    }
+    close();
+}
