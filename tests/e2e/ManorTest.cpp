@@ -144,7 +144,12 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
         ASSERT_TRUE(Player::tap(area));
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
-        ASSERT_TRUE(Player::tap("backBtnArea")) << Player::dump();
+        // Each panel's back button has the name its screen gives it; the warehouse drops down under its button
+        // and a second tap on that button folds it away.
+        const char *backs[] = {"backBtnArea",    "gobackBtnArea", "gobackBtnAra",
+                               "gobacktBtnArea", "gobackArea",    "warehouseBtnArea"};
+        ASSERT_TRUE(std::any_of(std::begin(backs), std::end(backs), [](const char *b) { return Player::tap(b); }))
+            << Player::dump();
         Player::stepSeconds(1);
         EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
     }
@@ -175,12 +180,11 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     testing_support::TempDir dir;
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
-    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
-        << err;
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap crusadeBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap crusadeBtnArea: crusadeBtnArea is outside the visible window")) << err;
     err.clear();
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobacktBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("gobacktBtnArea is outside the visible window")) << err;
 }
 
 TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
