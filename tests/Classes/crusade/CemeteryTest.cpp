@@ -122,6 +122,19 @@ TEST_F(InTheCemetery, ARevivalCostsTheLevelsPriceOrNothingAtAll) {
     }
 }
 
+TEST_F(InTheCemetery, ARevivalTheSaveRefusesKeepsTheShots) {
+    fallen(GUARD, 1);
+    trip.save.setStock(SHOT, 20);
+    open();
+    const std::string before = trip.save.dumpAll({"user_role", "user_item"});
+    // The hero's own row is written after the shots are taken.
+    ASSERT_TRUE(trip.save.refuseWrites("BEFORE UPDATE ON user_role"));
+    choose("护卫兵", "revivalBtnArea");
+    EXPECT_EQ(before, trip.save.dumpAll({"user_role", "user_item"}));
+    EXPECT_EQ(std::vector<std::string>{"复苏针剂不足，无法复活"}, tipsShown());
+    EXPECT_EQ("x1", textIn(rowOf("护卫兵"), "number"));
+}
+
 TEST_F(InTheCemetery, ABurialLeavesOneFewerAndGivesABadge) {
     fallen(GUARD, 3);
     open();
