@@ -2,13 +2,8 @@
 // screens themselves. Each subsystem keeps its own block.
 #include "Classes/shell/ScreenRegistry.h"
 
-#include "Classes/crusade/Cemetery.h"
 #include "Classes/crusade/CrusadeMap.h"
-#include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/crusade/Package.h"
-#include "Classes/crusade/TransGate.h"
 #include "Classes/crusade/VentureLayer.h"
-#include "Classes/crusade/WildTavern.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/manor/Build.h"
 #include "Classes/manor/CollectionLayer.h"
@@ -49,26 +44,6 @@ void registerExpeditionScreens() {
         if (auto *map = dynamic_cast<CrusadeMap *>(scene->getChildByName("CrusadeMap"))) map->CrusadeRecover();
         return scene;
     });
-}
-
-// --- expedition: the pack, gates, the cemetery, wild taverns and stores ---
-void registerExpeditionFieldScreens() {
-    using Popups = CrusadeMapPopupManager;
-    auto fid = [](const platform::VariantMap &field) {
-        auto it = field.find("fid");
-        return it == field.end() ? 0 : it->second.asInt();
-    };
-    Popups::registerScreen(Popups::PACKAGE, [](const platform::VariantMap &) { return Package::create(); });
-    Popups::registerScreen(Popups::CEMETERY_SCREEN, [](const platform::VariantMap &) { return Cemetery::create(); });
-    Popups::registerScreen(Popups::GATE_SCREEN, [](const platform::VariantMap &) { return TransGate::create(); });
-    TransGate::setMapOpener([](int sid) { CrusadeMap::goToCrusadeMapScene(sid, true); });
-    Popups::registerScreen(Popups::WILD_TAVERN_SCREEN, [fid](const platform::VariantMap &field) -> platform::NodePtr {
-        auto tavern = WildTavern::create(fid(field));
-        if (tavern) tavern->showBoard();
-        return tavern;
-    });
-    Popups::registerScreen(Popups::WILD_SHOP_SCREEN,
-                           [fid](const platform::VariantMap &field) { return Shop::create(fid(field)); });
 }
 
 } // namespace

@@ -3,3 +3,6 @@
 #pragma once
 
 void registerScreens();
+
+// The screens of the expedition's fields and pack (Classes/crusade/ExpeditionFieldScreens.cpp).
+void registerExpeditionFieldScreens();
