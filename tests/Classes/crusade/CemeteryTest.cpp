@@ -177,6 +177,18 @@ TEST_F(InTheCemetery, ALegendaryHeroOffersOnlyRevivalAndSaysWhy) {
     EXPECT_EQ(1, roles()->getUserRoleAmountByRID(SAGE));
 }
 
+TEST_F(InTheCemetery, TheInfoButtonDescribesTheHeroOnceItsLightHasFaded) {
+    fallen(GUARD, 1);
+    open();
+    ASSERT_TRUE(tapIn(rowOf("护卫兵"), "infoButtonArea"));
+    EXPECT_EQ(nullptr, screen->getChildByName("Textpop")) << "the light fades first";
+    Player::stepSeconds(0.4f);
+    platform::Node *bubble = screen->getChildByName("Textpop");
+    ASSERT_NE(nullptr, bubble);
+    EXPECT_EQ("受过训练的护卫兵，是突击兵的前身\n特效: 无 \n技能: 无\n生命: 110攻击: 9速度: 1", textIn(bubble, "text"));
+    EXPECT_EQ(0, platform::ui::seekByName(rowOf("护卫兵"), "infolight")->getOpacity());
+}
+
 TEST_F(InTheCemetery, TheTipsComeOverItAndGoBackToTheMapBelow) {
     auto map = platform::ui::Layout::create();
     trip.scene()->addChild(map);
