@@ -11,6 +11,7 @@
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "Classes/manor/Shop.h"
+#include "Classes/shell/Notice.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/ListView.h"
 
@@ -215,6 +216,8 @@ TEST_F(OnTheFields, OneFallenHeroRevivedAndAnotherBuried) {
     ASSERT_TRUE(Player::tap("gobackBtnArea"));
     Player::stepSeconds(0.5f);
     EXPECT_NE(nullptr, Player::find("packageBtnArea"));
+    // The map's tips, shown over the cemetery while it was open, are the map's again.
+    EXPECT_EQ(CrusadeMap::current(), Notice::getInstance()->peekTips()->getParent());
 }
 
 TEST_F(OnTheFields, AHeroRecruitedInAWildTavernJoinsThePlayersHeroes) {
