@@ -19,3 +19,7 @@ target_include_directories(rapidjson_headers SYSTEM INTERFACE ${RAPIDJSON_INCLUD
 
 # The CJK font that texts render with; the shipped Resources/fonts copy wins when present.
 find_file(MANOR_SYSTEM_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy NO_DEFAULT_PATH)
+# The ranking service's HTTP server (its pkg-config file carries the defines the package was built with) and
+# the Redis client of its second store.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)

@@ -1,28 +1,397 @@
-// The stand-in battle: the party wins unless the seeded roll says otherwise (one chance in ten), records the
-// kill and its spoils, and goes back to the map with the spoils screen; a lost fight wipes the party out.
+// Builds the battle screen and serves its two controls: the auto-battle switch and the ration button.
 #include "Classes/battle/BattleLayer.h"
 
-#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/battle/BattleController.h"
+#include "Classes/battle/BattleViewController.h"
+#include "Classes/battle/Monster.h"
+#include "Classes/battle/Player.h"
+#include "Classes/data/Achievement.h"
 #include "Classes/data/Crusade.h"
-#include "Classes/data/Lang.h"
-#include "Classes/manor/Manor.h"
-#include "Classes/shell/Notice.h"
-#include "platform/base/Random.h"
+#include "Classes/data/Guid.h"
+#include "Classes/data/Task.h"
+#include "Classes/data/User.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/shell/DoubleClickExit.h"
+#include "Classes/shell/ProgressTimerAction.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TouchEffect.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutReader.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/ProgressTimer.h"
+#include "platform/ui/Text.h"
 
-void BattleLayer::gotoBattleScene(const platform::VariantMap &params, bool) {
+namespace {
+
+constexpr int kClick = 14;
+constexpr int kBattleMusic = -2;
+constexpr int kRationCounter = 110505;
+constexpr int kAutoStep = 100023;
+constexpr int kBreadStep = 100024;
+constexpr int kSlots = 6;
+const platform::Vec2 kAway{-1280, -1280};
+
+// A line break after every six characters (a character is one UTF-8 sequence).
+std::string breakEverySix(const std::string &s) {
+    std::string out;
+    int characters = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        const bool starts = (byte & 0xC0) != 0x80;
+        if (starts && characters > 0 && characters % 6 == 0) out += '\n';
+        if (starts) ++characters;
+        out += s[i];
+    }
+    return out;
+}
+
+platform::Node *seek(platform::Node *root, const char *name) { return QuilUtils::seekChildByName(root, name); }
+
+platform::ui::WidgetPtr widgetOf(platform::Node *node) {
+    return node ? std::dynamic_pointer_cast<platform::ui::Widget>(node->self()) : nullptr;
+}
+
+// Moves a widget out of its panel onto the layer, keeping where it shows.
+void lift(platform::Node *node, platform::Node *layer, int z) {
+    if (!node || !node->getParent()) return;
+    platform::NodePtr keep = node->self();
+    const platform::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
+    node->removeFromParent(false);
+    node->setPosition(layer->convertToNodeSpace(world));
+    layer->addChild(keep, z);
+}
+
+std::shared_ptr<platform::ui::ProgressTimer> ring(const char *name) {
+    auto timer = platform::ui::ProgressTimer::create("zidongzhandou.png");
+    timer->setAnchorPoint({0.5f, 0.5f});
+    timer->setPosition(56.5f, 57);
+    timer->setPercentage(0);
+    timer->setName(name);
+    return timer;
+}
+
+} // namespace
+
+// ---- SkillButton ----
+
+std::shared_ptr<BattleLayer::SkillButton> BattleLayer::SkillButton::create(const platform::Variant &row,
+                                                                           BattleLayer *layer) {
+    auto button = std::make_shared<SkillButton>();
+    return button->init(row, layer) ? button : nullptr;
+}
+
+bool BattleLayer::SkillButton::init(const platform::Variant &r, BattleLayer *layer) {
+    row = r;
+    platform::ui::Widget *model = layer ? layer->getSkillTemplate() : nullptr;
+    if (!model) return false;
+    button = model->cloneAs<platform::ui::Widget>();
+    if (!button) return false;
+    button->setPosition(0, 0);
+    button->setTouchEnabled(false);
+    addChild(button);
+    setContentSize(button->getContentSize());
+    ring = ::ring("cdRing");
+    ring->setVisible(false);
+    button->addChild(ring, 5);
+    skillText = seek(button.get(), "SkillText");
+    if (auto *text = dynamic_cast<platform::ui::Text *>(skillText))
+        text->setString(breakEverySix(row.get("skill").asString()));
+    area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(button.get(), "skillBtnArea");
+    if (area) {
+        area->setOpacity(0);
+        area->setTouchEnabled(true);
+        area->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) onPress();
+        });
+    }
+    return true;
+}
+
+void BattleLayer::SkillButton::onPress() {
+    if (data::User::getInstance()->isAutoBattle() || !ready) return;
+    SoundManager::getInstance()->playEffect(kClick);
+    if (!action) return;
+    ready = false;
+    action(index);
+}
+
+void BattleLayer::SkillButton::runCDAction(float seconds) {
+    ring->setVisible(true);
+    ring->stopAllActions();
+    ring->runAction(platform::Sequence::create(ProgressTimerAction::create(seconds, 0, 100),
+                                               platform::CallFunc::create([this] { CDEnd(); })));
+}
+
+void BattleLayer::SkillButton::CDEnd() {
+    ready = true;
+    if (skillText) skillText->setOpacity(255);
+    ring->setVisible(false);
+    if (area) area->setTouchEnabled(true);
+}
+
+void BattleLayer::SkillButton::setTouchResponse(bool on) {
+    if (area) area->setTouchEnabled(on);
+}
+
+// ---- BattleLayer ----
+
+void BattleLayer::gotoBattleScene(const platform::VariantMap &params, bool flag) {
+    SoundManager::getInstance()->stopMusic();
+    SoundManager::getInstance()->playMusic(kBattleMusic);
+    auto scene = platform::Scene::create();
+    if (auto layer = create(params, flag)) scene->addChild(layer, 0, "BattleLayer");
+    platform::Director *director = platform::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+}
+
+std::shared_ptr<BattleLayer> BattleLayer::create(const platform::VariantMap &params, bool flag) {
+    auto layer = std::make_shared<BattleLayer>();
+    return layer->init(params, flag) ? layer : nullptr;
+}
+
+BattleLayer::~BattleLayer() = default;
+
+bool BattleLayer::init(const platform::VariantMap &p, bool) {
+    params = p;
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    root = platform::ui::LayoutReader::createNode("encounter.csb", window);
+    if (!root) return false;
+    root->setContentSize(window);
+    addChild(root);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(root.get())) widget->doLayout();
+
+    const float drop = (window.height - 1280) * 0.5f;
+    if (auto *picture = dynamic_cast<platform::ui::ImageView *>(seek(root.get(), "monster"))) {
+        const std::string img = platform::lookup(params, "img").asString();
+        if (!img.empty()) picture->loadTexture(img);
+        picture->setPositionY(picture->getPositionY() - drop);
+    }
+    if (platform::Node *mask = seek(root.get(), "mask")) mask->setPositionY(mask->getPositionY() - drop);
+    if (auto *name = dynamic_cast<platform::ui::Text *>(seek(root.get(), "monstername")))
+        name->setString(platform::lookup(params, "name").asString());
+    if (auto *summary = dynamic_cast<platform::ui::Text *>(seek(root.get(), "monsterDes")))
+        summary->setString(platform::lookup(params, "summary").asString());
+
+    buildSkillButtons();
+    setUpControls();
+    setUpParticles();
+
     data::Crusade *crusade = data::Crusade::getInstance();
-    auto at = [&params](const char *key) {
-        auto it = params.find(key);
-        return it == params.end() ? platform::Variant() : it->second;
+    addEventPool(crusade->addListener(data::Crusade::ENCOUNTER,
+                                      [this](const custom::NamedEvent &e) {
+                                          if (!e.data) return;
+                                          const platform::VariantMap next =
+                                              static_cast<platform::Variant *>(e.data)->asMap();
+                                          runAction(platform::Sequence::create(
+                                              platform::DelayTime::create(0.3f),
+                                              platform::CallFunc::create([next] { gotoBattleScene(next, false); })));
+                                      }),
+                 crusade);
+    addChild(TouchEffect::create(), 155);
+    addChild(DoubleClickExit::create());
+
+    viewController = BattleViewController::create(this);
+    if (!viewController) return false;
+    addChild(viewController);
+    viewController->setParticles(monsterHeal.get(), teamHeal.get());
+    if (monsterHeal) monsterHeal->setPosition(kAway);
+    if (teamHeal) teamHeal->setPosition(kAway);
+
+    controller = BattleController::create(params, viewController.get());
+    if (!controller) return false;
+    addChild(controller);
+    viewController->setController(controller.get());
+
+    // The tutorial's battle lessons point at these and hold the battle in the controller's pauses.
+    const platform::ui::WidgetPtr bread = widgetOf(breadBtn), autoSwitch = widgetOf(autoBtn);
+    if (Guide *guide =
+            attachGuide(this, Guide::BATTLE, {{Guide::BREAD_BUTTON, bread}, {Guide::AUTO_BATTLE, autoSwitch}})) {
+        std::vector<platform::NodePtr> heroButtons;
+        for (const auto &b : skillButtons) {
+            heroButtons.push_back(b);
+            guide->insertButton(b->getIndex(), widgetOf(b->getArea()));
+        }
+        guide->setLocalZOrder(10000);
+        guide->setAutoBattle(autoSwitch);
+        guide->setBreadBtn(bread);
+        guide->setBreadText(breadBtn ? seek(breadBtn, "breadText") : nullptr);
+        guide->setMonster(controller->getMonster());
+        guide->setHero(controller->getPlayer());
+        guide->setSkillBtnVector(std::move(heroButtons));
+    }
+    return true;
+}
+
+platform::Vec2 BattleLayer::slotOf(int index) const {
+    if (slots.empty()) return {};
+    // A party holds at most six heroes; any further one shares the last place.
+    const int k = std::min(std::max(index, 1), static_cast<int>(slots.size()));
+    return slots[static_cast<std::size_t>(k - 1)];
+}
+
+void BattleLayer::buildSkillButtons() {
+    platform::Node *model = seek(root.get(), "skillBtn");
+    if (!model) return;
+    skillTemplate = std::dynamic_pointer_cast<platform::ui::Widget>(model->self());
+    const float y = model->getPositionY();
+    auto x = [this, model](const char *marker) {
+        platform::Node *m = std::string(marker) == "skillBtn" ? model : seek(root.get(), marker);
+        return m ? m->getPositionX() : model->getPositionX();
     };
-    if (crusade->getCarriageCurrent() < 1 || platform::Random::shared().uniform01() >= 0.9f) {
-        Notice::getInstance()->postBoard(data::Lang::getInstance()->getWord(190402));
-        crusade->ace(data::Crusade::CAUSE_DEFEATED);
-        CrusadeMap::leaveToManor();
+    slots = {{x("skillBtn2"), y},       {x("skillBtn5"), y - 152}, {x("skillBtn1"), y},
+             {x("skillBtn4"), y - 152}, {x("skillBtn"), y},        {x("skillBtn3"), y - 152}};
+    model->removeFromParent(false);
+    for (const char *marker : {"skillBtn1", "skillBtn2", "skillBtn3", "skillBtn4", "skillBtn5"})
+        if (platform::Node *m = seek(root.get(), marker)) m->removeFromParent();
+
+    for (const platform::Variant &row : data::Crusade::getInstance()->getCarriage().asList()) {
+        const int current = row.get("current").asInt();
+        for (int i = 0; i < current; ++i) {
+            if (static_cast<int>(skillButtons.size()) >= kSlots) return;
+            auto button = SkillButton::create(row, this);
+            if (!button) continue;
+            button->setIndex(static_cast<int>(skillButtons.size()) + 1);
+            button->setName("skillButton" + std::to_string(button->getIndex()));
+            button->setPosition(slotOf(button->getIndex()));
+            addChild(button, 2);
+            skillButtons.push_back(button);
+        }
+    }
+}
+
+void BattleLayer::setUpControls() {
+    autoBtn = QuilUtils::seekChildByNameWithRetType<platform::ui::CheckBox>(root.get(), "autoBtn");
+    if (autoBtn) {
+        autoBtn->setSelected(data::User::getInstance()->isAutoBattle());
+        autoBtn->addEventListener([this](platform::ui::CheckBox *, platform::ui::CheckBoxEvent event) {
+            onAutoSelected(event == platform::ui::CheckBoxEvent::Selected);
+        });
+    }
+    breadBtn = QuilUtils::seekChildByNameWithRetType<platform::ui::Button>(root.get(), "breadBtn");
+    if (breadBtn) {
+        breadLoad = ring("breadLoad");
+        breadLoad->setVisible(false);
+        breadBtn->addChild(breadLoad, 5);
+        breadBtn->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) onBreadTouched();
+        });
+    }
+    refreshBread();
+    // With no ration in the pack there is nothing to eat: the button is off from the start.
+    if (breadBtn && data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID) <= 0)
+        breadBtn->setEnabled(false);
+
+    for (const char *name : {"lifeDecreaseFlag", "lifeRecoverFlag", "playermiss"})
+        if (platform::Node *n = seek(root.get(), name)) n->setVisible(false);
+    // In drawing order: the team's life text over its bar.
+    int z = 1;
+    for (const char *name : {"autoBtn", "Text_6", "ourLifeBar", "ourLife", "breadBtn", "lifeDecreaseFlag",
+                             "lifeRecoverFlag", "playermiss"})
+        lift(seek(root.get(), name), this, z++);
+}
+
+void BattleLayer::setUpParticles() {
+    platform::Node *panel = seek(root.get(), "Panel_1");
+    auto edge = [](platform::Node *bar, bool right) {
+        const float w = bar->getContentSize().width, ax = bar->getAnchorPoint().x;
+        return platform::Vec2{bar->getPositionX() + (right ? (1 - ax) * w : -ax * w), bar->getPositionY()};
+    };
+    // The heal sparkles sit at the end of each life bar: the monster's right end, the team's left end.
+    platform::Node *monsterBar = seek(root.get(), "monsterLifeBar");
+    if (panel && monsterBar) {
+        monsterHeal = platform::ui::ParticleSystem::create("bloodadd.plist");
+        if (monsterHeal) {
+            monsterHeal->setName("monsterHeal");
+            monsterHeal->setPosition(edge(monsterBar, true));
+            panel->addChild(monsterHeal, 5);
+        }
+    }
+    platform::Node *teamBar = seek(this, "ourLifeBar");
+    if (teamBar) {
+        teamHeal = platform::ui::ParticleSystem::create("bloodadd.plist");
+        if (teamHeal) {
+            teamHeal->setName("teamHeal");
+            teamHeal->setPosition(edge(teamBar, false));
+            addChild(teamHeal, 5);
+        }
+    }
+}
+
+void BattleLayer::refreshBread() {
+    if (auto *num = dynamic_cast<platform::ui::Text *>(seek(root.get(), "breadNum")))
+        num->setString(std::to_string(data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID)));
+}
+
+void BattleLayer::setAutoBattle(bool on) {
+    SoundManager::getInstance()->playEffect(kClick);
+    data::User::getInstance()->setAutoBattle(on);
+}
+
+void BattleLayer::onAutoSelected(bool on) {
+    if (!on) {
+        setAutoBattle(false);
         return;
     }
-    crusade->killMonster(at("mid").asInt());
-    bool nextRound = false;
-    if (at("field").asInt() == 1) nextRound = !crusade->fieldSiege(at("block"));
-    CrusadeMap::returnFromBattle(nextRound);
+    setAutoBattle(true);
+    if (autoFunc) autoFunc();
+    if (controller) {
+        controller->getMonster()->setAttackPause(false);
+        controller->getPlayer()->setAttackPause(false);
+    }
+    if (viewController) viewController->playPlayerAttack();
+    data::Guid::getInstance()->updateGuidInfo(kAutoStep);
+}
+
+void BattleLayer::onBreadTouched() {
+    if (!breadBtn || !breadBtn->isEnabled()) return;
+    if (controller) {
+        controller->getMonster()->setAttackPause(false);
+        controller->getPlayer()->setAttackPause(false);
+    }
+    if (!data::Guid::getInstance()->getGuideTaskFinishState(110123)) {
+        data::User::getInstance()->setAutoBattle(true);
+        if (autoBtn) autoBtn->setSelected(true);
+        if (controller) controller->getPlayer()->attack(1);
+    }
+    data::Guid::getInstance()->updateGuidInfo(kBreadStep);
+    SoundManager::getInstance()->playEffect(kClick);
+
+    breadBtn->setTouchEnabled(false);
+    if (breadLoad) {
+        breadLoad->setVisible(true);
+        breadLoad->stopAllActions();
+        platform::ui::Button *button = breadBtn;
+        breadLoad->runAction(platform::Sequence::create(ProgressTimerAction::create(2.0f, 0, 100),
+                                                        platform::CallFunc::create([this, button] {
+                                                            breadLoad->setVisible(false);
+                                                            button->setTouchEnabled(true);
+                                                            if (platform::Node *text = seek(button, "breadText"))
+                                                                text->setOpacity(255);
+                                                        })));
+    }
+    if (breadFunc) breadFunc();
+
+    refreshBread();
+    data::Achievement::getInstance()->count(kRationCounter, 1);
+    data::Task::getInstance()->eatCheck();
+    if (data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID) <= 0) breadBtn->setEnabled(false);
+}
+
+void BattleLayer::removeSelf() { removeFromParent(); }
+
+void BattleLayer::updateProperty() { refreshBread(); }
+
+void BattleLayer::onExit() {
+    clearEventPool();
+    platform::Layer::onExit();
 }

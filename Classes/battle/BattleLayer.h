@@ -1,11 +1,106 @@
-// The battle's entry point. This stand-in settles an encounter at once with a seeded roll, so the expedition
-// can be played from end to end until the battle screen itself takes its place.
+// The battle screen: built from "encounter.csb", the monster up top, one skill button per hero of the hero
+// team, the team's life bar, the auto-battle switch and the ration button. It holds the battle controller
+// and the view controller that carry the battle itself. A battle is always entered through gotoBattleScene.
 #pragma once
 
+#include "Classes/core/Event.h"
+#include "Classes/shell/LayerBase.h"
+#include "platform/scene/Layer.h"
+#include "platform/ui/Widget.h"
 #include "platform/value/Variant.h"
 
-class BattleLayer {
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BattleController;
+class BattleViewController;
+
+namespace platform::ui {
+class Button;
+class CheckBox;
+class ProgressTimer;
+} // namespace platform::ui
+
+class BattleLayer : public platform::Layer, public custom::Event, public LayerBase {
   public:
-    // Starts the battle against the monster row `params` (with `field` 1 and `block` for a field's round).
+    // One hero's button: its skill text, its cool-down ring, and the press that launches its attack.
+    class SkillButton : public platform::Node, public custom::Event {
+      public:
+        static std::shared_ptr<SkillButton> create(const platform::Variant &row, BattleLayer *layer);
+        bool init(const platform::Variant &row, BattleLayer *layer);
+
+        void runCDAction(float seconds);
+        void CDEnd();
+        void setTouchResponse(bool on);
+        void setAction(std::function<void(int)> f) { action = std::move(f); }
+
+        int getIndex() const { return index; }
+        void setIndex(int i) { index = i; }
+        bool isReady() const { return ready; }
+        const platform::Variant &getRow() const { return row; }
+        platform::ui::Widget *getArea() const { return area; }
+        platform::ui::ProgressTimer *getRing() const { return ring.get(); }
+
+      private:
+        void onPress();
+
+        platform::Variant row;
+        int index = 0;
+        std::shared_ptr<platform::ui::Widget> button;
+        std::shared_ptr<platform::ui::ProgressTimer> ring;
+        platform::ui::Widget *area = nullptr;
+        platform::Node *skillText = nullptr;
+        bool ready = true;
+        std::function<void(int)> action;
+    };
+
+    // Stops the music, starts the battle music and shows a new battle scene at once.
     static void gotoBattleScene(const platform::VariantMap &params, bool flag);
+    static std::shared_ptr<BattleLayer> create(const platform::VariantMap &params, bool flag);
+    bool init(const platform::VariantMap &params, bool flag);
+    ~BattleLayer() override;
+
+    // Plays the click and keeps the player's setting.
+    void setAutoBattle(bool on);
+
+    platform::Node *getRoot() const { return root.get(); }
+    const std::vector<std::shared_ptr<SkillButton>> &getSkillButtons() const { return skillButtons; }
+    platform::ui::Widget *getSkillTemplate() const { return skillTemplate.get(); }
+    BattleController *getController() const { return controller.get(); }
+    BattleViewController *getViewController() const { return viewController.get(); }
+    void setBreadFunc(std::function<void()> f) { breadFunc = std::move(f); }
+    void setAutoFunc(std::function<void()> f) { autoFunc = std::move(f); }
+
+    // Where the hero buttons go, by hero index from 1 (six places).
+    platform::Vec2 slotOf(int index) const;
+
+    // LayerBase
+    void removeSelf() override;
+    void updateProperty() override;
+
+    void onExit() override;
+
+  private:
+    void buildSkillButtons();
+    void setUpControls();
+    void setUpParticles();
+    void onAutoSelected(bool on);
+    void onBreadTouched();
+    void refreshBread();
+
+    platform::VariantMap params;
+    platform::NodePtr root;
+    std::vector<std::shared_ptr<SkillButton>> skillButtons;
+    std::shared_ptr<platform::ui::Widget> skillTemplate;
+    std::vector<platform::Vec2> slots;
+    platform::ui::CheckBox *autoBtn = nullptr;
+    platform::ui::Button *breadBtn = nullptr;
+    std::shared_ptr<platform::ui::ProgressTimer> breadLoad;
+    platform::NodePtr monsterHeal;
+    platform::NodePtr teamHeal;
+    std::shared_ptr<BattleController> controller;
+    std::shared_ptr<BattleViewController> viewController;
+    std::function<void()> breadFunc;
+    std::function<void()> autoFunc;
 };

@@ -11,6 +11,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Monster.h"
+#include "Classes/data/Ranking.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/Talent.h"
@@ -54,6 +55,7 @@ void Modules::makeAll() {
 }
 
 void Modules::destroyAll() {
+    Ranking::destroyInstance();
     Board::destoryInstance();
     Talent::destroyInstace();
     Guid::destroyInstance();

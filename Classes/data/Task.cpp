@@ -459,9 +459,10 @@ void Task::setBtnShowNew(int btid) {
 
 int Task::lastAnsweredType(long now, bool &tooSoon) {
     tooSoon = false;
-    // The pause runs from the latest answer, so an earlier event with a higher id cannot cut it short.
+    // The pause runs from the latest answer to a sudden event, so an earlier event with a higher id cannot cut it
+    // short, and an ordinary task's reward taken meanwhile does not start it again.
     Variant row = db->getRow("SELECT t.tid AS tid, t.date AS date, s.type AS type FROM user_task t "
-                             "LEFT JOIN task_sudden s ON s.tid = t.tid WHERE t.uid = ? AND t.complete IN (1, -1) "
+                             "JOIN task_sudden s ON s.tid = t.tid WHERE t.uid = ? AND t.complete IN (1, -1) "
                              "ORDER BY t.date DESC, t.tid DESC LIMIT 1 /* Task::suddenCheck */",
                              {uid});
     if (row.empty()) return 4;

@@ -4,6 +4,8 @@
 #include "platform/base/Files.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace {
 std::mutex gInstanceMutex;
@@ -28,9 +30,13 @@ DBConnector *DBConnector::getInstance() {
 }
 
 void DBConnector::destroyInstance() {
-    std::lock_guard<std::mutex> guard(gInstanceMutex);
-    delete gInstance;
-    gInstance = nullptr;
+    DBConnector *gone = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(gInstanceMutex);
+        std::swap(gone, gInstance);
+    }
+    // Closed outside the registry's lock, which a thread inside a transaction may be waiting for.
+    delete gone;
 }
 
 DBConnector::~DBConnector() {
@@ -40,8 +46,7 @@ DBConnector::~DBConnector() {
 }
 
 bool DBConnector::deleteSave(const std::string &name) {
-    const std::string file =
-        platform::Files::join(platform::Files::writableDir(), name.empty() ? DBSqlite::DB_NAME : name);
+    const std::string file = DBSqlite::pathOf(name);
     destroyInstance();
     for (const char *suffix : {"-wal", "-shm", "-journal"})
         platform::Files::remove(file + suffix);
@@ -53,10 +58,20 @@ bool DBConnector::deleteSave(const std::string &name) {
 DBSqlite *DBConnector::open(const std::string &name, bool fresh, bool) {
     const std::string file = name.empty() ? DBSqlite::DB_NAME : name;
     if (fresh) return new DBSqlite(file);
+    auto pooled = [&]() -> DBSqlite * {
+        for (size_t i = 0; i < pool.names.size(); ++i)
+            if (pool.names[i] == file) return pool.connections[i];
+        return nullptr;
+    };
+    {
+        std::lock_guard<std::mutex> guard(poolMutex);
+        if (DBSqlite *connection = pooled()) return connection;
+    }
+    // Opened outside the pool's lock: a thread inside a transaction holds its connection's lock while it asks
+    // for a connection, so taking a connection's lock under the pool's lock would order the two both ways.
+    auto connection = std::make_unique<DBSqlite>(file);
     std::lock_guard<std::mutex> guard(poolMutex);
-    for (size_t i = 0; i < pool.names.size(); ++i)
-        if (pool.names[i] == file) return pool.connections[i];
-    DBSqlite *connection = new DBSqlite(file);
-    pool.add(file, connection);
-    return connection;
+    if (DBSqlite *other = pooled()) return other; // another thread opened it meanwhile
+    pool.add(file, connection.get());
+    return connection.release();
 }

@@ -63,6 +63,24 @@ VariantMap readRow(sqlite3_stmt *stmt) {
     return row;
 }
 
+// SQLite's quick check of the whole file: SQLITE_OK when it answers "ok", SQLITE_CORRUPT when it lists
+// damage, or the error that kept it from reading the file (SQLITE_NOTADB for a file that is no database).
+int quickCheck(sqlite3 *handle) {
+    sqlite3_stmt *stmt = nullptr;
+    int code = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW) {
+            const unsigned char *answer = sqlite3_column_text(stmt, 0);
+            code = answer && std::string(reinterpret_cast<const char *>(answer)) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        } else if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return code;
+}
+
 } // namespace
 
 DBSqlite::DBSqlite() = default;
@@ -74,12 +92,17 @@ DBSqlite::~DBSqlite() { close(); }
 bool DBSqlite::setDB(const std::string &name) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     close();
-    filePath = platform::Files::writableDir() + name;
+    filePath = pathOf(name);
     sqlite3 *handle = nullptr;
     int code = sqlite3_open_v2(filePath.c_str(), &handle,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        // Damage inside the file must stop the game before anything is written over it (the WAL switch
+        // below already writes).
+        code = quickCheck(handle);
+    }
+    if (code == SQLITE_OK) {
         // WAL + FULL: a committed change survives a crash or a power loss. legacy_alter_table keeps other
         // tables' schema text untouched when an upgrade renames a table aside.
         code = sqlite3_exec(handle, "PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;PRAGMA legacy_alter_table=ON",
@@ -88,17 +111,26 @@ bool DBSqlite::setDB(const std::string &name) {
     if (code == SQLITE_OK)
         code = sqlite3_create_function(handle, "random", 0, SQLITE_UTF8, nullptr, sqlRandom, nullptr, nullptr);
     if (code != SQLITE_OK) {
-        platform::log(LogLevel::Error, "save file %s cannot be opened: %s", filePath.c_str(),
-                      handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+        const std::string why = code == SQLITE_CORRUPT ? "it is damaged (the quick check failed)"
+                                : handle && sqlite3_errcode(handle) != SQLITE_OK ? sqlite3_errmsg(handle)
+                                                                                 : sqlite3_errstr(code);
+        platform::log(LogLevel::Error, "save file %s cannot be opened: %s", filePath.c_str(), why.c_str());
         sqlite3_close_v2(handle);
+        openFailure = code;
         platform::EventDispatcher::global().dispatch(DB_ERR, &code);
         return false;
     }
     db = handle;
+    openFailure = 0;
+    closedReported = false;
     return true;
 }
 
 bool DBSqlite::setDB() { return setDB(DB_NAME); }
+
+std::string DBSqlite::pathOf(const std::string &name) {
+    return platform::Files::join(platform::Files::writableDir(), name.empty() ? DB_NAME : name);
+}
 
 void DBSqlite::close() {
     std::lock_guard<std::recursive_mutex> guard(lock);
@@ -113,7 +145,13 @@ void DBSqlite::close() {
 
 void DBSqlite::reportError(int code, const std::string &sql) {
     if (transactionDepth > 0) transactionFailed = true;
-    platform::log(LogLevel::Warn, "database error %d: %s", code, db ? sqlite3_errmsg(db) : "no open save file");
+    if (db) {
+        platform::log(LogLevel::Warn, "database error %d: %s", code, sqlite3_errmsg(db));
+    } else if (!closedReported) {
+        // Every statement of every module would say the same: once is enough.
+        closedReported = true;
+        platform::log(LogLevel::Warn, "database error %d: no open save file; no statement runs until it opens", code);
+    }
     platform::log(LogLevel::Debug, "failed statement: %s", sql.c_str());
     int payload = code;
     platform::EventDispatcher::global().dispatch(DB_ERR, &payload);

@@ -50,12 +50,20 @@ class DBSqlite {
     DBSqlite(const DBSqlite &) = delete;
     DBSqlite &operator=(const DBSqlite &) = delete;
 
-    // Opens writableDir + name (created if missing): WAL journal, synchronous FULL, a busy timeout.
+    // Opens pathOf(name) (created if missing): WAL journal, synchronous FULL, a busy timeout. A save that is not
+    // a database or fails SQLite's quick check is not opened (and not written to): false, with the reason in
+    // openError().
     bool setDB(const std::string &name);
+    // Why the last setDB failed: SQLITE_CORRUPT (damaged, the quick check failed), SQLITE_NOTADB,
+    // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_FULL...; 0 when the save is open.
+    int openError() const { return openFailure; }
     bool setDB();
     // Closes the handle (the save's reset does this before it deletes the files).
     void close();
     bool isOpen() const { return db != nullptr; }
+    // The file a name stands for in the writable folder ("" is save.db). Opening and deleting the save both go
+    // through it, so a reset deletes exactly the file that was open.
+    static std::string pathOf(const std::string &name);
     const std::string &path() const { return filePath; }
 
     // Runs every statement of the text in order; earlier statements stay applied when a later one fails.
@@ -116,4 +124,7 @@ class DBSqlite {
     std::recursive_mutex lock;
     int transactionDepth = 0;
     bool transactionFailed = false;
+    int openFailure = 0;
+    // Statements on a save that is not open are reported once, not once each.
+    bool closedReported = false;
 };

@@ -9,9 +9,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
-#include <atomic>
 #include <map>
 #include <memory>
 
@@ -67,6 +67,15 @@ bool isNumber(const std::string &text) {
 }
 
 std::atomic<int> upgradeFailureCount{0};
+
+// The save is not open: its opening already said why, so each table only counts as failed.
+UpgradeReport notOpen(const std::string &table) {
+    ++upgradeFailureCount;
+    UpgradeReport report;
+    report.action = UpgradeReport::Failed;
+    report.message = "table " + table + ": the save is not open";
+    return report;
+}
 
 UpgradeReport failed(const std::string &message) {
     ++upgradeFailureCount;
@@ -182,6 +191,7 @@ bool DBSqlite::upgrade(const std::string &table, const std::string &createSql, c
 UpgradeReport DBSqlite::upgradePlayerTable(const std::string &table, const std::string &createSql) {
     std::lock_guard<std::recursive_mutex> guard(lock);
     UpgradeReport report;
+    if (!db) return notOpen(table);
     if (webdevlib::trimmed(createSql).empty()) return failed("table " + table + ": the catalogue holds no schema");
     const std::string stored = storedSchema(table);
     if (!stored.empty() && sameSchema(stored, createSql)) return report;
@@ -223,6 +233,7 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
     std::lock_guard<std::recursive_mutex> guard(lock);
     UpgradeReport report;
     const std::string file = csvName.empty() ? table + ".csv" : csvName;
+    if (!db) return notOpen(table);
     if (webdevlib::trimmed(createSql).empty()) return failed("table " + table + ": the catalogue holds no schema");
     const std::string stored = storedSchema(table);
 

@@ -92,18 +92,38 @@ platform::ScenePtr Manor::createScene(GoManorType type) {
     return scene;
 }
 
+namespace {
+// The manor scene asked for last, until the manor has arrived on it.
+std::weak_ptr<platform::Scene> &pendingManorScene() {
+    static std::weak_ptr<platform::Scene> scene;
+    return scene;
+}
+
+bool manorChangePending() {
+    platform::ScenePtr scene = pendingManorScene().lock();
+    if (!scene) return false;
+    platform::Director *director = platform::Director::getInstance();
+    return director->getRunningScene() != scene.get() || director->isInTransition();
+}
+} // namespace
+
 void Manor::goToManorScene(GoManorType type) {
     platform::Director *director = platform::Director::getInstance();
+    // A second call before the first change has happened (a defeat both reports the fallen party and leaves
+    // the battle) would put the one manor into two scenes.
+    if (manorChangePending()) return;
+    platform::ScenePtr scene = createScene(type);
+    pendingManorScene() = scene;
     if (!director->getRunningScene()) {
-        director->runWithScene(createScene(type));
+        director->runWithScene(scene);
         return;
     }
     SoundManager::getInstance()->stopMusic();
     SoundManager::getInstance()->playMusic(-1);
     if (type == GoManorType::kEnterFromElsewhere)
-        director->replaceScene(createScene(type), 2.0f);
+        director->replaceScene(scene, 2.0f);
     else
-        director->replaceScene(createScene(type));
+        director->replaceScene(scene);
 }
 
 Manor *Manor::getInstance(int) {
@@ -167,6 +187,7 @@ void Manor::onEnter() { Layer::onEnter(); }
 
 void Manor::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    pendingManorScene().reset();
     armSuddenTimer();
 }
 

@@ -10,9 +10,9 @@
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/manor/Manor.h"
-#include "Classes/shell/ScreenRegistry.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenRegistry.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Files.h"
@@ -23,7 +23,11 @@
 #include "platform/tasks/MainQueue.h"
 #include "platform/tasks/TaskPool.h"
 
+#include <csignal>
+
 bool GameApp::applicationDidFinishLaunching() {
+    // Past a file-size limit a write must fail (SQLite reports it and the boot says so), not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::Director *director = platform::Director::getInstance();
     director->setDesignResolutionSize(960, 1280);
     director->setAnimationInterval(1.0 / 60);

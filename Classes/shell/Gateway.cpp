@@ -6,6 +6,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
 #include "Classes/db/DBSqlite.h"
+#include "Classes/debug/DebugCommand.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/SoundManager.h"
@@ -22,6 +23,8 @@
 #include "platform/tasks/TextureCache.h"
 #include "platform/ui/LoadingBar.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -31,6 +34,12 @@ namespace {
 std::atomic<bool> ready{false};
 std::atomic<bool> failed{false};
 std::atomic<int> saveErrors{0};
+// What kind of save errors came, for the boot's message: the folder cannot be written, the disk (or the
+// file's size limit) is full, the save file is damaged.
+std::atomic<bool> sawReadOnly{false};
+std::atomic<bool> sawFull{false};
+std::atomic<bool> sawDamaged{false};
+std::string bootMessage;
 int upgradeFailuresBefore = 0;
 platform::ListenerHandle errorWatch;
 int console = 0;
@@ -53,21 +62,51 @@ void stopWatch() {
     errorWatch = {};
 }
 
-const char *const kBootError =
-    "存档或游戏数据无法读取，游戏无法继续。\n存档 save.db 保持原样，未作任何改动。\n请检查存档文件后重新启动游戏。";
+// Each says only what is true of that stop. A damaged or unreadable save is never opened, so nothing was
+// written to it; a bad data file is refused table by table, each refusal undone, so the player's rows stay.
+const char *const kSaveDamaged = "存档 save.db 已损坏或无法读取，游戏无法继续。\n存档保持原样，未作任何改动。\n"
+                                 "请修复或移走这个文件后重新启动游戏。";
+const char *const kDataBroken = "游戏数据文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
+const char *const kDiskFull = "存档无法写入：磁盘已满或文件大小受到限制，游戏无法继续。\n请腾出空间后重新启动游戏。";
+const char *const kReadOnly = "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。";
+
+void noteError(int code) {
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        sawReadOnly = true;
+        break;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        sawFull = true;
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        sawDamaged = true;
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace
 
 void Gateway::watchSaveErrors() {
     if (errorWatch) return;
     saveErrors = 0;
+    sawReadOnly = sawFull = sawDamaged = false;
     upgradeFailuresBefore = DBSqlite::upgradeFailures();
-    errorWatch = platform::EventDispatcher::global().addCustom(DBSqlite::DB_ERR,
-                                                               [](const platform::NamedEventArg &) { ++saveErrors; });
+    errorWatch =
+        platform::EventDispatcher::global().addCustom(DBSqlite::DB_ERR, [](const platform::NamedEventArg &arg) {
+            ++saveErrors;
+            if (arg.data) noteError(*static_cast<int *>(arg.data));
+        });
 }
 
 bool Gateway::modulesReady() { return ready.load(); }
 bool Gateway::bootFailed() { return failed.load(); }
+const std::string &Gateway::bootError() { return bootMessage; }
 
 void Gateway::whenModulesReady(std::function<void()> fn) {
     if (ready)
@@ -81,6 +120,7 @@ void Gateway::resetState() {
     ready = false;
     failed = false;
     saveErrors = 0;
+    bootMessage.clear();
     waitingForModules().clear();
 }
 
@@ -122,7 +162,7 @@ void Gateway::gameInit() {
     if (started) return;
     started = true;
     startJobs();
-    if (console > 0 && !platform::Console::shared().running()) platform::Console::shared().start(console, "127.0.0.1");
+    if (console > 0 && !platform::Console::shared().running()) DebugCommand::launch(console);
 }
 
 void Gateway::startJobs() {
@@ -224,8 +264,20 @@ void Gateway::loadAlready() {
 void Gateway::failBoot() {
     stopWatch();
     failed = true;
-    platform::log(platform::LogLevel::Error, "the boot stopped: the save or the game data cannot be read");
-    loading->showError(kBootError);
+    const char *why = "the game data cannot be read";
+    bootMessage = kDataBroken;
+    if (sawReadOnly) {
+        why = "the save's folder cannot be written";
+        bootMessage = kReadOnly;
+    } else if (sawFull) {
+        why = "the save cannot be written (the disk or the file's size limit is full)";
+        bootMessage = kDiskFull;
+    } else if (sawDamaged) {
+        why = "the save is damaged or cannot be read";
+        bootMessage = kSaveDamaged;
+    }
+    platform::log(platform::LogLevel::Error, "the boot stopped: %s", why);
+    loading->showError(bootMessage);
 }
 
 void Gateway::initNextScene() {

@@ -30,6 +30,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     static bool modulesReady();
     // The boot stopped because the save or the game data could not be read.
     static bool bootFailed();
+    // The message the stopped boot shows ("" while it has not stopped).
+    static const std::string &bootError();
     // Runs `fn` on the main thread once the modules exist (at once when they already do).
     static void whenModulesReady(std::function<void()> fn);
     // Counts save errors from now on, so the boot can tell that a module failed to come up.

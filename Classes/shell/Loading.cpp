@@ -103,8 +103,17 @@ void Loading::storyOver() {
                                          platform::CallFunc::create([this] { loadingEnd(); })));
 }
 
+namespace {
+// Everything that moves on the boot screen (the spinner, the bar's stretch, the timeline) stops.
+void stopMoving(platform::Node *node) {
+    node->stopAllActions();
+    for (const platform::NodePtr &child : node->getChildren())
+        stopMoving(child.get());
+}
+} // namespace
+
 void Loading::showError(const std::string &message) {
-    if (bar) bar->stopAllActions();
+    stopMoving(this);
     if (platform::Node *text = QuilUtils::seekChildByName(this, "loadingText")) text->setVisible(false);
     const platform::Size window = getContentSize();
     auto label = platform::ui::Text::create(message, "", 34);

@@ -4,5 +4,11 @@
 
 void registerScreens();
 
-// The screens of the expedition's fields and pack (Classes/crusade/ExpeditionFieldScreens.cpp).
+// Each subsystem registers its own screens, in a file beside them.
+void registerManorScreens();      // Classes/manor/ManorScreens.cpp
+void registerManorExtraScreens(); // Classes/manor/ManorExtraScreens.cpp
+void registerRankingScreens();    // Classes/manor/RankingScreens.cpp
+void registerExpeditionScreens(); // Classes/crusade/ExpeditionScreens.cpp
+
+// The screens of the expedition's fields and pack, in Classes/crusade/ExpeditionFieldScreens.cpp.
 void registerExpeditionFieldScreens();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "platform/audio/Audio.h"
@@ -15,11 +16,12 @@
 namespace {
 
 void usage() {
-    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P]\n"
+    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--rank-url URL]\n"
                 "  --resources DIR   the shipped data folder (default: " MANOR_RESOURCES_DIR ")\n"
                 "  --data-dir DIR    where save.db lives (default: the player's data folder)\n"
                 "  --console         open the developer console on 127.0.0.1:5678\n"
-                "  --console-port P  open it on 127.0.0.1:P instead\n");
+                "  --console-port P  open it on 127.0.0.1:P instead\n"
+                "  --rank-url URL    the ranking service to use instead of the shipped one\n");
 }
 
 } // namespace
@@ -32,6 +34,8 @@ int main(int argc, char **argv) {
             resources = argv[++i];
         } else if (arg == "--data-dir" && i + 1 < argc) {
             platform::Files::setWritableDir(argv[++i]);
+        } else if (arg == "--rank-url" && i + 1 < argc) {
+            web::ServiceSettings::setServiceBaseUrl(argv[++i]);
         } else if (arg == "--console") {
             Gateway::setConsolePort(5678);
         } else if (arg == "--console-port" && i + 1 < argc) {

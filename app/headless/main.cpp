@@ -1,6 +1,8 @@
 // The headless runner: the whole game with no window, driven by steps on the command line as a player would
 // drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
 #include "Classes/db/Table.h"
+#include "Classes/debug/DebugCommand.h"
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "HeadlessArgs.h"
@@ -35,6 +37,15 @@ int main(int argc, char **argv) {
                  settings.resources = v;
                  return !v.empty();
              });
+    args.add("--rank-url", "URL", "the ranking service to use instead of the shipped one",
+             [](const std::string &v, std::string &error) {
+                 if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                     error = "--rank-url wants an http:// or https:// address";
+                     return false;
+                 }
+                 web::ServiceSettings::setServiceBaseUrl(v);
+                 return true;
+             });
     args.add("--help", "", "show this help", [&](const std::string &, std::string &) {
         settings.help = true;
         return true;
@@ -52,7 +63,7 @@ int main(int argc, char **argv) {
             Gateway::setConsolePort(port);
             // Once the boot has passed the point where it opens the console, open it here.
             if (launched && !platform::Console::shared().running())
-                return platform::Console::shared().start(port, "127.0.0.1");
+                return DebugCommand::launch(port);
             return true;
         },
     });
@@ -89,7 +100,16 @@ int main(int argc, char **argv) {
 
     const bool ok = steps.run(error);
     const bool endAsked = platform::Director::getInstance()->isEndRequested();
+    // A boot that stopped is a failed run, whatever steps followed: its message goes out as one line.
+    std::string bootStop;
+    if (Gateway::bootFailed())
+        for (char c : Gateway::bootError())
+            bootStop += c == '\n' ? ' ' : c;
     GameApp::tearDown();
+    if (!bootStop.empty()) {
+        std::fprintf(stderr, "headless: the boot stopped: %s\n", bootStop.c_str());
+        return 1;
+    }
     if (!ok) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());
         return 1;

@@ -1,6 +1,7 @@
 // The hand-over queue to the main thread.
 #include "platform/tasks/MainQueue.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -15,6 +16,8 @@ std::deque<std::function<void()>> &queue() {
     static std::deque<std::function<void()>> q;
     return q;
 }
+// Bumped by clear(), so a drain in progress stops before the rest of its batch.
+std::atomic<unsigned> clears{0};
 } // namespace
 
 void MainQueue::post(std::function<void()> fn) {
@@ -29,9 +32,14 @@ std::size_t MainQueue::drain() {
         std::lock_guard<std::mutex> lock(queueMutex());
         batch.swap(queue());
     }
-    for (auto &fn : batch)
+    const unsigned at = clears.load();
+    std::size_t ran = 0;
+    for (auto &fn : batch) {
+        if (clears.load() != at) break;
         fn();
-    return batch.size();
+        ++ran;
+    }
+    return ran;
 }
 
 std::size_t MainQueue::size() {
@@ -40,6 +48,7 @@ std::size_t MainQueue::size() {
 }
 
 void MainQueue::clear() {
+    ++clears;
     std::deque<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(queueMutex());

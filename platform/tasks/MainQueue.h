@@ -12,7 +12,8 @@ class MainQueue {
     // Runs what was queued when the drain began; returns how many ran. Main thread only.
     static std::size_t drain();
     static std::size_t size();
-    // Forgets queued functions without running them (tests).
+    // Forgets queued functions without running them, the rest of a drain in progress included (tests, and a
+    // reset of the save run from the queue itself: nothing queued for the old game may run after it).
     static void clear();
 };
 

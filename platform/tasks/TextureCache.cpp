@@ -4,6 +4,7 @@
 #include "platform/tasks/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -42,6 +43,8 @@ struct TextureCache::Impl {
         Callback callback;
         BackgroundJob token;
         std::uint64_t order = 0;
+        // The cancel count when it was asked for: a later cancelPending() drops its answer.
+        unsigned asked = 0;
     };
     // A decoded picture waiting for the ones asked before it, so the answers keep the order of the asks.
     struct Done {
@@ -55,6 +58,7 @@ struct TextureCache::Impl {
         std::unordered_map<std::string, TexturePtr> textures;
     };
     std::shared_ptr<Store> store = std::make_shared<Store>();
+    std::shared_ptr<std::atomic<unsigned>> cancels = std::make_shared<std::atomic<unsigned>>(0);
 
     std::mutex loaderMutex;
     std::condition_variable wake;
@@ -122,15 +126,15 @@ struct TextureCache::Impl {
     }
 
     void post(Done &done) {
-        MainQueue::post([store = store, name = done.request.name, tex = std::move(done.texture),
-                         cb = std::move(done.request.callback)] {
+        MainQueue::post([store = store, cancels = cancels, asked = done.request.asked, name = done.request.name,
+                         tex = std::move(done.texture), cb = std::move(done.request.callback)] {
             TexturePtr shown = tex;
             if (tex) {
                 std::lock_guard<std::mutex> lock(store->mutex);
                 auto it = store->textures.emplace(name, tex).first;
                 shown = it->second; // a texture cached meanwhile wins, so every holder shares one
             }
-            if (cb) cb(shown);
+            if (cb && asked == cancels->load()) cb(shown);
         });
     }
 
@@ -169,8 +173,11 @@ TexturePtr TextureCache::addImage(const std::string &name) {
 void TextureCache::addImageAsync(const std::string &name, Callback callback) {
     TexturePtr ready = getTexture(name);
     std::string path = ready ? std::string() : Files::fullPath(name);
-    impl_->push(Impl::Request{name, std::move(path), std::move(ready), std::move(callback), BackgroundJob{}, 0});
+    impl_->push(Impl::Request{name, std::move(path), std::move(ready), std::move(callback), BackgroundJob{}, 0,
+                              impl_->cancels->load()});
 }
+
+void TextureCache::cancelPending() { ++*impl_->cancels; }
 
 void TextureCache::addTexture(const std::string &name, TexturePtr texture) {
     if (texture) impl_->add(name, std::move(texture));

@@ -23,6 +23,9 @@ class TextureCache {
     // Decodes on a loader thread; `callback` runs on the main thread with the texture, or with null when the
     // file is missing or undecodable, so a caller waiting for a batch always hears back.
     void addImageAsync(const std::string &name, Callback callback);
+    // The callbacks of async loads asked for before this call are not called (the pictures still go into the
+    // cache): a reset of the save drops what the old screens were waiting for.
+    void cancelPending();
     // Puts a texture made in code (text, generated art) under a name.
     void addTexture(const std::string &name, TexturePtr texture);
     // Null when not cached.

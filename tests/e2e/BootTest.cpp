@@ -8,16 +8,21 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Modules.h"
 #include "Classes/data/User.h"
+#include "Classes/db/DBSqlite.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Loading.h"
 #include "platform/audio/null/NullAudio.h"
+#include "platform/base/EventDispatcher.h"
 #include "platform/base/Files.h"
+#include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/LoadingBar.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -192,6 +197,103 @@ TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {
     ASSERT_NE(nullptr, bootLoading());
     EXPECT_LT(bootLoading()->getBar()->getPercent(), 95);
     EXPECT_EQ(junk, readFile(game.saveFile()));
+    // Nothing on the boot screen goes on moving under the message, as if it were still loading.
+    const float bar = bootLoading()->getBar()->getPercent();
+    Player::stepSeconds(2);
+    EXPECT_EQ(bar, bootLoading()->getBar()->getPercent());
+    std::vector<const platform::Node *> open{bootLoading()};
+    while (!open.empty()) {
+        const platform::Node *n = open.back();
+        open.pop_back();
+        EXPECT_EQ(0u, n->getNumberOfRunningActions()) << n->getName();
+        for (const platform::NodePtr &c : n->getChildren())
+            open.push_back(c.get());
+    }
+}
+
+TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
+    struct Case {
+        const char *name;
+        int code;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"read-only folder", SQLITE_READONLY, "文件夹无法写入"},
+        {"folder that cannot be opened", SQLITE_CANTOPEN, "文件夹无法写入"},
+        {"full disk", SQLITE_FULL, "磁盘已满"},
+        {"write refused past the file-size limit", SQLITE_IOERR, "磁盘已满"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession game;
+        // The save reports the error while the boot brings its first module up, on the boot's own worker.
+        std::atomic<bool> raised{false};
+        Gateway::setModuleObserver([&](const std::string &) {
+            int code = c.code;
+            if (!raised.exchange(true)) platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
+        });
+        game.launch();
+        Player::stepSeconds(40);
+        ASSERT_TRUE(Gateway::bootFailed());
+        const std::string shown = shownText("bootError");
+        EXPECT_NE(std::string::npos, shown.find(c.says)) << shown;
+        EXPECT_EQ(std::string::npos, shown.find("未作任何改动")) << shown;
+    }
+}
+
+TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
+    namespace fs = std::filesystem;
+    // A save that played once, then had the middle of its file overwritten.
+    testing_support::TempDir played;
+    std::string out;
+    ASSERT_EQ(0, testing_support::runHeadless("--data-dir '" + played.dir() + "' --seconds 20", true, out)) << out;
+    const fs::path damaged = played.path() / "save.db";
+    {
+        std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_GT(fs::file_size(damaged), 200000u);
+        platform::Random noise(5);
+        for (std::uint64_t at = 40000; at < 200000; at += 9000) {
+            f.seekp(static_cast<std::streamoff>(at));
+            for (int i = 0; i < 600; ++i)
+                f.put(static_cast<char>(noise.next64() & 0xff));
+        }
+    }
+    testing_support::TempDir junk, fresh, limited, resources;
+    std::ofstream(junk.path() / "save.db", std::ios::binary) << "the player's own bytes, not a save\n"
+                                                             << std::string(3000, '\x7f');
+    copyResources(resources, "sql");
+    fs::copy(fs::path(MANOR_RESOURCES_DIR) / "sql", resources.path() / "sql");
+    std::ofstream(resources.path() / "sql" / "item.csv", std::ios::app) << "999999,\"a text that never ends\n";
+
+    struct Case {
+        const char *name;
+        std::string args;
+        std::string shell;
+        const char *says;
+        fs::path untouched;
+    };
+    const Case cases[] = {
+        {"not a save", "--data-dir '" + junk.dir() + "'", "", "存档 save.db 已损坏或无法读取", junk.path() / "save.db"},
+        {"damaged inside", "--data-dir '" + played.dir() + "'", "", "存档 save.db 已损坏或无法读取", damaged},
+        {"file-size limit", "--data-dir '" + limited.dir() + "'", "ulimit -f 64; exec ", "磁盘已满", {}},
+        {"bad data file",
+         "--data-dir '" + fresh.dir() + "' --resources '" + resources.dir() + "'",
+         "",
+         "游戏数据文件有误",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = c.untouched.empty() ? "" : readFile(c.untouched.string());
+        std::string err;
+        EXPECT_EQ(1, testing_support::runHeadless(c.args + " --seconds 20 --dump", true, err, c.shell)) << err;
+        const std::size_t line = err.find("headless: the boot stopped: ");
+        EXPECT_NE(std::string::npos, line) << err;
+        EXPECT_NE(std::string::npos, err.find(c.says, line == std::string::npos ? 0 : line)) << err;
+        // A file that could not be opened at all says so once, not once for each table.
+        EXPECT_EQ(std::string::npos, err.find("the import failed and was undone")) << err;
+        if (!c.untouched.empty()) EXPECT_EQ(before, readFile(c.untouched.string()));
+    }
 }
 
 TEST(Boot, ThePictureListNeverHoldsTheBootUp) {
@@ -294,8 +396,8 @@ TEST(Boot, AnExpeditionUnderWayOpensTheMapAndSettlesNothingOnReturn) {
 
     game.startAgain();
     // The boot opens the expedition map, with the map's music started anew.
-    for (int i = 0; i < 60 * 64 && !(Player::find("CrusadeMap") && !platform::Director::getInstance()->isInTransition());
-         ++i)
+    for (int i = 0;
+         i < 60 * 64 && !(Player::find("CrusadeMap") && !platform::Director::getInstance()->isInTransition()); ++i)
         Player::stepFrames(1);
     ASSERT_NE(nullptr, Player::find("CrusadeMap"));
     EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));

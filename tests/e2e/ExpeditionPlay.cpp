@@ -1,5 +1,6 @@
 // Playing an expedition headless: the save of a player who may depart, and taps on the map beside the party.
 #include "tests/e2e/ExpeditionPlay.h"
+#include "tests/e2e/GameSession.h"
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Crusade.h"
@@ -12,10 +13,16 @@
 #include "platform/testing/Player.h"
 #include "platform/ui/TMXTiledMap.h"
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::testing::Player;
 
@@ -54,6 +61,29 @@ void openExpedition(int recruits, int food) {
     for (int i = 0; i < recruits; ++i)
         data::Role::getInstance()->addRole(BASIC_RECRUIT);
     if (food > 0) data::Item::getInstance()->userItemPlus(data::Item::FOOD, food);
+}
+
+bool departFromManor(GameSession &game, int food, int heroes) {
+    game.launch();
+    if (!game.bootToManor()) return false;
+    openExpedition(heroes, food + 5);
+    game.restart();
+    if (!game.bootToManor()) return false;
+    Player::stepSeconds(3);
+    swipeToVenture();
+    for (int i = 0; i < food; ++i) {
+        if (!tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea")) return false;
+        Player::stepSeconds(0.4f);
+    }
+    for (int i = 0; i < heroes; ++i) {
+        if (!tapInRow(rowNamed("ventureLayer", "星际新兵"), "increaseBtnArea")) return false;
+        Player::stepSeconds(0.4f);
+    }
+    screenshot("venture");
+    if (!Player::tap("crusadeBtnArea") || !waitForMap()) return false;
+    // The first arrival's summary of the stage.
+    Player::stepSeconds(6);
+    return true;
 }
 
 platform::Node *rowNamed(const std::string &list, const std::string &name) {
@@ -150,6 +180,45 @@ bool waitForManor(float capSeconds) {
         if (!platform::Director::getInstance()->isInTransition() && Player::find("ManorMainLayer")) return true;
     }
     return false;
+}
+
+bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string &marker, std::string &out) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const std::string program = std::string(MANOR_BIN_DIR) + "/headless";
+    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    char buf[4096];
+    bool seen = false;
+    // A game that never shows the marker is killed all the same, after a minute of wall time at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) continue;
+        const ssize_t n = read(pipeFds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+        seen = out.find(marker) != std::string::npos;
+    }
+    kill(pid, SIGKILL);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return seen && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 void screenshot(const std::string &name) {

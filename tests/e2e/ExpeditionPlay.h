@@ -21,6 +21,10 @@ class GameSession;
 // Gives the player on the running save what a player has once the expedition is open: the tutorial done,
 // the tasks that unlock the panel and its departure button, `recruits` basic heroes and `food` rations at home.
 void openExpedition(int recruits, int food);
+// From a fresh save: a booted game whose player has the expedition open, loads `food` rations and `heroes`
+// recruits on the preparation panel and departs; true once the first stage's map is on screen and its
+// first-arrival summary is over.
+bool departFromManor(GameSession &game, int food, int heroes);
 // The visible row (a node whose child "name" shows `name`) under the node named `list`; null if none.
 platform::Node *rowNamed(const std::string &list, const std::string &name);
 // Taps the centre of the named child of a row.
@@ -40,6 +44,10 @@ void walk(const std::vector<float> &path);
 bool waitForMap(float capSeconds = 10);
 // Steps frames until the manor is on screen and no fade runs.
 bool waitForManor(float capSeconds = 10);
+// Runs build/bin/headless with `args`, reads what it prints until `marker` shows up, then kills it with
+// SIGKILL (as the system kills an app) and waits for it. True when it printed the marker and died of the kill;
+// `out` holds what it printed.
+bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string &marker, std::string &out);
 // Paints the screen into docs/screenshots/NAME.png when MANOR_SCREENSHOTS is set (how the docs' pictures are
 // made); otherwise nothing.
 void screenshot(const std::string &name);

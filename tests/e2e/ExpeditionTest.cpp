@@ -10,7 +10,9 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
+#include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/TMXTiledMap.h"
 
 #include <gtest/gtest.h>
@@ -29,33 +31,7 @@ constexpr int FIRST_STAGE = 110101;
 
 class AnExpedition : public ::testing::Test {
   protected:
-    void SetUp() override {
-        game.launch();
-        ASSERT_TRUE(game.bootToManor());
-        openExpedition(2, 20);
-        game.restart();
-        ASSERT_TRUE(game.bootToManor());
-        Player::stepSeconds(3);
-    }
-
-    // On the preparation panel: `food` rations and both recruits, then the departure.
-    void departWith(int food) {
-        swipeToVenture();
-        ASSERT_NE(nullptr, rowNamed("ventureLayer", "太空能量"));
-        for (int i = 0; i < food; ++i) {
-            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea"));
-            Player::stepSeconds(0.4f);
-        }
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "星际新兵"), "increaseBtnArea"));
-            Player::stepSeconds(0.4f);
-        }
-        screenshot("venture");
-        ASSERT_TRUE(Player::tap("crusadeBtnArea"));
-        ASSERT_TRUE(waitForMap());
-        // The first arrival's summary of the stage.
-        Player::stepSeconds(6);
-    }
+    void departWith(int food, int heroes = 2) { ASSERT_TRUE(departFromManor(game, food, heroes)); }
 
     GameSession game;
 };
@@ -69,7 +45,8 @@ TEST_F(AnExpedition, DepartsWithTwoHeroesAndTheLoadedRations) {
     EXPECT_EQ(FIRST_STAGE, crusade->getSid());
     EXPECT_EQ(2, crusade->getCarriageCurrent());
     EXPECT_EQ(5, crusade->getPackageCurrent(FOOD));
-    EXPECT_EQ(15, data::Item::getInstance()->getUserItemAmountByIID(FOOD));
+    // The five loaded rations left the manor (which kept the other five).
+    EXPECT_EQ(5, data::Item::getInstance()->getUserItemAmountByIID(FOOD));
     EXPECT_EQ("荒芜星野", shownText("mapname"));
     EXPECT_EQ("5", shownText("breadnum"));
     screenshot("map");
@@ -237,7 +214,7 @@ TEST_F(AnExpedition, AShelterAsksToBeEnteredAndItsSpoilsGoHomeInThePack) {
 }
 
 TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
-    departWith(15);
+    departWith(15, 3); // three recruits hold out against the lair's guard
     data::Crusade *crusade = data::Crusade::getInstance();
     crusade->encounterSwitch = false;
     const std::vector<float> path =
@@ -252,19 +229,25 @@ TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
     EXPECT_EQ("荒芜巢穴第1层  ", shownText("title"));
     EXPECT_EQ("  战斗  ", shownText("Text_1"));
     ASSERT_TRUE(Player::tap("enterBtnArea"));
-    // The encounter raises the battle, which this build settles at once: back on a new map with the spoils.
+    // The encounter raises the battle; with auto battle on the party fights it out, and the spoils screen
+    // opens over the battle.
     Player::stepSeconds(1.5f);
-    ASSERT_NE(nullptr, CrusadeMap::current());
+    ASSERT_NE(nullptr, Player::find("breadBtn"));
+    if (!Player::find("autoBtn") || !dynamic_cast<platform::ui::CheckBox *>(Player::find("autoBtn"))->isSelected())
+        ASSERT_TRUE(Player::tap("autoBtn"));
+    for (int i = 0; i < 64 * 120 && !Player::find("droplist"); ++i)
+        Player::stepFrames(1);
     ASSERT_NE(nullptr, Player::find("droplist"));
     EXPECT_EQ(spoilsInSave(), shownRows("droplist"));
-    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     ASSERT_TRUE(Player::tap("getallArea"));
     ASSERT_TRUE(Player::tap("shutdownArea"));
     Player::stepSeconds(0.3f);
-    // The next round's question follows the spoils; leaving gives the field up and its rounds start again.
+    // Once the spoils are closed the round counts as won, and the next round's question follows; leaving
+    // gives the field up and its rounds start again.
+    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     EXPECT_EQ("荒芜巢穴第2层  ", shownText("title"));
     ASSERT_TRUE(Player::tap("quitBtnArea"));
-    Player::stepSeconds(0.3f);
+    ASSERT_TRUE(waitForMap());
     EXPECT_EQ(0, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     EXPECT_EQ("", shownText("title"));
     EXPECT_TRUE(CrusadeMap::current()->isTouchEnabled());

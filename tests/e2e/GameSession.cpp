@@ -15,9 +15,12 @@
 #include "platform/testing/Player.h"
 #include "platform/ui/TextBase.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <sys/wait.h>
 
 namespace testing_support {
 
@@ -134,6 +137,18 @@ void GameSession::advanceClock(long long seconds) { platform::Clock::setNow(plat
 std::vector<std::string> GameSession::modulesMade() const {
     std::lock_guard<std::mutex> guard(madeMutex);
     return made;
+}
+
+int runHeadless(const std::string &args, bool readStderr, std::string &out, const std::string &shell) {
+    const std::string command =
+        shell + std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+        out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string shownText(const std::string &name) {

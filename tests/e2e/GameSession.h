@@ -59,6 +59,11 @@ class GameSession {
     std::unique_ptr<GameApp> app;
 };
 
+// Runs build/bin/headless with these arguments (a shell command line); its exit status (-1 when it did not
+// exit by itself), and what it wrote on stderr (readStderr) or stdout.
+// `shell` goes before the program in the command line (e.g. "ulimit -f 64; exec ").
+int runHeadless(const std::string &args, bool readStderr, std::string &out, const std::string &shell = "");
+
 // The text of the first visible node of that name ("" when there is none).
 std::string shownText(const std::string &name);
 // The texts of every visible node of that name, in scene order.

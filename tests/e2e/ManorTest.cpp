@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sys/wait.h>
 
 using platform::testing::Player;
 using testing_support::GameSession;
+using testing_support::runHeadless;
 using testing_support::shownText;
 using testing_support::shownTexts;
 
@@ -50,19 +50,6 @@ std::vector<std::string> boardLines() {
     for (const platform::ui::WidgetPtr &row : list->getItems())
         lines.push_back(Player::textOf(platform::ui::seekByName(row.get(), "item")));
     return lines;
-}
-
-// Runs the headless runner with these arguments; its exit status, and what it wrote on the chosen stream.
-int runHeadless(const std::string &args, bool readStderr, std::string &out) {
-    const std::string command =
-        std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -141,15 +128,14 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
                              "collectionTextArea", "ventureTextArea", "warehouseBtnArea"}) {
         SCOPED_TRACE(area);
-        ASSERT_TRUE(Player::tap(area));
+        ASSERT_TRUE(Player::tap(area)) << Player::dump();
         Player::stepSeconds(1);
         EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
-        // Each panel's back button has the name its screen gives it; the warehouse drops down under its button
-        // and a second tap on that button folds it away.
-        const char *backs[] = {"backBtnArea",    "gobackBtnArea", "gobackBtnAra",
-                               "gobacktBtnArea", "gobackArea",    "warehouseBtnArea"};
-        ASSERT_TRUE(std::any_of(std::begin(backs), std::end(backs), [](const char *b) { return Player::tap(b); }))
-            << Player::dump();
+        // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
+        bool tapped = false;
+        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "gobacktBtnArea", "backBtnArea", "gobackArea"})
+            if (!tapped) tapped = Player::tap(back);
+        if (!tapped) Player::pressBack();
         Player::stepSeconds(1);
         EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
     }
@@ -180,11 +166,13 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     testing_support::TempDir dir;
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap crusadeBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("--tap crusadeBtnArea: crusadeBtnArea is outside the visible window")) << err;
-    err.clear();
     EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobacktBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("gobacktBtnArea is outside the visible window")) << err;
+    EXPECT_NE(std::string::npos, err.find("--tap gobacktBtnArea: gobacktBtnArea is outside the visible window"))
+        << err;
+    err.clear();
+    // The collection panel lies to the right.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobackArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("gobackArea is outside the visible window")) << err;
 }
 
 TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {

@@ -626,7 +626,7 @@ def hero_update():
     model = row("itemmodel", 720, 120, [
         text("heroname", "", 30, 80, 28, C_CREAM, ph=120, align="left"),
         text("condition", "", 30, 35, 22, C_DIM, ph=120, align="left"),
-        button("targetHeroBtn", 610, 60, "btn", "进阶", ph=120)])
+        button("targetHeroBtn", 600, 60, "btn", "进阶", size=(200, 80), ph=120)])
     head = row("itemmodel_0", 720, 60, [text(None, "选择进阶目标", 360, 30, 26, C_CREAM, ph=60)], bg=None)
     quitm = row("quitmodel", 720, 110, [button("quit", 360, 55, "btn_red", "返回", ph=110)], bg=None)
     lst = N("listview", "list", size=[720, 640], anchor=[0.5, 0.5], pos=[480, 640], itemMargin=8,
@@ -721,18 +721,20 @@ def rank_name():
 
 
 def sudden():
+    """The code hides "rmb" and moves "confirm" to the x of "cancel": accept then stands above refuse, both
+    centred."""
     w, h = 760, 700
     return popup("panel", w, h, [
         image(None, "icon_sudden.png", w / 2, 600, ph=h),
-        text("cueText", "", w / 2, 500, 32, C_GOLD, ph=h),
-        text("messageText", "", w / 2, 380, 26, C_CREAM, ph=h, box=(680, 160)),
-        text("tipText", "", w / 2, 240, 24, C_DIM, ph=h),
-        group("rmb", w / 2, 190, 300, 50, [image(None, "icon_rmb.png", 40, 25, (44, 44), ph=50),
-                                           text(None, "", 80, 25, 26, C_GOLD, ph=50, align="left")], ph=h),
-        group("confirm", w / 2 - 150, 90, 240, 88, [button("btn", 120, 44, "btn_gold", ph=88),
-                                                    text("text", "确定", 120, 44, 30, C_CREAM, ph=88)], ph=h),
-        group("cancel", w / 2 + 150, 90, 240, 88, [button("btn", 120, 44, "btn", ph=88),
-                                                   text(None, "取消", 120, 44, 30, C_CREAM, ph=88)], ph=h),
+        text("cueText", "", w / 2, 510, 32, C_GOLD, ph=h),
+        text("messageText", "", w / 2, 390, 26, C_CREAM, ph=h, box=(680, 150)),
+        text("tipText", "", w / 2, 290, 24, C_DIM, ph=h),
+        group("rmb", w / 2 + 180, 200, 300, 50, [image(None, "icon_rmb.png", 40, 25, (44, 44), ph=50),
+                                                 text(None, "", 80, 25, 26, C_GOLD, ph=50, align="left")], ph=h),
+        group("confirm", w / 2 - 150, 200, 320, 88, [button("btn", 160, 44, "btn_gold", size=(320, 88), ph=88),
+                                                     text("text", "确定", 160, 44, 30, C_CREAM, ph=88)], ph=h),
+        group("cancel", w / 2, 84, 320, 88, [button("btn", 160, 44, "btn", size=(320, 88), ph=88),
+                                             text(None, "取消", 160, 44, 30, C_CREAM, ph=88)], ph=h),
     ])
 
 
@@ -950,19 +952,24 @@ def wild_tavern_pur():
 # ---------------------------------------------------------------- battle
 
 def encounter():
-    skill = N("button", "skillBtn", normal="skill_btn.png", size=[113, 114], anchor=[0, 0], pos=[424, 243], children=[
+    # The hero buttons take six places in two rows: the code puts hero 1, 3, 5 on the upper row at the x of
+    # skillBtn2, skillBtn1 and the template, and hero 2, 4, 6 152 lower at the x of skillBtn5, skillBtn4 and
+    # skillBtn3, so the markers below read left to right, top row first.
+    skill = N("button", "skillBtn", normal="skill_btn.png", size=[113, 114], anchor=[0, 0], pos=[603.5, 300], children=[
         N("layout", "skillBtnArea", size=[113, 114], anchor=[0, 0], touch=True, opacity=0),
-        text("SkillText", "", 56.5, -30, 22, C_CREAM, ph=114)])
-    slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0, 0]), 64 + (i - 1) * 180, 273, 113,
-                 114, "b") for i in range(1, 6)]
-    floats = [bm("lifeDecreaseFlag", "-0", 480, 520, "damage.fnt", where="b", visible=False),
-              bm("playermiss", "MISS", 480, 560, "miss.fnt", where="b", visible=False),
-              bm("lifeRecoverFlag", "+0", 480, 600, "heal.fnt", where="b", visible=False),
+        text("SkillText", "", 56.5, 57, 15, C_CREAM, ph=114)])
+    marker_x = {1: 423.5, 2: 243.5, 3: 603.5, 4: 423.5, 5: 243.5}
+    slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0, 0]), marker_x[i], 300, 113, 114, "b")
+             for i in range(1, 6)]
+    floats = [bm("lifeDecreaseFlag", "-0", 760, 520, "damage.fnt", where="b", visible=False),
+              bm("playermiss", "MISS", 760, 560, "miss.fnt", where="b", visible=False),
+              bm("lifeRecoverFlag", "+0", 760, 600, "heal.fnt", where="b", visible=False),
               bm("monsterDecrease", "-0", 480, 980, "damage.fnt", where="c", visible=False),
               bm("monstermiss", "MISS", 480, 1020, "miss.fnt", where="c", visible=False)]
     return root([N("layout", "Panel_1", size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
-        image("mask", "light.png", 480, 860, (560, 560), opacity=120),
-        image("monster", "m110101.png", 480, 860, (360, 360)),
+        # Pinned to the top; the code moves both down by half the extra height, centring them on taller screens.
+        image("mask", "light.png", 480, 820, (560, 560), where="t", opacity=120),
+        image("monster", "m110101.png", 480, 820, (360, 360), where="t"),
         text("monstername", "", 480, 1200, 36, C_GOLD, where="t"),
         text("monsterDes", "", 480, 1150, 24, C_DIM, where="t", box=(860, 40)),
         *loadbar("monsterLifeBar", 420, 1090, 640, 30, "bar_red.png", where="t", percent=100),
@@ -979,9 +986,9 @@ def encounter():
           children=[image(None, "icon_food.png", 56.5, 57, (64, 64), ph=114),
                     text("breadText", "补给", 56.5, -24, 24, C_CREAM, ph=114)]),
         text("breadNum", "0", 900, 190, 26, C_GOLD, where="b"),
-        text("Text_6", "太空能量", 720, 130, 24, C_DIM, where="b"),
+        text("Text_6", "探险队伍", 92, 510, 24, C_DIM, where="b", align="left"),
         *floats,
-        text("resultFlag", "", 480, 720, 64, C_GOLD, where="c", visible=False),
+        text("resultFlag", "战斗胜利", 480, 720, 64, C_GOLD, where="c", visible=False),
     ])], bg="bg_battle.png")
 
 

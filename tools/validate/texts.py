@@ -23,6 +23,7 @@ FORMATS = {
     "130318": ["%f"],
     "130319": ["%f"],
     "130323": ["%d"],
+    "190300": ["%s"],
 }
 
 # table.column cells that a screen shows as they are: none may be empty.

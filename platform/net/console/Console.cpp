@@ -1,7 +1,8 @@
 // The console's network side runs on its own thread with poll(): it accepts clients, cuts their bytes into
 // lines, posts each line to the main thread and writes the answers back. Nothing a client sends can block
 // the game: lines are capped, a client with many unanswered lines is not read until the answers are out,
-// and the number of clients is capped.
+// answers a client does not take are capped (the client is dropped past the cap), a client silent for too
+// long is closed, and the number of clients is capped. A client that half-closes still gets every answer.
 #include "platform/net/console/Console.h"
 
 #include <arpa/inet.h>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -51,7 +53,9 @@ struct Console::Service {
         std::string out;
         bool discarding = false; // inside a refused over-long line, until its newline
         bool closing = false;    // close once the answers are written
+        bool dropped = false;    // took too long to read its answers
         int pending = 0;
+        TimePoint lastActive;
     };
     struct Answer {
         int client;
@@ -66,7 +70,10 @@ struct Console::Service {
     std::mutex answersMutex;
     std::deque<Answer> answers;
     std::map<int, Client> clients;
+    std::atomic<size_t> clientCount{0};
     int nextClient = 1;
+    Now now;
+    std::chrono::milliseconds idleTimeout{0};
 
     ~Service() {
         for (int fd : {listenFd, wake[0], wake[1]})
@@ -99,7 +106,7 @@ struct Console::Service {
                 fds.push_back({c.fd, events, 0});
                 ids.push_back(id);
             }
-            if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (poll(fds.data(), fds.size(), pollTimeout()) < 0) {
                 if (errno == EINTR) continue;
                 log(LogLevel::Error, "console: poll failed: %s", std::strerror(errno));
                 break;
@@ -112,18 +119,51 @@ struct Console::Service {
                 if (it == clients.end()) continue;
                 short revents = fds[i + 2].revents;
                 bool alive = true;
-                if (revents & (POLLIN | POLLHUP | POLLERR)) alive = readFrom(it->first, it->second, self, post);
+                // A client that has stopped sending and then vanished entirely can take no answer.
+                if (it->second.closing && (revents & (POLLHUP | POLLERR))) alive = false;
+                if (alive && (revents & (POLLIN | POLLHUP | POLLERR)))
+                    alive = readFrom(it->first, it->second, self, post);
                 if (alive && (revents & POLLOUT)) alive = writeTo(it->second);
                 if (alive && it->second.closing && it->second.out.empty() && it->second.pending == 0) alive = false;
+                if (it->second.dropped) alive = false;
+                if (alive && now() - it->second.lastActive >= idleTimeout) {
+                    sayBye(it->second, "console: closed after " + std::to_string(idleTimeout.count() / 1000) +
+                                           " s without a word\n");
+                    alive = false;
+                }
                 if (!alive) {
                     close(it->second.fd);
                     clients.erase(it);
                 }
             }
+            clientCount = clients.size();
         }
         for (auto &[id, c] : clients)
             close(c.fd);
         clients.clear();
+    }
+
+    // Until the next client falls idle; -1 (no limit) without clients.
+    int pollTimeout() const {
+        if (clients.empty()) return -1;
+        TimePoint first = TimePoint::max();
+        for (const auto &[id, c] : clients)
+            first = std::min(first, c.lastActive);
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(first + idleTimeout - now()).count();
+        return static_cast<int>(std::clamp<long long>(left + 1, 0, 60 * 1000));
+    }
+
+    static void sayBye(Client &c, const std::string &line) {
+        [[maybe_unused]] ssize_t n = send(c.fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+
+    void queueOutput(Client &c, const std::string &text) {
+        c.out += text;
+        if (c.out.size() > kMaxPendingOutput) {
+            log(LogLevel::Warn, "console: a client left %zu bytes of answers unread; dropped", c.out.size());
+            c.dropped = true;
+            c.out.clear();
+        }
     }
 
     void takeAnswers() {
@@ -140,8 +180,7 @@ struct Console::Service {
             if (it == clients.end()) continue; // the client left before its answer was ready
             it->second.pending--;
             if (a.text.empty()) continue;
-            it->second.out += a.text;
-            if (a.text.back() != '\n') it->second.out += '\n';
+            queueOutput(it->second, a.text.back() == '\n' ? a.text : a.text + "\n");
         }
     }
 
@@ -155,8 +194,12 @@ struct Console::Service {
             return;
         }
         setNonBlocking(fd);
+        // The kernel's share of a slow reader's answers stays small too.
+        int sendBuffer = 32 * 1024;
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         Client c;
         c.fd = fd;
+        c.lastActive = now();
         clients[nextClient++] = std::move(c);
     }
 
@@ -164,8 +207,15 @@ struct Console::Service {
     bool readFrom(int id, Client &c, const std::weak_ptr<Service> &self, const Poster &post) {
         char buffer[4096];
         ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
-        if (n == 0) return false;
+        if (n == 0) {
+            // The client has said all it will (printf 'help\n' | nc -N): the connection stays until every answer
+            // is out. Words after the last newline are dropped: a cut-off "item plus 110101 50" must not run.
+            c.in.clear();
+            c.closing = true;
+            return true;
+        }
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        c.lastActive = now();
         c.in.append(buffer, static_cast<size_t>(n));
         size_t start = 0;
         for (size_t nl; (nl = c.in.find('\n', start)) != std::string::npos; start = nl + 1) {
@@ -188,7 +238,7 @@ struct Console::Service {
         return true;
     }
 
-    void refuse(Client &c) { c.out += "line refused: longer than " + std::to_string(kMaxLine) + " bytes\n"; }
+    void refuse(Client &c) { queueOutput(c, "line refused: longer than " + std::to_string(kMaxLine) + " bytes\n"); }
 
     void handleLine(int id, Client &c, std::string line, const std::weak_ptr<Service> &self, const Poster &post) {
         line = trim(line);
@@ -205,9 +255,12 @@ struct Console::Service {
         });
     }
 
-    static bool writeTo(Client &c) {
+    bool writeTo(Client &c) {
+        // The time before the bytes leave: the client may act on them at once.
+        const TimePoint sentAt = now();
         ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        if (n > 0) c.lastActive = sentAt;
         c.out.erase(0, static_cast<size_t>(n));
         return true;
     }
@@ -243,6 +296,8 @@ bool Console::start(int port, const std::string &host) {
     }
     auto service = std::make_shared<Service>();
     service->owner = this;
+    service->now = now_;
+    service->idleTimeout = idleTimeout_;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -276,6 +331,17 @@ void Console::stop() {
     if (thread_.joinable()) thread_.join();
     service_.reset();
 }
+
+void Console::setIdleClock(Now now, std::chrono::milliseconds timeout) {
+    now_ = std::move(now);
+    idleTimeout_ = timeout;
+}
+
+void Console::checkIdle() {
+    if (service_) service_->notify();
+}
+
+size_t Console::clientCount() const { return service_ ? service_->clientCount.load() : 0; }
 
 bool Console::running() const { return service_ != nullptr; }
 

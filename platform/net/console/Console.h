@@ -2,6 +2,7 @@
 // the command runs on the main thread and its answer goes back to the client that sent the line.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,14 @@ class Console {
     static constexpr int kDefaultPort = 5678;
     static constexpr size_t kMaxLine = 4096;
     static constexpr size_t kMaxClients = 8;
+    // Answers waiting for a client that does not read: past this the client is dropped.
+    static constexpr size_t kMaxPendingOutput = 64 * 1024;
+    // A client that neither sends nor takes anything for this long is closed, so idle terminals cannot hold
+    // every place.
+    static constexpr std::chrono::seconds kIdleTimeout{300};
+
+    using TimePoint = std::chrono::steady_clock::time_point;
+    using Now = std::function<TimePoint()>;
 
     // Commands of the shared console run through the main-thread queue.
     static Console &shared();
@@ -43,6 +52,13 @@ class Console {
     // The port actually bound (useful after start(0)); 0 when not running.
     int port() const;
 
+    // Another clock and idle time-out (tests); takes effect at the next start().
+    void setIdleClock(Now now, std::chrono::milliseconds timeout);
+    // Clients connected now.
+    size_t clientCount() const;
+    // Makes the console thread look at its clients' idle times now (after a test has moved its clock).
+    void checkIdle();
+
     // Runs one line at once on the calling thread and returns its answer (the main thread, or tests).
     std::string execute(const std::string &line);
 
@@ -54,6 +70,8 @@ class Console {
     struct Service;
 
     Poster post_;
+    Now now_ = [] { return std::chrono::steady_clock::now(); };
+    std::chrono::milliseconds idleTimeout_ = kIdleTimeout;
     mutable std::mutex commandsMutex_;
     std::map<std::string, Command> commands_;
     std::shared_ptr<Service> service_;

@@ -85,9 +85,22 @@ struct HttpClient::Worker {
         curl_easy_cleanup(curl);
     }
 
+    struct Sink {
+        std::string *body;
+        std::size_t cap;
+        bool overflow = false;
+    };
+
+    // Returning less than was offered makes libcurl stop the transfer with a write error.
     static size_t collect(char *data, size_t size, size_t count, void *target) {
-        static_cast<std::string *>(target)->append(data, size * count);
-        return size * count;
+        Sink *sink = static_cast<Sink *>(target);
+        const size_t n = size * count;
+        if (sink->cap && sink->body->size() + n > sink->cap) {
+            sink->overflow = true;
+            return 0;
+        }
+        sink->body->append(data, n);
+        return n;
     }
 
     static int progress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -111,7 +124,8 @@ struct HttpClient::Worker {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, total);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Worker::collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+        Sink sink{&response.body, request.maxBodyBytes};
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Worker::progress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -140,7 +154,10 @@ struct HttpClient::Worker {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
-        if (code != CURLE_OK) {
+        if (sink.overflow) {
+            response.error = "reply too large";
+            response.body.clear();
+        } else if (code != CURLE_OK) {
             response.error = errorText[0] ? errorText : curl_easy_strerror(code);
             response.body.clear();
         } else if (status < 200 || status > 299) {

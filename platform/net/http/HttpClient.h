@@ -20,6 +20,9 @@ struct HttpRequest {
     std::string method = "POST"; // "POST" or "GET"
     std::string body;
     std::string contentType = "application/x-www-form-urlencoded";
+    // A reply body longer than this fails the request ("reply too large") instead of growing without bound;
+    // 0 accepts any size.
+    std::size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {

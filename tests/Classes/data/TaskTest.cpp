@@ -4,6 +4,7 @@
 
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "tests/support/ProgressModules.h"
 
@@ -133,6 +134,15 @@ TEST(Sudden, OccursIsAnsweredAndCannotComeBackWithinAHundredSeconds) {
     s.save.advance(1);
     EXPECT_NE(0, task->suddenCheck());
     EXPECT_EQ(2, heard.count(Task::SUDDEN_OCCUR));
+}
+
+TEST(Sudden, AnOrdinaryTaskAnsweredJustNowDoesNotHoldTheNextEventBack) {
+    ProgressSave s({"items", "tasks"});
+    Task *task = Task::getInstance();
+    // An ordinary task whose reward the player has just taken.
+    ASSERT_TRUE(s.save.db()->query("INSERT INTO user_task (uid, tid, date, complete) VALUES (1, 900001, ?, 1)",
+                                   {platform::Variant(data::User::getTimeDate(0))}));
+    EXPECT_EQ(160401, task->suddenCheck());
 }
 
 TEST(Sudden, ConfirmedItemEventsMoveATenthOrTheSaleAndSayHowMuch) {

@@ -2,6 +2,7 @@
 // client that asked, and nothing a client sends stops the service.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -9,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "LoopbackClient.h"
 #include "platform/net/console/Console.h"
+#include "tests/support/LoopbackClient.h"
 
 namespace {
 
@@ -210,6 +211,86 @@ TEST(Console, StopDropsAnswersStillOnTheirWay) {
     ASSERT_TRUE(f.inbox.runNext()); // the line posted before the stop finds the service gone
     EXPECT_EQ(std::thread::id(), f.handlerThread) << "the command did not run after the stop";
     ASSERT_TRUE(f.console.start(0)) << "a stopped console starts again";
+}
+
+TEST(Console, AnswersEveryLineOfAClientThatHalfCloses) {
+    // As `printf 'echo a\necho b\n' | nc -N 127.0.0.1 5678` does; words after the last newline are cut off.
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient client(f.console.port());
+    client.send("echo a\necho b\necho cut of");
+    client.shutdownWrite();
+    ASSERT_TRUE(f.inbox.runNext());
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("a\nb\n", client.readAll());
+    EXPECT_TRUE(client.closed());
+}
+
+TEST(Console, DropsAClientThatNeverReadsItsAnswers) {
+    ConsoleFixture f;
+    const std::string page(4000, 'p');
+    f.console.addCommand("page", "a long answer", [&page](const std::string &) { return page; });
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient sink(f.console.port(), 4096);
+    LoopbackClient probe(f.console.port());
+    for (LoopbackClient *client : {&sink, &probe}) {
+        client->send("echo hello\n");
+        ASSERT_TRUE(f.inbox.runNext());
+        ASSERT_EQ("hello", client->readLine());
+    }
+    int sent = 0;
+    // Batches of lines, each followed by a round trip of the probe: once the probe has its answer, the console
+    // has taken every earlier answer and decided about the sink.
+    for (int batch = 0; batch < 64 && f.console.clientCount() == 2; ++batch) {
+        std::string lines;
+        for (int i = 0; i < 16; ++i)
+            lines += "page\n";
+        sink.send(lines);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(f.inbox.runNext());
+        sent += 16;
+        probe.send("echo ping\n");
+        ASSERT_TRUE(f.inbox.runNext());
+        ASSERT_EQ("ping", probe.readLine());
+    }
+    EXPECT_EQ(1u, f.console.clientCount()) << "the sink is dropped";
+    const std::string got = sink.readAll();
+    EXPECT_LT(got.size(), static_cast<size_t>(sent) * (page.size() + 1));
+    EXPECT_LT(got.size(), 8 * platform::Console::kMaxPendingOutput) << "memory held for it stayed small";
+    probe.send("echo still served\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("still served", probe.readLine());
+}
+
+TEST(Console, ClosesIdleClientsSoNewOnesGetIn) {
+    std::atomic<long long> ms{0};
+    ConsoleFixture f;
+    f.console.setIdleClock([&ms] { return platform::Console::TimePoint(std::chrono::milliseconds(ms.load())); },
+                           std::chrono::seconds(60));
+    ASSERT_TRUE(f.console.start(0));
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (size_t i = 0; i < platform::Console::kMaxClients; ++i) {
+        idle.push_back(std::make_unique<LoopbackClient>(f.console.port()));
+        idle.back()->send("echo " + std::to_string(i) + "\n");
+        ASSERT_TRUE(f.inbox.runNext());
+        ASSERT_EQ(std::to_string(i), idle.back()->readLine());
+    }
+    ms = 59 * 1000;
+    f.console.checkIdle();
+    LoopbackClient early(f.console.port());
+    EXPECT_EQ("console busy: too many clients", early.readLine()) << "not idle long enough yet";
+
+    ms = 61 * 1000;
+    f.console.checkIdle();
+    for (auto &client : idle) {
+        EXPECT_EQ("console: closed after 60 s without a word", client->readLine());
+        EXPECT_EQ("", client->readLine());
+        EXPECT_TRUE(client->closed());
+    }
+    LoopbackClient late(f.console.port());
+    late.send("echo in\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("in", late.readLine());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 #include "LoopbackHttpServer.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -188,3 +188,33 @@ TEST(HttpClient, FormBodyEndsEveryPairWithAnAmpersand) {
 }
 
 } // namespace
+
+TEST(HttpClient, RefusesAReplyBodyOverTheRequestsCap) {
+    struct Case {
+        const char *name;
+        std::size_t bodySize;
+        std::size_t cap;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"at the cap", 4096, 4096, true},
+        {"one byte over", 4097, 4096, false},
+        {"far over", 3 << 20, 4096, false},
+        {"no cap", 3 << 20, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        server.reply({CannedReply{200, std::string(c.bodySize, 'x'), {}}});
+        HttpClient client;
+        HttpRequest request = post(server.url("/x"), "k=v&");
+        request.maxBodyBytes = c.cap;
+        Reply reply = exchange(client, request);
+        ASSERT_TRUE(reply.response.has_value());
+        EXPECT_EQ(c.succeeded, reply.response->succeeded);
+        EXPECT_EQ(c.succeeded ? c.bodySize : 0u, reply.response->body.size());
+        if (!c.succeeded) {
+            EXPECT_EQ("reply too large", reply.response->error);
+        }
+    }
+}

@@ -1,8 +1,9 @@
 // The test client's socket plumbing.
-#include "LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,8 +19,9 @@ sockaddr_in loopback(int port) {
 }
 } // namespace
 
-LoopbackClient::LoopbackClient(int port) {
+LoopbackClient::LoopbackClient(int port, int receiveBuffer) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     timeval limit{5, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     sockaddr_in addr = loopback(port);
@@ -58,6 +60,26 @@ std::string LoopbackClient::readLine() {
 void LoopbackClient::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool LoopbackClient::readable(int ms) {
+    if (!buffer_.empty() || fd_ < 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
+void LoopbackClient::shutdownWrite() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+}
+
+std::string LoopbackClient::readAll() {
+    std::string all = buffer_;
+    buffer_.clear();
+    char chunk[4096];
+    for (ssize_t n; fd_ >= 0 && (n = recv(fd_, chunk, sizeof chunk, 0)) > 0;)
+        all.append(chunk, static_cast<size_t>(n));
+    closed_ = true;
+    return all;
 }
 
 int unusedPort() {

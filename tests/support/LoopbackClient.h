@@ -8,7 +8,8 @@ namespace net_testing {
 
 class LoopbackClient {
   public:
-    explicit LoopbackClient(int port);
+    // A receive buffer in bytes (0: the system's) makes a client that reads slowly.
+    explicit LoopbackClient(int port, int receiveBuffer = 0);
     ~LoopbackClient();
     LoopbackClient(const LoopbackClient &) = delete;
     LoopbackClient &operator=(const LoopbackClient &) = delete;
@@ -18,7 +19,13 @@ class LoopbackClient {
     // The next line without its "\n"; "" with `closed()` true when the other side closed (or timed out).
     std::string readLine();
     bool closed() const { return closed_; }
+    // Whether a read would find bytes (or the end) within `ms` milliseconds.
+    bool readable(int ms);
     void close();
+    // Says it will send nothing more, and keeps reading.
+    void shutdownWrite();
+    // Reads until the other side closes; the bytes that came.
+    std::string readAll();
 
   private:
     int fd_ = -1;

@@ -1,0 +1,98 @@
+// Runs one battle: the monster from the battle's parameters against the hero team of the expedition, the
+// attack loop with the battle screen, the tutorial's pauses, the ration and auto-battle controls, and the end:
+// the report of a victory or a defeat to the expedition and the way out to the spoils, the map or the manor.
+#pragma once
+
+#include "Classes/battle/BattleControllerDelegate.h"
+#include "Classes/shell/LayerBase.h"
+#include "platform/scene/Layer.h"
+#include "platform/value/Variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BattleViewController;
+class CombatBase;
+class Monster;
+class Player;
+class Skill;
+
+class BattleController : public platform::Layer, public BattleControllerDelegate, public LayerBase {
+  public:
+    enum class Outcome { None, Won, Lost };
+
+    // One line of the battle's record: the frame since the battle began, what happened, to whom, how much.
+    struct LogEntry {
+        unsigned long long frame;
+        std::string what;
+        int who;
+        float amount;
+    };
+
+    // Null when the battle cannot be built.
+    static std::shared_ptr<BattleController> create(const platform::VariantMap &params, BattleViewController *view);
+    bool init(const platform::VariantMap &params, BattleViewController *view);
+    ~BattleController() override;
+
+    Monster *getMonster() const { return monster.get(); }
+    Player *getPlayer() const { return player.get(); }
+    Outcome getOutcome() const { return outcome; }
+    const platform::VariantMap &getParams() const { return params; }
+    void playerWarriorAttack(int i);
+
+    // Every hit, miss, skill, heal and the outcome, in order, one a line ("frame what who amount").
+    const std::vector<LogEntry> &getLog() const { return log; }
+    std::string logText() const;
+
+    // BattleControllerDelegate
+    void onSureInBuildClearup() override;
+    void onExitFromSettlement() override;
+    void onSureInEnterChoice() override {}
+    void onQuitInEnterChoice() override {}
+    void onTouchBreadBtn() override;
+    void onPressedAutoBattleBtn() override;
+
+    // LayerBase
+    void removeSelf() override {}
+    void updateProperty() override {}
+
+    void onEnter() override;
+    void onExit() override;
+
+    // The participants' callbacks.
+    void onMonsterCDBegan(CombatBase *monster);
+    void onMonsterCDEnd(CombatBase *monster);
+    void onMonsterAttackEnd(CombatBase *monster);
+    void onMonsterMiss();
+    void onMonsterHurt(CombatBase *monster, float amount);
+    void onMonsterStun(CombatBase *monster, float seconds);
+    void onMonsterDied(CombatBase *monster);
+    void onPlayerHurt(CombatBase *team, float amount);
+    void onWarriosSkillCDBegan(CombatBase *warrior);
+    void onPlayerCDEnd(CombatBase *warrior);
+    void onPlayerAttackEnd(CombatBase *warrior);
+    void onPlayerDied(CombatBase *team);
+    void onPlayerHeal(CombatBase *team, float amount);
+    void onPlayerMiss();
+    void onSkillBtnFunc(int i);
+    void onAce(const platform::VariantMap &payload);
+
+  private:
+    void battleStart();
+    void fightGoOn();
+    void pauseBoth(bool pause);
+    void record(const char *what, int who, float amount);
+
+    platform::VariantMap params;
+    std::shared_ptr<Monster> monster;
+    std::shared_ptr<Player> player;
+    BattleViewController *view = nullptr;
+    Outcome outcome = Outcome::None;
+    // Set once the battle has chosen its way out, so no second popup or scene change follows.
+    bool leaving = false;
+    // The battle begins on the first entry only.
+    bool started = false;
+    unsigned long long startFrame = 0;
+    std::vector<LogEntry> log;
+};

@@ -1,0 +1,33 @@
+// The monster's attack: the hit roll, the weakening, and the training field where no hit may finish the team.
+#include "Classes/battle/Monster.h"
+
+#include "Classes/battle/TalentBuff.h"
+#include "Classes/data/Crusade.h"
+
+std::shared_ptr<Monster> Monster::create(const st_BaseData &values) {
+    auto monster = std::make_shared<Monster>();
+    return monster->init(values) ? monster : nullptr;
+}
+
+bool Monster::init(const st_BaseData &values) {
+    if (!CombatBase::init()) return false;
+    data = values;
+    return true;
+}
+
+void Monster::attack() {
+    if (dead || !enemyAlive()) return;
+    const float w = takeWeaken();
+    const double chance = static_cast<double>(data.accuracy) *
+                          (1.0 - 0.05 * static_cast<double>(battle_buff::value(battle_buff::MONSTER_ACCURACY_DOWN)));
+    bool hit = battleRoll() < chance;
+    if (hit) {
+        const float damage = data.power - w;
+        if (data::Crusade::getInstance()->isInTAI() && damage > enemy->getBaseData().currentLife)
+            hit = false;
+        else
+            enemy->hurt(damage);
+    }
+    if (!hit && missFunc) missFunc();
+    if (attackEndFunc) attackEndFunc(this);
+}

@@ -1,0 +1,85 @@
+// A hero's attack: the hit roll, its skill, healing heroes, and the tutorial's lessons where a hit does nothing.
+#include "Classes/battle/Warrior.h"
+
+#include "Classes/battle/HealSkill.h"
+#include "Classes/battle/LastHurtSkill.h"
+#include "Classes/battle/Player.h"
+#include "Classes/battle/SkillManager.h"
+#include "Classes/battle/StunSkill.h"
+#include "Classes/battle/TalentBuff.h"
+#include "Classes/battle/WeakenSkill.h"
+#include "Classes/data/Guid.h"
+
+#include <cmath>
+
+namespace {
+
+// The tutorial's first battle lessons show a hit that does no harm.
+bool lessonWithoutDamage() {
+    if (data::Guid::isGuidFinish()) return false;
+    const int gid = data::Guid::getCurrentGuidId();
+    return gid == 110120 || gid == 110122 ||
+           (gid == 110123 && !data::Guid::getInstance()->getGuideTaskFinishState(110123));
+}
+
+} // namespace
+
+std::shared_ptr<Warrior> Warrior::create(const platform::Variant &row) {
+    auto warrior = std::make_shared<Warrior>();
+    return warrior->init(row) ? warrior : nullptr;
+}
+
+bool Warrior::init(const platform::Variant &row) {
+    if (!CombatBase::init()) return false;
+    data.accuracy = row.get("accuracy").asFloat();
+    data.maxLife = row.get("life").asFloat();
+    data.speed = row.get("speed").asFloat();
+    data.cd = data.speed > 0 ? 10.0f / data.speed : 10.0f;
+    data.power = row.get("power").asFloat();
+    const platform::Variant &effect = row.get("effect");
+    if (effect.isMap() && !effect.asMap().empty()) {
+        skillType = effect.get("type").asInt();
+        std::shared_ptr<Skill> skill;
+        switch (skillType) {
+        case Skill::STUN:
+            skill = StunSkill::create(this, effect);
+            break;
+        case Skill::WEAKEN:
+            skill = WeakenSkill::create(this, effect);
+            break;
+        case Skill::HEAL:
+            skill = HealSkill::create(this, effect);
+            break;
+        case Skill::LAST_HURT:
+            skill = LastHurtSkill::create(this, effect);
+            break;
+        default:
+            break;
+        }
+        if (skill) skillManager->addNewSkill(skill);
+    }
+    return true;
+}
+
+bool Warrior::isCanAttack() const { return (!owner || !owner->isDead()) && CombatBase::isCanAttack(); }
+
+void Warrior::attack() {
+    if (dead || (owner && owner->isDead()) || !enemyAlive() || coolingDown) return;
+    const float chance = static_cast<float>(
+        data.accuracy * (1.0 + 0.05 * static_cast<double>(battle_buff::value(battle_buff::HERO_ACCURACY_UP))));
+    bool hit = battleRoll() <= chance;
+    if (hit) {
+        skillManager->allSkillsUse();
+        if (data.power < 0) {
+            if (owner) owner->heal(-data.power);
+        } else {
+            const float base = std::trunc(skillType == Skill::HEAL ? data.power - 1 : data.power);
+            if (lessonWithoutDamage())
+                hit = false;
+            else if (enemy)
+                enemy->hurt(base + battle_buff::value(battle_buff::HERO_DAMAGE_UP));
+        }
+    }
+    if (!hit && missFunc) missFunc();
+    if (attackEndFunc) attackEndFunc(this);
+}

@@ -1,0 +1,221 @@
+// Every member of a reply is checked for its type before it is read; a reply that is not what the service
+// sends ends the exchange with BAD_REPLY and changes nothing stored.
+#include "Classes/data/Ranking.h"
+
+#include "Classes/data/Achievement.h"
+#include "Classes/data/ModuleInstance.h"
+#include "Classes/net/Client.h"
+#include "Classes/net/ServiceSettings.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+
+namespace data {
+
+const std::string Ranking::REQ_RANKINFO = "reqRankInfo";
+const std::string Ranking::REQ_REGISTER = "reqRegister";
+const std::string Ranking::REQ_FAILED = "reqRankFailed";
+
+namespace {
+
+ModuleInstance<Ranking> instance;
+
+// Texts longer than this in a list row are not a player's name or number: the row is skipped.
+constexpr std::size_t MAX_FIELD_BYTES = 256;
+
+// The reply's "code", an integer or an integer written as decimal text; false when there is none.
+bool replyCode(const rapidjson::Document &doc, long long &code) {
+    if (!doc.IsObject()) return false;
+    auto it = doc.FindMember("code");
+    if (it == doc.MemberEnd()) return false;
+    const rapidjson::Value &v = it->value;
+    if (v.IsInt64()) {
+        code = v.GetInt64();
+        return true;
+    }
+    if (!v.IsString()) return false;
+    const std::string text(v.GetString(), v.GetStringLength());
+    if (text.empty() || text.size() > 18) return false;
+    const std::size_t digits = text[0] == '-' ? 1 : 0;
+    if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    code = std::atoll(text.c_str());
+    return true;
+}
+
+bool shortString(const rapidjson::Value &object, const char *name, std::string &out) {
+    auto it = object.FindMember(name);
+    if (it == object.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() > MAX_FIELD_BYTES)
+        return false;
+    out.assign(it->value.GetString(), it->value.GetStringLength());
+    return true;
+}
+
+enum : long long { OK = 0, NOT_LOGGED_IN = 110101, NO_NAME = 110107, NO_VALUE = 112001 };
+
+} // namespace
+
+Ranking *Ranking::getInstance() { return instance.get(); }
+void Ranking::destroyInstance() { instance.destroy(); }
+
+Ranking::Ranking() : alive(std::make_shared<Ranking *>(this)) {}
+Ranking::~Ranking() = default;
+
+std::string Ranking::urlOf(const std::string &path) {
+    const std::string base = web::ServiceSettings::serviceBaseUrl();
+    return base.empty() ? "" : base + path;
+}
+
+platform::Variant Ranking::getUserRankInfo() { return platform::Variant(userRankInfo); }
+platform::Variant Ranking::getRankListInfo() { return platform::Variant(rankList); }
+
+Ranking::Chain Ranking::newChain() { return Chain{++chainId, 0, 0}; }
+
+void Ranking::cancelRequests() { ++chainId; }
+
+void Ranking::reqExpRankInfo() { askList(newChain()); }
+void Ranking::reqReportExpValue() { report(newChain()); }
+void Ranking::reqLogin() { login(newChain()); }
+
+void Ranking::askList(Chain chain) {
+    post(chain, "rank.php?ac=getRankList", {{"type", platform::Variant("explore")}}, &Ranking::reqExpRankCallback);
+}
+
+void Ranking::report(Chain chain) {
+    ++chain.reports;
+    const int value = Achievement::getInstance()->getCounterAmountByCid(110202);
+    post(chain, "rank.php?ac=addExplore", {{"value", platform::Variant(value)}}, &Ranking::reqReportExpValueCallback);
+}
+
+void Ranking::login(Chain chain) {
+    ++chain.logins;
+    const std::string device = web::ServiceSettings::deviceId();
+    if (device.empty()) {
+        fail(REFUSED);
+        return;
+    }
+    post(chain, "user.php?ac=login", {{"device", platform::Variant(device)}}, &Ranking::reqLoginCallback);
+}
+
+void Ranking::post(const Chain &chain, const std::string &path, const platform::VariantMap &params,
+                   void (Ranking::*handler)(Chain, const std::string &)) {
+    const std::string url = urlOf(path);
+    if (url.empty()) {
+        fail(TRANSPORT);
+        return;
+    }
+    std::weak_ptr<Ranking *> self = alive;
+    // Only the newest exchange of a living module hears its replies.
+    auto current = [self, id = chain.id]() -> Ranking * {
+        std::shared_ptr<Ranking *> module = self.lock();
+        return module && (*module)->chainId == id ? *module : nullptr;
+    };
+    auto client = web::Client::sendAndReceive(url, params, [current, chain, handler](std::string body) {
+        if (Ranking *module = current()) (module->*handler)(chain, body);
+    });
+    client->addListener(web::Client::ERR, [current](const platform::NamedEventArg &) {
+        if (Ranking *module = current()) module->fail(TRANSPORT);
+    });
+}
+
+void Ranking::fail(int reason) { dispatch(REQ_FAILED, &reason); }
+
+void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    long long code = 0;
+    if (doc.HasParseError() || !replyCode(doc, code)) {
+        fail(BAD_REPLY);
+        return;
+    }
+    switch (code) {
+    case OK: {
+        auto data = doc.FindMember("data");
+        if (data == doc.MemberEnd() || !data->value.IsObject()) break;
+        const rapidjson::Value &d = data->value;
+        auto list = d.FindMember("rankList");
+        auto userRank = d.FindMember("userRank");
+        std::string userUid;
+        if (list == d.MemberEnd() || !list->value.IsArray() || userRank == d.MemberEnd() || !userRank->value.IsInt() ||
+            !shortString(d, "userUid", userUid))
+            break;
+        platform::VariantList rows;
+        for (const rapidjson::Value &e : list->value.GetArray()) {
+            if (!e.IsObject()) continue;
+            auto rank = e.FindMember("rank");
+            std::string name, value, uid;
+            if (rank == e.MemberEnd() || !rank->value.IsInt() || !shortString(e, "name", name) ||
+                !shortString(e, "value", value) || !shortString(e, "uid", uid))
+                continue;
+            rows.push_back(platform::Variant(
+                platform::VariantMap{{"rank", platform::Variant(std::to_string(rank->value.GetInt()))},
+                                     {"name", platform::Variant(name)},
+                                     {"value", platform::Variant(value)},
+                                     {"uid", platform::Variant(uid)}}));
+        }
+        rankList = std::move(rows);
+        userRankInfo["userExpRank"] = platform::Variant(userRank->value.GetInt());
+        userRankInfo["userUid"] = platform::Variant(userUid);
+        dispatch(REQ_RANKINFO, &rankList);
+        return;
+    }
+    case NOT_LOGGED_IN:
+        if (chain.logins == 0) {
+            login(chain);
+            return;
+        }
+        fail(REFUSED);
+        return;
+    case NO_NAME:
+        dispatch(REQ_REGISTER, nullptr);
+        return;
+    case NO_VALUE:
+        if (chain.reports == 0) {
+            report(chain);
+            return;
+        }
+        fail(REFUSED);
+        return;
+    default:
+        fail(REFUSED);
+        return;
+    }
+    fail(BAD_REPLY);
+}
+
+void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    long long code = 0;
+    if (doc.HasParseError() || !replyCode(doc, code)) {
+        fail(BAD_REPLY);
+        return;
+    }
+    if (code == OK) {
+        askList(chain);
+    } else if (code == NOT_LOGGED_IN && chain.logins == 0) {
+        login(chain);
+    } else if (code == NO_NAME) {
+        dispatch(REQ_REGISTER, nullptr);
+    } else {
+        fail(REFUSED);
+    }
+}
+
+void Ranking::reqLoginCallback(Chain chain, const std::string &body) {
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    long long code = 0;
+    if (doc.HasParseError() || !replyCode(doc, code)) {
+        fail(BAD_REPLY);
+        return;
+    }
+    if (code == OK)
+        askList(chain);
+    else if (code == NO_NAME)
+        dispatch(REQ_REGISTER, nullptr);
+    else
+        fail(REFUSED);
+}
+
+} // namespace data

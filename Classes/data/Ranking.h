@@ -1,0 +1,73 @@
+// The exploration ranking on the web service: asks for the list, reports the player's exploration value,
+// logs the device in, and tells the ranking screen when the list has arrived, when a name must be registered
+// first, or when the service could not be reached or answered nonsense. Nothing of it is kept in save.db.
+#pragma once
+
+#include "Classes/core/Event.h"
+#include "platform/value/Variant.h"
+
+#include <memory>
+#include <string>
+
+namespace data {
+
+template <typename T> class ModuleInstance;
+
+class Ranking : public custom::Event {
+  public:
+    static const std::string REQ_RANKINFO; // "reqRankInfo": VariantList* the list stored
+    static const std::string REQ_REGISTER; // "reqRegister": no payload
+    // "reqRankFailed": int* one of the reasons below; the exchange has ended without a list.
+    static const std::string REQ_FAILED;
+    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3 };
+
+    static Ranking *getInstance();
+    static void destroyInstance();
+
+    // Each starts a new exchange: replies of an earlier one still under way are dropped when they come. The
+    // exchange then makes at most one login and one report of its own, so no pair of replies can loop.
+    void reqExpRankInfo();
+    void reqReportExpValue();
+    void reqLogin();
+    // Drops the replies of the exchange under way (the screen went away).
+    void cancelRequests();
+
+    platform::Variant getUserRankInfo();
+    platform::Variant getRankListInfo();
+    int getRankType() const { return rankType; }
+    void setRankType(int type) { rankType = type; }
+
+    // The service address with `path` after it ("rank.php?ac=getRankList").
+    static std::string urlOf(const std::string &path);
+
+  private:
+    friend class ModuleInstance<Ranking>;
+    Ranking();
+    ~Ranking() override;
+    void init() {}
+
+    struct Chain {
+        unsigned id = 0;
+        int logins = 0;
+        int reports = 0;
+    };
+    void askList(Chain chain);
+    void report(Chain chain);
+    void login(Chain chain);
+    void post(const Chain &chain, const std::string &path, const platform::VariantMap &params,
+              void (Ranking::*handler)(Chain, const std::string &));
+    void reqExpRankCallback(Chain chain, const std::string &body);
+    void reqReportExpValueCallback(Chain chain, const std::string &body);
+    void reqLoginCallback(Chain chain, const std::string &body);
+    Chain newChain();
+    void fail(int reason);
+
+    platform::VariantMap userRankInfo;
+    platform::VariantList rankList;
+    int rankType = 0;
+    unsigned chainId = 0;
+    // Replies hold a weak reference: once the module is gone (a reset of the save), they find nothing.
+    std::shared_ptr<Ranking *> alive;
+};
+
+} // namespace data

@@ -1,0 +1,322 @@
+// The hero page and its rows. The list follows the heroes module: each training refreshes it, existing rows
+// keep their place and only new kinds are inserted.
+#include "Classes/manor/HeroLayer.h"
+
+#include "Classes/data/Guid.h"
+#include "Classes/data/Role.h"
+#include "Classes/data/Task.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/manor/HeroChoicePopup.h"
+#include "Classes/manor/Manor.h"
+#include "Classes/manor/RecruitAsk.h"
+#include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int PULSE_TAG = 0x4e1;
+
+std::string field(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+
+} // namespace
+
+// ---- the page
+
+std::shared_ptr<HeroLayer> HeroLayer::create() {
+    auto layer = std::make_shared<HeroLayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool HeroLayer::init() {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    platform::Node *loaded = loadPage("hero.csb");
+    panel = loaded ? QuilUtils::seekChildByName(loaded, "Panel") : nullptr;
+    if (!panel) return false;
+    panel->setContentSize(window);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded)) widget->doLayout();
+
+    auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "gobackBtnAra");
+    // A lost touch goes back too, without the click.
+    wireBack(
+        back, [this] { backReal(); }, true);
+
+    recruitBtnArea = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "recruitBtnArea");
+    recruitBtn = QuilUtils::seekChildByName(panel, "recruitBtn");
+    if (recruitBtnArea) {
+        recruitBtnArea->setTouchEnabled(true);
+        recruitBtnArea->setSwallowTouches(true);
+        recruitBtnArea->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended) return;
+            SoundManager::getInstance()->playEffect(14);
+            recruit();
+        });
+    }
+    guide = attachGuide(
+        this, Guide::HERO,
+        {{BACK_GUIDE, back ? std::dynamic_pointer_cast<platform::ui::Widget>(back->self()) : nullptr},
+         {RECRUIT_GUIDE,
+          recruitBtnArea ? std::dynamic_pointer_cast<platform::ui::Widget>(recruitBtnArea->self()) : nullptr}});
+
+    list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(panel, "list");
+    if (!list) return false;
+    for (const char *name : {"listitem", "listitem_0"})
+        if (platform::ui::Widget *row = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
+            templates.push_back(std::dynamic_pointer_cast<platform::ui::Widget>(row->self()));
+    if (templates.size() != 2) return false;
+    list->removeAllItems();
+    list->pushBackCustomItem(templates[1]);
+    updateList();
+
+    if (auto *sparkles = QuilUtils::seekChildByNameWithRetType<platform::ui::ParticleSystem>(panel, "Particle_1"))
+        sparkles->setPosition(window.width * 0.5f, static_cast<float>(static_cast<int>(window.height) * 75 / 128));
+
+    data::Role *roles = data::Role::getInstance();
+    addEventPool(roles->addListener(data::Role::ROLE_TRAIN, [this](const NamedEvent &) { updateList(); }), roles);
+    listenToBoard();
+    listResize();
+    return true;
+}
+
+void HeroLayer::onEnter() {
+    ManorPanel::onEnter();
+    if (!recruitBtnArea || data::Task::getInstance()->BtnIsTouched(RECRUIT_BUTTON)) return;
+    // The recruit button was never pressed: it comes in, shows its new mark and pulses until it is.
+    platform::Node *newdot = QuilUtils::seekChildByName(recruitBtnArea, "newdot");
+    recruitBtnArea->stopAllActions();
+    recruitBtnArea->setOpacity(0);
+    recruitBtnArea->runAction(
+        platform::Sequence::create(platform::FadeIn::create(0.7f), platform::CallFunc::create([newdot] {
+                                       if (newdot) newdot->setVisible(true);
+                                   })));
+    if (recruitBtn && !recruitBtn->getActionByTag(PULSE_TAG)) {
+        auto pulse = platform::RepeatForever::create(
+            platform::Sequence::create(platform::FadeTo::create(0.5f, 127), platform::FadeTo::create(0.5f, 255)));
+        pulse->setTag(PULSE_TAG);
+        recruitBtn->runAction(pulse);
+    }
+}
+
+void HeroLayer::onExit() { ManorPanel::onExit(); }
+
+void HeroLayer::updateProperty() {
+    // Shown again before the removal of the last visit ran: the page stays, with the board it lent meanwhile.
+    if (getActionByTag(REMOVE_TAG)) {
+        stopActionByTag(REMOVE_TAG);
+        showBoard();
+    }
+    updateList();
+}
+
+void HeroLayer::backReal() {
+    data::Guid::getInstance()->updateGuidInfo(100020);
+    removeChildByName("Textpop");
+    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+}
+
+void HeroLayer::recruit() {
+    data::Task::getInstance()->buttonCheck(RECRUIT_BUTTON);
+    if (recruitBtnArea) {
+        recruitBtnArea->stopAllActions();
+        recruitBtnArea->setOpacity(255);
+        if (platform::Node *newdot = QuilUtils::seekChildByName(recruitBtnArea, "newdot")) newdot->setVisible(false);
+    }
+    if (recruitBtn) {
+        recruitBtn->stopAllActions();
+        recruitBtn->setOpacity(255);
+    }
+    if (!getChildByName("hero_gawala"))
+        if (auto popup = RecruitAsk::create(data::Role::getInstance()->getRoleByRID(BASIC_HERO).asMap()))
+            addChild(popup, 55, "hero_gawala");
+    data::Guid::getInstance()->updateGuidInfo(100018);
+}
+
+void HeroLayer::addTrainHeroPopup(int rid) {
+    if (getChildByName("hero_choice")) return;
+    if (auto popup = HeroChoicePopup::create(rid)) addChild(popup, 55, "hero_choice");
+}
+
+void HeroLayer::showInfo(const std::string &text, platform::Node *anchor) {
+    toggleSummary("Textpop", SUMMARY_Z, text, anchor);
+}
+
+void HeroLayer::listResize() {
+    if (!list || !Notice::exists()) return;
+    const platform::Vec2 inner = list->getInnerContainerPosition();
+    list->setContentSize(
+        {list->getContentSize().width, list->getWorldPosition().y - Notice::getInstance()->getBoardHeight()});
+    list->setInnerContainerPosition(inner);
+}
+
+void HeroLayer::registerRow(std::size_t index, const std::shared_ptr<HeroListItem> &item) {
+    if (guide) guide->insertButton(FIRST_ROW_GUIDE + static_cast<int>(index), item->getNameBack());
+}
+
+void HeroLayer::updateList() {
+    if (busy || !list) return;
+    busy = true;
+    platform::VariantList rows = data::Role::getInstance()->getUserRoles().asList();
+    if (rows.size() == lastShown.size() && platform::Variant(rows) == platform::Variant(lastShown)) {
+        busy = false;
+        return;
+    }
+    lastShown = rows;
+
+    std::vector<std::shared_ptr<HeroListItem>> existing;
+    for (std::size_t i = 1; i < list->getItems().size(); ++i)
+        if (auto item = std::dynamic_pointer_cast<HeroListItem>(list->getItems()[i])) {
+            item->setKept(false);
+            existing.push_back(item);
+        }
+    // Every row number of the last list is let go, so the tutorial never points at a row that is gone.
+    for (std::size_t i = 0; i < rowsRegistered; ++i)
+        if (guide) guide->ereaseButton(FIRST_ROW_GUIDE + static_cast<int>(i));
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const platform::VariantMap &row = rows[i].asMap();
+        const int rid = platform::lookup(row, "rid").asInt();
+        auto found =
+            std::find_if(existing.begin(), existing.end(), [rid](const auto &item) { return item->getRid() == rid; });
+        std::shared_ptr<HeroListItem> item;
+        if (found != existing.end()) {
+            item = *found;
+            item->updateView(row);
+        } else {
+            item = HeroListItem::create(row, this);
+            if (!item) continue;
+            list->insertCustomItem(item, static_cast<std::ptrdiff_t>(i + 1));
+        }
+        registerRow(i, item);
+    }
+    rowsRegistered = rows.size();
+
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(list->getItems().size()) - 1; i >= 1; --i) {
+        auto *item = dynamic_cast<HeroListItem *>(list->getItem(i));
+        if (item && !item->isKept()) list->removeItem(i);
+    }
+    busy = false;
+}
+
+// ---- a row
+
+std::shared_ptr<HeroLayer::HeroListItem> HeroLayer::HeroListItem::create(const platform::VariantMap &row,
+                                                                         HeroLayer *owner) {
+    auto item = std::make_shared<HeroListItem>();
+    item->owner = owner;
+    if (!item->init(row)) return nullptr;
+    return item;
+}
+
+bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
+    row = heroRow;
+    rid = platform::lookup(row, "rid").asInt();
+    kept = true;
+    platform::ui::Widget *pattern = owner ? owner->rowTemplate() : nullptr;
+    if (!pattern) return false;
+    auto clone = pattern->cloneAs<platform::ui::Widget>();
+    if (!clone) return false;
+    clone->setAnchorPoint({0, 0});
+    clone->setPosition(0, 0);
+    clone->setVisible(true);
+    setContentSize(clone->getContentSize());
+    addChild(clone);
+
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "name"), field(row, "name"));
+    if (platform::Node *found = QuilUtils::seekChildByName(clone.get(), "nameback"))
+        nameback = std::dynamic_pointer_cast<platform::ui::Widget>(found->self());
+    if (nameback) {
+        nameback->setTouchEnabled(true);
+        // A row sits in a scrolling list: a touch the list took over for a scroll opens nothing.
+        nameback->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended) return;
+            SoundManager::getInstance()->playEffect(14);
+            if (owner) owner->addTrainHeroPopup(rid);
+        });
+    }
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "skillinfo"), "技能:" + field(row, "skill"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "lifeinfo"), "生命:" + field(row, "life"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "powerInfo"), "威力:" + field(row, "power"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "speedInfo"), "速度:" + field(row, "speed"));
+    infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
+    wireInfo();
+
+    if (platform::lookup(row, "amount").asInt() < 1) {
+        if (platform::Node *tip = QuilUtils::seekChildByName(clone.get(), "numtip")) tip->setVisible(false);
+    } else {
+        screenkit::setText(QuilUtils::seekChildByName(clone.get(), "num"), field(row, "amount"));
+    }
+    const int level = platform::lookup(row, "level").asInt();
+    for (int k = 1; k <= 5; ++k) {
+        platform::Node *star = QuilUtils::seekChildByName(clone.get(), "star" + std::to_string(k));
+        if (!star) continue;
+        // The star of the hero's own level keeps what the layout gives it.
+        if (k < level)
+            star->setVisible(true);
+        else if (k > level)
+            star->setVisible(false);
+    }
+    return true;
+}
+
+void HeroLayer::HeroListItem::updateView(const platform::VariantMap &fresh) {
+    row = fresh;
+    screenkit::setText(QuilUtils::seekChildByName(this, "num"), field(fresh, "amount"));
+    kept = true;
+}
+
+void HeroLayer::HeroListItem::wireInfo() {
+    auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(this, "infoBtnArea");
+    if (!area) return;
+    area->setTouchEnabled(true);
+    area->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+        using platform::ui::TouchPhase;
+        auto fadeLight = [this] {
+            if (infolight) infolight->runAction(platform::FadeOut::create(0.3f));
+        };
+        switch (phase) {
+        case TouchPhase::Began:
+            if (infolight) {
+                infolight->stopAllActions();
+                infolight->setVisible(true);
+                infolight->setOpacity(255);
+            }
+            break;
+        case TouchPhase::Moved: {
+            const platform::Vec2 a = sender->getTouchBeganPosition(), b = sender->getTouchMovePosition();
+            if (infolight && std::hypot(b.x - a.x, b.y - a.y) > 20) infolight->setVisible(false);
+            break;
+        }
+        case TouchPhase::Ended:
+            SoundManager::getInstance()->playEffect(14);
+            fadeLight();
+            showInfo();
+            break;
+        case TouchPhase::Cancelled:
+            if (screenkit::stayedNear(sender, 25)) {
+                SoundManager::getInstance()->playEffect(14);
+                fadeLight();
+            }
+            break;
+        }
+    });
+}
+
+void HeroLayer::HeroListItem::showInfo() {
+    if (infolight) infolight->setVisible(false);
+    const platform::Variant &effect = platform::lookup(row, "effect");
+    const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
+    std::string text = field(row, "summary") + "\n";
+    text += "效果: " + (effectName.empty() ? std::string("无\n") : effectName + "\n");
+    text += "技能: " + field(row, "skill") + "\n";
+    text += "生命: " + field(row, "life") + "  威力: " + field(row, "power") + "  速度: " + field(row, "speed");
+    if (owner) owner->showInfo(text, nameback.get());
+}

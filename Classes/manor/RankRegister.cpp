@@ -1,0 +1,100 @@
+// The popup sits over the ranking screen with its own mask and the tips above it, so the "enter a name
+// first" tip shows over it. Its buttons act once: a second tap cannot send a second registration.
+#include "Classes/manor/RankRegister.h"
+
+#include "Classes/core/String.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/Ranking.h"
+#include "Classes/manor/Manor.h"
+#include "Classes/net/Client.h"
+#include "Classes/net/ServiceSettings.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/LayoutReader.h"
+#include "platform/ui/TextField.h"
+
+std::shared_ptr<RankRegister> RankRegister::create() {
+    auto popup = std::make_shared<RankRegister>();
+    popup->init();
+    return popup;
+}
+
+void RankRegister::init() {
+    setName("rankRegister");
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    // The mask takes every touch; the layout's own dim lets the ranking show through behind the popup.
+    auto mask = BlackMask::create();
+    mask->setBackGroundColorOpacity(0);
+    addChild(mask);
+    platform::NodePtr loaded = platform::ui::LayoutReader::createNode("paihangbangtanchuang.csb", window);
+    if (!loaded) return;
+    loaded->setContentSize(window);
+    addChild(loaded);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
+    if (platform::Node *panel = QuilUtils::seekChildByName(loaded.get(), "Panel_1"))
+        panel->setPositionY(window.height / 2);
+
+    field = QuilUtils::seekChildByNameWithRetType<platform::ui::TextField>(loaded.get(), "TextField_1");
+    if (field)
+        field->addEventListener([this](platform::ui::TextField *sender, platform::ui::TextFieldEvent event) {
+            using platform::ui::TextFieldEvent;
+            if (event == TextFieldEvent::InsertText) sender->setPlaceHolder("");
+            if (event == TextFieldEvent::InsertText || event == TextFieldEvent::DetachWithIME)
+                name = sender->getString();
+        });
+    sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1");
+    quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1_0");
+    if (sure)
+        sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) confirm();
+        });
+    if (quit)
+        quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) cancel();
+        });
+    addChild(Notice::getInstance()->getTips(), Notice::TIPS_Z_ORDER, "tips");
+}
+
+void RankRegister::confirm() {
+    if (sure) sure->setTouchEnabled(false);
+    name = webdevlib::trimmed(field ? field->getString() : name);
+    if (name.empty()) {
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(130301), 0);
+        return;
+    }
+    sendRegisterMessage();
+    leave();
+}
+
+void RankRegister::cancel() {
+    if (quit) quit->setTouchEnabled(false);
+    SoundManager::getInstance()->playEffect(14);
+    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
+    leave();
+}
+
+// Off the screen at the next frame, not inside the button's own touch handling.
+void RankRegister::leave() {
+    leaving = true;
+    stopAllActions();
+    runAction(platform::RemoveSelf::create(false));
+}
+
+void RankRegister::sendRegisterMessage() {
+    if (!registerCallback) return;
+    const std::string url = data::Ranking::urlOf("user.php?ac=createUserRole");
+    const std::string device = web::ServiceSettings::deviceId();
+    if (url.empty() || device.empty()) {
+        if (failCallback) failCallback();
+        return;
+    }
+    auto client = web::Client::sendAndReceive(
+        url, {{"name", platform::Variant(name)}, {"device", platform::Variant(device)}}, registerCallback);
+    if (failCallback)
+        client->addListener(web::Client::ERR, [fail = failCallback](const platform::NamedEventArg &) { fail(); });
+}

@@ -1,0 +1,131 @@
+// The training popup. The heroes module trains in one change of the save (items, the hero trained from and
+// the new hero together) and refuses without changing anything; the popup only shows what happened.
+#include "Classes/manor/RecruitAsk.h"
+
+#include "Classes/core/TextFormat.h"
+#include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/Role.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/manor/HeroChoicePopup.h"
+#include "Classes/manor/HeroLayer.h"
+#include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Director.h"
+
+namespace {
+
+std::string field(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+
+} // namespace
+
+std::shared_ptr<RecruitAsk> RecruitAsk::create(const platform::VariantMap &heroRow) {
+    auto popup = std::make_shared<RecruitAsk>();
+    if (!popup->init(heroRow)) return nullptr;
+    return popup;
+}
+
+bool RecruitAsk::init(const platform::VariantMap &heroRow) {
+    hero = heroRow;
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    addChild(BlackMask::create());
+    platform::NodePtr loaded = screenkit::loadWindowLayout("recruitAsk.csb");
+    platform::ui::WidgetPtr panel = loaded ? screenkit::takeOut(loaded.get(), "Panel") : nullptr;
+    if (!panel) return false;
+    addChild(panel);
+    doLayout();
+
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "askTitle"), "训练一个  " + field(hero, "name") + "  ");
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "skillText"), "技能: " + field(hero, "skill"));
+    const platform::Variant &effect = platform::lookup(hero, "effect");
+    const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "efficte"),
+                       effectName.empty() ? std::string("附加效果:无  ") : "附加效果:" + effectName);
+    std::string power = field(hero, "power");
+    if (!power.empty() && power[0] == '-') power.erase(0, 1);
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "attribute"),
+                       "生命: " + field(hero, "life") + "威力: " + power + "速度: " + field(hero, "speed"));
+
+    const int rid = platform::lookup(hero, "rid").asInt();
+    if (platform::Node *price = QuilUtils::seekChildByName(panel.get(), "price")) {
+        if (rid != HeroLayer::BASIC_HERO)
+            price->setVisible(false);
+        else
+            screenkit::setText(price, custom::formatText(data::Lang::getInstance()->getWord(190300),
+                                                         {HeroChoicePopup::conditionText(rid)}));
+    }
+
+    auto wire = [this](const char *name, bool sure) -> platform::ui::WidgetPtr {
+        platform::Node *found = QuilUtils::seekChildByName(this, name);
+        auto area = found ? std::dynamic_pointer_cast<platform::ui::Widget>(found->self()) : nullptr;
+        if (!area) return nullptr;
+        area->setTouchEnabled(true);
+        area->setSwallowTouches(false);
+        area->addTouchEventListener([this, sure](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended) return;
+            sender->setTouchEnabled(false);
+            SoundManager::getInstance()->playEffect(14);
+            if (sure)
+                sureAct();
+            else
+                quitAct();
+        });
+        return area;
+    };
+    platform::ui::WidgetPtr sure = wire("sureBtnArea", true);
+    platform::ui::WidgetPtr quit = wire("quitBtnArea", false);
+    attachGuide(this, Guide::HERO_RECRUIT, {{SURE_GUIDE, sure}, {QUIT_GUIDE, quit}});
+    return true;
+}
+
+std::string RecruitAsk::lackText(const platform::VariantMap &trainResult) {
+    std::string text;
+    const platform::Variant &items = platform::lookup(trainResult, "data").get("train").get("items");
+    if (!items.isList()) return text;
+    data::Lang *lang = data::Lang::getInstance();
+    for (const platform::Variant &item : items.asList()) {
+        const long long lack = item.get("lack").asInt64();
+        if (lack >= 0) continue;
+        text += "缺少: " + std::to_string(-lack) + "个  " + item.get("name").asString() + "\r\n";
+        text += lang->getTipsByIID(item.get("iid").asInt()) + "\r\n";
+    }
+    return text;
+}
+
+void RecruitAsk::sureAct() {
+    if (answered) return;
+    answered = true;
+    data::Guid::getInstance()->updateGuidInfo(100019);
+    const int rid = platform::lookup(hero, "rid").asInt();
+    const platform::VariantMap result = data::Role::getInstance()->train(rid).asMap();
+    const int code = platform::lookup(result, "code").asInt();
+    if (code == 0) {
+        SoundManager::getInstance()->playEffect(18);
+        Notice::getInstance()->postBoard("训练了一个 " + field(hero, "name"));
+        data::Guid::getInstance()->showGuid(110113);
+    } else {
+        // Nothing was trained and nothing spent. A missing item is named; any other refusal (the hero to promote
+        // is gone, the save refused the change) still gets a tip rather than a popup that closes in silence.
+        SoundManager::getInstance()->playEffect(19);
+        std::string text = code == 1 ? lackText(result) : "";
+        if (text.empty()) text = data::Lang::getInstance()->getWord(190301);
+        Notice::getInstance()->postTips(text, 1);
+    }
+    close();
+}
+
+void RecruitAsk::quitAct() { close(); }
+
+void RecruitAsk::close() {
+    platform::NodePtr keep = self();
+    if (owner) {
+        platform::NodePtr keepOwner = owner->self();
+        owner->removeFromParent();
+    } else {
+        removeFromParent();
+    }
+}

@@ -1,0 +1,68 @@
+// Shared screen pieces of the manor pages.
+#include "Classes/manor/ScreenKit.h"
+
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/QuilUtils.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/LayoutReader.h"
+#include "platform/ui/TextBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace screenkit {
+
+platform::NodePtr loadWindowLayout(const std::string &file) {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    platform::NodePtr loaded = platform::ui::LayoutReader::createNode(file, window);
+    if (!loaded) return nullptr;
+    loaded->setContentSize(window);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
+    return loaded;
+}
+
+platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name) {
+    platform::Node *found = QuilUtils::seekChildByName(root, name);
+    auto widget = found ? std::dynamic_pointer_cast<platform::ui::Widget>(found->self()) : nullptr;
+    if (widget) widget->removeFromParent(false);
+    return widget;
+}
+
+void setText(platform::Node *node, const std::string &text) {
+    if (auto *label = dynamic_cast<platform::ui::TextBase *>(node)) label->setString(text);
+}
+
+void attachOverlays(platform::Node *host) {
+    if (!host || !Notice::exists()) return;
+    for (const platform::NodePtr &child : host->getChildren())
+        if (dynamic_cast<Board *>(child.get())) return;
+    Notice *notice = Notice::getInstance();
+    host->addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
+    host->addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
+}
+
+bool stayedNear(const platform::ui::Widget *widget, float distance) {
+    // A list that took the drag over leaves the end where the touch began: the last move tells then.
+    const platform::Vec2 a = widget->getTouchBeganPosition();
+    auto away = [a](platform::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    return std::max(away(widget->getTouchEndPosition()), away(widget->getTouchMovePosition())) < distance;
+}
+
+void wireBackArea(platform::ui::Widget *area, std::function<void()> onRelease, std::function<void()> onCancel) {
+    if (!area) return;
+    constexpr float shift = 20;
+    area->setTouchEnabled(true);
+    area->addTouchEventListener([onRelease = std::move(onRelease), onCancel = std::move(onCancel)](
+                                    platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
+        using platform::ui::TouchPhase;
+        if (phase == TouchPhase::Began) {
+            sender->setPositionX(sender->getPositionX() - shift);
+        } else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            sender->setPositionX(sender->getPositionX() + shift);
+            const auto &then = phase == TouchPhase::Ended ? onRelease : onCancel;
+            if (then) then();
+        }
+    });
+}
+
+} // namespace screenkit

@@ -1,0 +1,28 @@
+// Small pieces the settings, hero, talent, achievement and sudden-event screens share: loading a layout sized
+// to the window, filling a text, bringing the message board and the tips onto a page, the back button that
+// gives way under the finger, and telling a tap from the start of a scroll.
+#pragma once
+
+#include "platform/scene/Node.h"
+#include "platform/ui/Widget.h"
+
+#include <functional>
+#include <string>
+
+namespace screenkit {
+
+// The layout's root sized to the window and laid out; null (one log line from the reader) when it is missing.
+platform::NodePtr loadWindowLayout(const std::string &file);
+// Takes the named widget out of `root` (held by the returned pointer), or null when there is none.
+platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name);
+// Sets what a text widget (label, bitmap-font label, button title) shows; anything else is left alone.
+void setText(platform::Node *node, const std::string &text);
+// Moves the shared message board (sub mode) and the tips layer onto `host`, unless the board is there already.
+void attachOverlays(platform::Node *host);
+// True when the finger of the widget's last touch stayed within `distance` points of where it went down.
+bool stayedNear(const platform::ui::Widget *widget, float distance);
+// The back button of a page: the area moves 20 points left while pressed and back on release or cancel.
+// `onRelease` runs on release, `onCancel` (when set) on a cancelled touch.
+void wireBackArea(platform::ui::Widget *area, std::function<void()> onRelease, std::function<void()> onCancel = {});
+
+} // namespace screenkit

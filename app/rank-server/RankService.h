@@ -1,0 +1,58 @@
+// The ranking service's HTTP side: the four form-post paths the game speaks, their checks, the session
+// cookie and the JSON replies, over a store (SQLite or Redis) that does the rest.
+#pragma once
+
+#include "RankStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace rank {
+
+// A registered name: 1 to 12 characters after no trimming (the game trims), each a Chinese character
+// (U+3400-U+4DBF, U+4E00-U+9FFF), an ASCII letter or digit, or "_"; valid UTF-8.
+bool validName(const std::string &name);
+// A device id: 8 to 64 of [0-9A-Za-z_-].
+bool validDevice(const std::string &device);
+// A reported exploration value: decimal digits only, 0 to 2147483647.
+bool parseValue(const std::string &text, std::int64_t &value);
+
+struct ServiceOptions {
+    // Request bodies over this are refused (413) before they are read.
+    std::size_t maxBodyBytes = 4096;
+    // Rows in the ranking list.
+    int listLimit = 100;
+    int threads = 32;
+};
+
+class RankService {
+  public:
+    RankService(RankStore &store, ServiceOptions options = {});
+    ~RankService();
+    RankService(const RankService &) = delete;
+    RankService &operator=(const RankService &) = delete;
+
+    // Binds `address`:`port` (0 picks a free port); returns the port, or -1.
+    int bind(const std::string &address, int port);
+    // Serves until stop(); false when it could not.
+    bool run();
+    void stop();
+    bool running() const;
+    // Receives one line per request: method, path and result code; never a body, a device id or a cookie.
+    void setAccessLog(std::function<void(const std::string &)> log) { accessLog = std::move(log); }
+
+  private:
+    void routes();
+    std::unique_ptr<httplib::Server> server;
+    RankStore &store;
+    ServiceOptions options;
+    std::function<void(const std::string &)> accessLog;
+    int listenFd = -1;
+};
+
+} // namespace rank
