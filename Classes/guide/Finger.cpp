@@ -127,7 +127,7 @@ platform::Vec2 Finger::tapPoint() const {
         if (auto a = arrow.lock()) return a->getWorldPosition();
         if (auto t = target.lock()) return t->getWorldPosition() - platform::Vec2{0, 100};
     }
-    if (auto t = target.lock()) return centreOf(t.get());
+    if (auto t = target.lock(); t && !tapAtTip) return centreOf(t.get());
     if (auto hand = sprite.lock()) return hand->getWorldPosition();
     return {};
 }
@@ -139,7 +139,8 @@ void Finger::refreshLabel() {
     if (!tag) return;
     auto t = target.lock();
     const platform::Vec2 at = tapPoint();
+    // A press-here finger asks for a hold (the sale opens on a long press).
     const std::string text = (t ? t->getName() : std::string("-")) + " " + std::to_string(std::lround(at.x)) + "," +
-                             std::to_string(std::lround(at.y));
+                             std::to_string(std::lround(at.y)) + (direction == PRESS_HERE ? " hold" : "");
     if (tag->getString() != text) tag->setString(text);
 }

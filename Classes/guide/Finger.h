@@ -4,7 +4,8 @@
 //
 // The finger sprite is named "guideFinger"; under it a transparent label "guideTarget" reads
 // "<target's name> <x>,<y>": where on screen (design coordinates) a tap presses what the finger points at, so
-// anything that reads the visible tree can follow the lesson.
+// anything that reads the visible tree can follow the lesson; " hold" follows when the lesson asks for a long
+// press there instead of a tap.
 #pragma once
 
 #include "platform/scene/Node.h"
@@ -30,6 +31,9 @@ class Finger : public platform::Node {
 
     // What a tap must hit to follow the finger (a widget, or the party on the map) and where that tap lands.
     void setTarget(platform::Node *target);
+    // The tap goes where the fingertip is rather than to the target's centre (a finger that points at a place
+    // inside a panel, not at a button).
+    void setTapAtTip(bool atTip) { tapAtTip = atTip; }
     platform::Node *getTarget() const { return target.lock().get(); }
     platform::Vec2 tapPoint() const;
     int getDirection() const { return direction; }
@@ -42,6 +46,7 @@ class Finger : public platform::Node {
     void refreshLabel();
 
     int direction = PLAIN;
+    bool tapAtTip = false;
     std::weak_ptr<platform::Node> sprite, arrow, ring, label, target;
     std::weak_ptr<platform::ui::Text> targetLabel;
 };

@@ -258,6 +258,13 @@ void Guide::addHomeGuid() {
     if (homeHint) addChild(homeHint);
 }
 
+void Guide::showNextLessonSoon(int finishedGroup) {
+    runAction(platform::CallFunc::create([finishedGroup] {
+        data::Guid *guid = data::Guid::getInstance();
+        if (data::Guid::getCurrentGuidId() != finishedGroup) guid->showGuid(0);
+    }));
+}
+
 void Guide::onDelete() {
     removeChildByName("guidFinish");
     removeFinger();
@@ -287,6 +294,9 @@ void Guide::fingerCheck(int guidId, int step) {
         break;
     case Op::Remove:
         removeFinger();
+        // The group's last step: the next group begins where the player now is, rather than leaving a screen
+        // with every button off until some other screen happens to ask.
+        if (data::Guid::getInstance()->getGuideTaskFinishState(guidId)) showNextLessonSoon(guidId);
         break;
     case Op::RemoveAndFree:
         removeFinger();
@@ -303,6 +313,7 @@ void Guide::fingerCheck(int guidId, int step) {
             touchListener->enabled = true;
             const platform::Size s = cangkuBack->getContentSize();
             placeFinger(cangkuBack, {s.width + 20, s.height + 50}, Finger::PLAIN, cangkuBack);
+            if (finger) finger->setTapAtTip(true);
         }
         break;
     case Op::SaleFinger:

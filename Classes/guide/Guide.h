@@ -112,6 +112,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     explicit Guide(int code) : code(code) {}
     void init();
     void onDelete();
+    void showNextLessonSoon(int finishedGroup);
     // Points at `target` (in `parent`, at `at`) and remembers it as what the finger asks the player to press.
     void placeFinger(platform::Node *parent, platform::Vec2 at, int direction, platform::Node *target);
     // A pointer taken off the screen: hidden at once, destroyed once the touch that may be running is over.
