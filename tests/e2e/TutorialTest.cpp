@@ -1,11 +1,13 @@
 // A new player led through the tutorial by the finger alone: every tap goes where the finger points, every
 // tip is read, nothing else is touched.
+#include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/SavePrep.h"
 #include "tests/e2e/TutorialWalk.h"
 
 #include "Classes/data/Guid.h"
 #include "Classes/guide/Guide.h"
+#include "Classes/manor/Manor.h"
 #include "platform/testing/Player.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,106 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughTheOpeningLessons) {
         EXPECT_EQ(fromTheSave(game.saveFile(), "SELECT tstep FROM user_guid WHERE gid = " + std::to_string(gid)),
                   fromTheSave(game.saveFile(), "SELECT cstep FROM user_guid WHERE gid = " + std::to_string(gid)))
             << gid;
+}
+
+// The finger's target as the screen names it ("" without a finger).
+std::string fingerTarget() {
+    platform::Node *hand = Player::find("guideFinger");
+    platform::Node *tag = hand ? hand->getChildByName("guideTarget") : nullptr;
+    const std::string label = tag ? Player::textOf(tag) : "";
+    return label.substr(0, label.find(' '));
+}
+
+TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    // The collection lesson, with the finger on the gather button.
+    ASSERT_TRUE(followUntil(
+        game, [] { return data::Guid::getInstance()->getStepByGuidId(110103) == 2 && !fingerTarget().empty(); }, log,
+        600))
+        << log.stuck;
+    const std::string target = fingerTarget();
+    game.stop();
+    // The game runs on this save and is killed, as the system kills an app, while it shows the lesson again.
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill(
+        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
+        "guideTarget", out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("guideTarget [text] \"" + target + " ")) << out;
+    game.startAgain();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    EXPECT_EQ(target, fingerTarget()) << Player::dump();
+    EXPECT_EQ(2, data::Guid::getInstance()->getStepByGuidId(110103));
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110104); }, log, 600))
+        << log.stuck;
+}
+
+// The save of a player in the middle of the collection lesson whose collection button is still locked.
+const char *kCollectionLessonLocked = "UPDATE user_guid SET cstep = tstep WHERE gid IN (110101, 110102);"
+                                      "UPDATE user_guid SET cstep = 2 WHERE gid = 110103;"
+                                      "UPDATE user_setting SET cguide = 110103;"
+                                      "DELETE FROM user_button WHERE btid = 110900;";
+
+TEST(TheTutorial, AResumeNeverOpensALockedPanelNorRecordsAPressThePlayerDidNotMake) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    game.stop();
+    ASSERT_TRUE(onTheSave(game.saveFile(), kCollectionLessonLocked));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        game.startAgain();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+        EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+        // Nothing holds the player on a panel that does not answer.
+        EXPECT_TRUE(Player::findReachable("alchemyBtnArea")) << Player::dump();
+        game.stop();
+        EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT COUNT(*) FROM user_button WHERE btid = 110900 AND "
+                                                  "mdate NOT IN ('', '0000-00-00 00:00:00')"));
+    }
+}
+
+// The save of a player at the lesson that hands over the expedition's rations: the manor lessons before it
+// done, the expedition button open, no rations at home.
+std::string atTheRationsLesson() {
+    return manorButtonsUnlocked() + "UPDATE user_setting SET guide = 0, cguide = 110113;"
+                                    "UPDATE user_guid SET cstep = tstep WHERE gid BETWEEN 110101 AND 110112;"
+                                    "UPDATE user_guid SET cstep = 1 WHERE gid = 110113;"
+                                    "REPLACE INTO user_item (uid, iid, amount) VALUES (1, 110104, 0);";
+}
+
+TEST(TheTutorial, TheRationsOfTheExpeditionLessonComeOnceThroughRestartsAndAKill) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    game.stop();
+    ASSERT_TRUE(onTheSave(game.saveFile(), atTheRationsLesson()));
+    const std::string food = "SELECT amount FROM user_item WHERE iid = 110104";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        game.startAgain();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+        // The lesson is shown again each time, the finger on the expedition's button.
+        EXPECT_EQ("ventureTextArea", fingerTarget()) << Player::dump();
+        EXPECT_EQ("15", shownText("foodTxt"));
+        game.stop();
+        EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
+    }
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill(
+        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
+        "guideTarget", out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("foodTxt [text] \"15\"")) << out;
+    EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT COUNT(*) FROM user_guid_gift"));
 }
 
 } // namespace
