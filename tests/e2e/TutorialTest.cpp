@@ -5,6 +5,8 @@
 #include "tests/e2e/SavePrep.h"
 #include "tests/e2e/TutorialWalk.h"
 
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
@@ -136,6 +138,73 @@ TEST(TheTutorial, TheRationsOfTheExpeditionLessonComeOnceThroughRestartsAndAKill
     EXPECT_NE(std::string::npos, out.find("foodTxt [text] \"15\"")) << out;
     EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
     EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT COUNT(*) FROM user_guid_gift"));
+}
+
+// A player at the expedition lesson: the manor lessons done, the preparation panel opened once (the
+// lesson's step on the main panel), its supplies still to load.
+bool atTheExpeditionLesson(GameSession &game) {
+    game.launch();
+    if (!game.bootToManor()) return false;
+    openExpedition(1, 25);
+    game.stop();
+    if (!onTheSave(game.saveFile(), "UPDATE user_setting SET guide = 0, cguide = 110113;"
+                                    "UPDATE user_guid SET cstep = tstep WHERE gid BETWEEN 110101 AND 110112;"
+                                    "UPDATE user_guid SET cstep = 2 WHERE gid = 110113;"
+                                    "REPLACE INTO user_button (btid, mdate) VALUES (111000, '2015-06-01 08:20:00');"))
+        return false;
+    game.startAgain();
+    return game.bootToManor();
+}
+
+TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheFinger) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    // The supplies and the departure, as the finger shows them.
+    ASSERT_TRUE(followUntil(
+        game, [] { return CrusadeMap::current() != nullptr; }, log, 300))
+        << log.stuck;
+    EXPECT_GE(data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID), 15);
+    log.taps.clear();
+    // The first arrival's summary, then the walking lesson: only south steps, the tips read one by one.
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    int tips = 0;
+    for (const std::string &tap : log.taps)
+        tips += tap.rfind("tip ", 0) == 0;
+    EXPECT_EQ(3, tips) << ::testing::PrintToString(log.taps);
+    EXPECT_TRUE(Guide::missedFingers().empty());
+    // The map is the player's again.
+    CrusadeMap *map = CrusadeMap::current();
+    ASSERT_TRUE(map);
+    Player::stepSeconds(2);
+    EXPECT_TRUE(map->isTouchEnabled());
+
+    // The player walks on as they like until a monster meets the party; in the battle the finger leads again.
+    log.taps.clear();
+    const float ways[] = {-90, 0, 90, 180};
+    int way = 0;
+    float waited = 0;
+    while (!groupDone(110123) && waited < 600) {
+        if (followOnce(log)) {
+            Player::stepSeconds(1);
+        } else if (CrusadeMap *here = CrusadeMap::current();
+                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
+            tapBesideParty(ways[way++ % 4]);
+            Player::stepSeconds(1.2f);
+        } else {
+            Player::stepSeconds(0.5f);
+        }
+        game.advanceClock(1);
+        waited += 1;
+    }
+    ASSERT_TRUE(groupDone(110123)) << ::testing::PrintToString(log.taps) << Player::dump();
+    for (int gid : {110120, 110121, 110122})
+        EXPECT_TRUE(groupDone(gid)) << gid;
+    // Skill, skill, auto battle, ration: each lesson's control, found by its finger.
+    ASSERT_EQ(4u, log.taps.size()) << ::testing::PrintToString(log.taps);
+    EXPECT_TRUE(Guide::missedFingers().empty());
 }
 
 } // namespace

@@ -42,7 +42,8 @@ bool followOnce(WalkLog &log) {
     if (platform::Node *more = Player::find("guideContinue"); more && Player::isShown(more)) {
         const platform::Size w = platform::Director::getInstance()->getVisibleSize();
         Player::tapAt({w.width / 2, w.height / 2});
-        log.taps.push_back("tip " + Player::textOf("guideTipText"));
+        log.taps.push_back("tip " + Player::textOf(Player::find("guideTipText")) + " @" +
+                           std::to_string(data::Guid::getCurrentGuidId()));
         return true;
     }
     platform::Vec2 at;
@@ -53,7 +54,7 @@ bool followOnce(WalkLog &log) {
         Player::longPressAt(at, 0.5f);
     else
         Player::tapAt(at);
-    log.taps.push_back(label);
+    log.taps.push_back(label + " @" + std::to_string(data::Guid::getCurrentGuidId()));
     return true;
 }
 
