@@ -362,7 +362,7 @@ void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats) {
                 const int iid = key.get("iid").asInt();
                 const int need = key.get("num").asInt();
                 if (getPackageCurrent(iid) >= need) continue;
-                if (itemSpace(iid) <= 0 && Item::getInstance()->getUserItemAmountByIID(iid) >= need) continue;
+                if (goesHomeAlways(iid) && Item::getInstance()->getUserItemAmountByIID(iid) >= need) continue;
                 f["key"] = 0;
                 break;
             }
@@ -463,7 +463,7 @@ bool Crusade::payKeys(const Variant &keys) {
         const int iid = key.get("iid").asInt();
         const int need = key.get("num").asInt();
         if (getPackageCurrent(iid) >= need) continue;
-        if (itemSpace(iid) <= 0 && items->getUserItemAmountByIID(iid) >= need) continue;
+        if (goesHomeAlways(iid) && items->getUserItemAmountByIID(iid) >= need) continue;
         return false;
     }
     for (const Variant &key : keys.asList()) {

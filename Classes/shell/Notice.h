@@ -27,12 +27,17 @@ class Notice : public custom::Event {
     // Off its old screen, in main mode (the manor's main panel) or sub mode; the caller adds it at BOARD_Z_ORDER.
     std::shared_ptr<Board> getBoard(bool mainMode);
     float getBoardHeight() const;
+    // The board where it is now, without moving it (null parent: on no screen).
+    const Board *peekBoard() const { return board.get(); }
 
     void postTips(const std::string &text) { postTips(text, 0); }
     // Style 1 red, 2 yellow, anything else white; one tip per non-empty line.
     void postTips(const std::string &text, int style);
     // Shown on the board and kept in the board history.
     void postBoard(const std::string &text);
+    // Settles the workers' gain of the time away and reports it as tips and a board line (nothing when
+    // nothing was gained).
+    void postGainReport();
     void foldNoticeBoard();
     void unfoldNoticeBoard();
 
