@@ -4,10 +4,10 @@
 #include "tests/e2e/GameSession.h"
 
 #include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/crusade/MapSummary.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
-#include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "platform/testing/Player.h"
@@ -135,7 +135,7 @@ TEST(MapPages, ASummaryOfTenLinesShowsTheFirstEight) {
     EXPECT_EQ(0, page->getChildrenCount() > 0 ? platform::ui::seekByName(page.get(), "Text_1")->getOpacity() : 1);
 }
 
-TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensItsScreen) {
+TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
     GameSession game;
     ASSERT_TRUE(departFromManor(game, 20, 1));
     data::Stage::getInstance()->addUserStage(110201);
@@ -162,9 +162,9 @@ TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensItsScreen) {
     ASSERT_NE(nullptr, Player::find("enterBtnArea"));
     ASSERT_TRUE(Player::tap("enterBtnArea"));
     Player::stepSeconds(0.3f);
-    // The gate's own screen belongs to another part of the game; until it is there a tip says so.
-    const std::vector<std::string> tips = shownTexts("tipText");
-    EXPECT_NE(tips.end(), std::find(tips.begin(), tips.end(), data::Lang::getInstance()->getWord(190400)));
+    // The question gives way to the gate's own screen (its list of open stages).
+    EXPECT_EQ(nullptr, Player::find(CrusadeMapPopupManager::ASK_POP_NAME));
+    EXPECT_NE(nullptr, Player::find("bottomMask"));
     // The question only opens the gate's screen; that screen enters the field (and takes the key).
     EXPECT_EQ(1, data::Item::getInstance()->getUserItemAmountByIID(119006));
 }
