@@ -205,13 +205,23 @@ int Crusade::depart(int target) {
         }
         if (leavingHome) packageDelivery();
         Stage::getInstance()->fieldRest(target);
-        if (!batch.commit()) return 0;
+        // The stage's map and the party's place on its portal belong to the same departure: a party is never
+        // under way on a stage without its map or off its portal.
+        cells.clear();
+        getUserCrusade();
+        const Variant portal = Stage::getInstance()->getPortal(target);
+        move(portal.get("x").asInt(), portal.get("y").asInt(), true);
+        if (!batch.commit()) {
+            reloadFromSave();
+            return 0;
+        }
     }
+    return 1;
+}
+
+void Crusade::reloadFromSave() {
     cells.clear();
     getUserCrusade();
-    const Variant portal = Stage::getInstance()->getPortal(target);
-    move(portal.get("x").asInt(), portal.get("y").asInt(), true);
-    return 1;
 }
 
 void Crusade::townPortal() {
@@ -311,7 +321,8 @@ CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
     if (written && !quiet) playStep(x, y, true, true);
     // A party that starved on this step is already home: nothing is left to uncover.
     if (!wipedOut) scan(x, y);
-    batch.commit();
+    // A step the save did not keep is not taken here either.
+    if (!batch.commit()) reloadFromSave();
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -558,7 +569,8 @@ void Crusade::killMonster(int mid) {
         if (fid != 0 && cell.get("round").asInt() + 1 == field.get("monster").asInt())
             for (const Variant &reward : Stage::getInstance()->getFieldReward(fid).asList())
                 drop(reward.get("iid").asInt(), reward.get("amount").asInt());
-        batch.commit();
+        // A victory whose spoils the save refused is not counted either.
+        if (!batch.commit()) return;
     }
     Achievement::getInstance()->count(COUNTER_KILLS, 1);
     Task::getInstance()->killEnemyCheck(mid);

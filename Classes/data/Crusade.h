@@ -82,6 +82,8 @@ class Crusade : public custom::Event, public custom::Memories {
     // A target off the stage's map is refused: nothing is written and the party stays where it was.
     CrusadePoint move(int x, int y, bool quiet);
     CrusadePoint moveOrigin();
+    // Reads the record, the stage and its map again after a change the save refused.
+    void reloadFromSave();
     void consume();
     void consumeByEnhanceLife();
 
