@@ -50,9 +50,9 @@ bool onRelease(platform::Node *root, const std::string &name, std::function<void
     return true;
 }
 
-void BorrowedOverlays::remember(Place &place, platform::Node *overlay) {
+void BorrowedOverlays::remember(Place &place, const platform::Node *overlay) {
     place = Place{};
-    if (platform::Node *parent = overlay->getParent()) {
+    if (platform::Node *parent = overlay ? overlay->getParent() : nullptr) {
         place.parent = parent->weak_from_this();
         place.z = overlay->getLocalZOrder();
         place.name = overlay->getName();
@@ -63,19 +63,24 @@ void BorrowedOverlays::take(platform::Node *host, bool withBoard) {
     Notice *notice = Notice::getInstance();
     hasBoard = withBoard;
     if (withBoard) {
-        remember(board, notice->peekBoard().get());
+        remember(board, notice->peekBoard());
         host->addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
     }
-    remember(tips, notice->peekTips().get());
+    remember(tips, notice->peekTips());
     host->addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
 }
 
-void BorrowedOverlays::restore(const Place &place, const platform::NodePtr &overlay, platform::Node *host) {
-    if (overlay->getParent() != host) return;
+void BorrowedOverlays::restore(const Place &place, const platform::Node *overlay, platform::Node *host) {
+    if (!overlay || overlay->getParent() != host) return;
     platform::NodePtr parent = place.parent.lock();
     if (!parent || !parent->isRunning()) return;
-    overlay->removeFromParent(false);
-    parent->addChild(overlay, place.z, place.name);
+    for (const platform::NodePtr &child : host->getChildren())
+        if (child.get() == overlay) {
+            platform::NodePtr keep = child;
+            keep->removeFromParent(false);
+            parent->addChild(keep, place.z, place.name);
+            return;
+        }
 }
 
 void BorrowedOverlays::giveBack(platform::Node *host) {
