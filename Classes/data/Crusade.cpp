@@ -394,7 +394,7 @@ void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats) {
                 const int iid = key.get("iid").asInt();
                 const int need = key.get("num").asInt();
                 if (getPackageCurrent(iid) >= need) continue;
-                if (itemSpace(iid) <= 0 && Item::getInstance()->getUserItemAmountByIID(iid) >= need) continue;
+                if (goesHomeAlways(iid) && Item::getInstance()->getUserItemAmountByIID(iid) >= need) continue;
                 f["key"] = 0;
                 break;
             }
@@ -494,7 +494,7 @@ bool Crusade::hasKeys(const Variant &keys) {
         const int iid = key.get("iid").asInt();
         const int need = key.get("num").asInt();
         if (getPackageCurrent(iid) >= need) continue;
-        if (itemSpace(iid) <= 0 && items->getUserItemAmountByIID(iid) >= need) continue;
+        if (goesHomeAlways(iid) && items->getUserItemAmountByIID(iid) >= need) continue;
         return false;
     }
     return true;

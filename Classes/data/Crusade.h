@@ -167,6 +167,9 @@ class Crusade : public custom::Event, public custom::Memories {
     bool isSupply(int iid) const;
     bool isDeparted();
     int itemSpace(int iid);
+    // An item of space 0 exactly: it goes home at a wipe-out and, as a key, may be paid from the manor stock.
+    // Space -1 (a currency or a tool) takes no room either, but has neither privilege.
+    bool goesHomeAlways(int iid);
     bool inMap(int cx, int cy) const;
     platform::Variant *cachedCell(int cx, int cy);
     void playStep(int cx, int cy, bool needsTutorial, bool eats);

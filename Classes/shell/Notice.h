@@ -37,6 +37,9 @@ class Notice : public custom::Event {
     void postTips(const std::string &text, int style);
     // Shown on the board and kept in the board history.
     void postBoard(const std::string &text);
+    // Settles the workers' gain of the time away and reports it as tips and a board line (nothing when
+    // nothing was gained).
+    void postGainReport();
     void foldNoticeBoard();
     void unfoldNoticeBoard();
 
