@@ -63,10 +63,10 @@ void BorrowedOverlays::take(platform::Node *host, bool withBoard) {
     Notice *notice = Notice::getInstance();
     hasBoard = withBoard;
     if (withBoard) {
-        remember(board, notice->peekBoard());
+        remember(board, notice->peekBoard().get());
         host->addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
     }
-    remember(tips, notice->peekTips());
+    remember(tips, notice->peekTips().get());
     host->addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
 }
 
@@ -86,8 +86,8 @@ void BorrowedOverlays::restore(const Place &place, const platform::Node *overlay
 void BorrowedOverlays::giveBack(platform::Node *host) {
     if (!Notice::exists()) return;
     Notice *notice = Notice::getInstance();
-    restore(tips, notice->peekTips(), host);
-    if (hasBoard) restore(board, notice->peekBoard(), host);
+    restore(tips, notice->peekTips().get(), host);
+    if (hasBoard) restore(board, notice->peekBoard().get(), host);
 }
 
 } // namespace crusade_parts
