@@ -50,9 +50,9 @@ bool onRelease(platform::Node *root, const std::string &name, std::function<void
     return true;
 }
 
-void BorrowedOverlays::remember(Place &place, const platform::Node *overlay) {
+void BorrowedOverlays::remember(Place &place, platform::Node *overlay) {
     place = Place{};
-    if (platform::Node *parent = overlay ? overlay->getParent() : nullptr) {
+    if (platform::Node *parent = overlay->getParent()) {
         place.parent = parent->weak_from_this();
         place.z = overlay->getLocalZOrder();
         place.name = overlay->getName();
@@ -70,24 +70,19 @@ void BorrowedOverlays::take(platform::Node *host, bool withBoard) {
     host->addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
 }
 
-void BorrowedOverlays::restore(const Place &place, const platform::Node *overlay, platform::Node *host) {
-    if (!overlay || overlay->getParent() != host) return;
+void BorrowedOverlays::restore(const Place &place, const platform::NodePtr &overlay, platform::Node *host) {
+    if (overlay->getParent() != host) return;
     platform::NodePtr parent = place.parent.lock();
     if (!parent || !parent->isRunning()) return;
-    for (const platform::NodePtr &child : host->getChildren())
-        if (child.get() == overlay) {
-            platform::NodePtr keep = child;
-            keep->removeFromParent(false);
-            parent->addChild(keep, place.z, place.name);
-            return;
-        }
+    overlay->removeFromParent(false);
+    parent->addChild(overlay, place.z, place.name);
 }
 
 void BorrowedOverlays::giveBack(platform::Node *host) {
     if (!Notice::exists()) return;
     Notice *notice = Notice::getInstance();
-    restore(tips, notice->peekTips().get(), host);
-    if (hasBoard) restore(board, notice->peekBoard().get(), host);
+    restore(tips, notice->peekTips(), host);
+    if (hasBoard) restore(board, notice->peekBoard(), host);
 }
 
 } // namespace crusade_parts

@@ -39,8 +39,8 @@ class BorrowedOverlays {
         int z = 0;
         std::string name;
     };
-    void remember(Place &place, const platform::Node *overlay);
-    void restore(const Place &place, const platform::Node *overlay, platform::Node *host);
+    void remember(Place &place, platform::Node *overlay);
+    void restore(const Place &place, const platform::NodePtr &overlay, platform::Node *host);
     Place tips, board;
     bool hasBoard = false;
 };
