@@ -1,10 +1,12 @@
 // The game's start, headless: a first start on a fresh folder (the whole shipped catalogue created and every
 // CSV imported, the boot's pictures decoded) until the boot's second completion, against the sqlite3 command
 // line creating the same catalogue and importing the same CSVs in one transaction; the same start on an
-// existing save; and one frame of the manor's main panel painted by the software renderer.
+// existing save, with the quick check of the save that every start runs on its own; and one frame of the
+// manor's main panel painted by the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +142,29 @@ BENCHMARK(ColdBoot_Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WarmBoot(benchmark::State &state) { boot(state, false); }
 BENCHMARK(WarmBoot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The quick check every start runs on the save before anything writes to it: its share of WarmBoot.
+void WarmBootQuickCheck(benchmark::State &state) {
+    Workspace &w = workspace();
+    w.clearSave();
+    platform::Clock::setNow(1433147400);
+    prepareEngine(w);
+    bootToSecondCompletion();
+    GameApp::tearDown();
+    const std::string file = (w.data / "save.db").string();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("the quick check did not answer");
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    state.counters["save_bytes"] = static_cast<double>(fs::file_size(file));
+    platform::Clock::reset();
+}
+BENCHMARK(WarmBootQuickCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ManorFrame(benchmark::State &state) {
     Workspace &w = workspace();

@@ -205,12 +205,54 @@ int Crusade::depart(int target) {
         }
         if (leavingHome) packageDelivery();
         Stage::getInstance()->fieldRest(target);
-        if (!batch.commit()) return 0;
+        // The stage's map and the party's place on its portal belong to the same departure: a party is never
+        // under way on a stage without its map or off its portal.
+        cells.clear();
+        getUserCrusade();
+        const Variant portal = Stage::getInstance()->getPortal(target);
+        move(portal.get("x").asInt(), portal.get("y").asInt(), true);
+        if (!batch.commit()) {
+            reloadFromSave();
+            return 0;
+        }
     }
+    return 1;
+}
+
+void Crusade::reloadFromSave() {
     cells.clear();
     getUserCrusade();
-    const Variant portal = Stage::getInstance()->getPortal(target);
-    move(portal.get("x").asInt(), portal.get("y").asInt(), true);
+}
+
+int Crusade::passGate(int target) {
+    if (!isDeparted()) return -1;
+    if (cells.empty()) getUserCrusade();
+    Stage *stages = Stage::getInstance();
+    const Variant cell = cellByCoord(x, y);
+    const bool firstEntry = cell.get("visit").asInt() == -1;
+    const Variant keys = stages->getFieldKeyByFID(cell.get("fid").asInt());
+    if (firstEntry && !hasKeys(keys)) return 0;
+    bool kept = false;
+    {
+        EventBatch batch(db);
+        if (firstEntry) {
+            kept = payKeys(keys);
+            if (kept) stages->fieldEnter(cell.get("id").asInt());
+        } else {
+            kept = true;
+        }
+        kept = kept && depart(target) == 1;
+        if (!kept)
+            batch.fail();
+        else
+            kept = batch.commit();
+    }
+    if (!kept) {
+        // The move was given up with the keys: the party is where the save says, on the gate.
+        cells.clear();
+        getUserCrusade();
+        return -1;
+    }
     return 1;
 }
 
@@ -311,7 +353,8 @@ CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
     if (written && !quiet) playStep(x, y, true, true);
     // A party that starved on this step is already home: nothing is left to uncover.
     if (!wipedOut) scan(x, y);
-    batch.commit();
+    // A step the save did not keep is not taken here either.
+    if (!batch.commit()) reloadFromSave();
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -351,7 +394,7 @@ void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats) {
                 const int iid = key.get("iid").asInt();
                 const int need = key.get("num").asInt();
                 if (getPackageCurrent(iid) >= need) continue;
-                if (itemSpace(iid) <= 0 && Item::getInstance()->getUserItemAmountByIID(iid) >= need) continue;
+                if (goesHomeAlways(iid) && Item::getInstance()->getUserItemAmountByIID(iid) >= need) continue;
                 f["key"] = 0;
                 break;
             }
@@ -445,16 +488,22 @@ Variant Crusade::cellByID(int id) { return Stage::getInstance()->getStageMapByID
 
 Variant Crusade::cellByCoord(int cx, int cy) { return Stage::getInstance()->getStageMapByCoord(sid, cx, cy); }
 
-bool Crusade::payKeys(const Variant &keys) {
+bool Crusade::hasKeys(const Variant &keys) {
     Item *items = Item::getInstance();
-    // Every key is checked before any is paid, so a missing last key costs nothing.
     for (const Variant &key : keys.asList()) {
         const int iid = key.get("iid").asInt();
         const int need = key.get("num").asInt();
         if (getPackageCurrent(iid) >= need) continue;
-        if (itemSpace(iid) <= 0 && items->getUserItemAmountByIID(iid) >= need) continue;
+        if (goesHomeAlways(iid) && items->getUserItemAmountByIID(iid) >= need) continue;
         return false;
     }
+    return true;
+}
+
+bool Crusade::payKeys(const Variant &keys) {
+    Item *items = Item::getInstance();
+    // Every key is checked before any is paid, so a missing last key costs nothing.
+    if (!hasKeys(keys)) return false;
     for (const Variant &key : keys.asList()) {
         const int iid = key.get("iid").asInt();
         const int need = key.get("num").asInt();
@@ -558,7 +607,8 @@ void Crusade::killMonster(int mid) {
         if (fid != 0 && cell.get("round").asInt() + 1 == field.get("monster").asInt())
             for (const Variant &reward : Stage::getInstance()->getFieldReward(fid).asList())
                 drop(reward.get("iid").asInt(), reward.get("amount").asInt());
-        batch.commit();
+        // A victory whose spoils the save refused is not counted either.
+        if (!batch.commit()) return;
     }
     Achievement::getInstance()->count(COUNTER_KILLS, 1);
     Task::getInstance()->killEnemyCheck(mid);

@@ -70,6 +70,10 @@ class Crusade : public custom::Event, public custom::Memories {
     // Expedition course.
     int depart();
     int depart(int sid);
+    // Takes the party through the gate it stands on to stage `sid`. A gate never entered asks for its keys: all
+    // are checked, then paid in the same change as the move. 1 done; 0 a key is missing; -1 the save refused the
+    // change or no expedition is under way. Only a 1 changes anything.
+    int passGate(int sid);
     void townPortal();
     void ace();
     void ace(int cause);
@@ -82,6 +86,8 @@ class Crusade : public custom::Event, public custom::Memories {
     // A target off the stage's map is refused: nothing is written and the party stays where it was.
     CrusadePoint move(int x, int y, bool quiet);
     CrusadePoint moveOrigin();
+    // Reads the record, the stage and its map again after a change the save refused.
+    void reloadFromSave();
     void consume();
     void consumeByEnhanceLife();
 
@@ -161,6 +167,9 @@ class Crusade : public custom::Event, public custom::Memories {
     bool isSupply(int iid) const;
     bool isDeparted();
     int itemSpace(int iid);
+    // An item of space 0 exactly: it goes home at a wipe-out and, as a key, may be paid from the manor stock.
+    // Space -1 (a currency or a tool) takes no room either, but has neither privilege.
+    bool goesHomeAlways(int iid);
     bool inMap(int cx, int cy) const;
     platform::Variant *cachedCell(int cx, int cy);
     void playStep(int cx, int cy, bool needsTutorial, bool eats);
@@ -170,6 +179,7 @@ class Crusade : public custom::Event, public custom::Memories {
     float buffValue(int buffId, float otherwise);
     platform::Variant cellByID(int id);
     platform::Variant cellByCoord(int cx, int cy);
+    bool hasKeys(const platform::Variant &keys);
     bool payKeys(const platform::Variant &keys);
     void postBoard(const std::string &text);
     void afterChange(const std::string &check, int id);

@@ -29,6 +29,8 @@ bool Crusade::isSupply(int iid) const {
 // Room an item takes in the pack: currencies and tools (space below 0) take none, like the free keys.
 int Crusade::itemSpace(int iid) { return std::max(0, Item::getInstance()->getItemByIID(iid).get("space").asInt()); }
 
+bool Crusade::goesHomeAlways(int iid) { return Item::getInstance()->getItemByIID(iid).get("space").asInt() == 0; }
+
 // One statement adds to the row of `table` (creating it) and never lets the amount pass INT_MAX.
 bool Crusade::addAmount(const std::string &table, int iid, long long change, bool capped) {
     const std::string total = "amount + " + num(change);
@@ -213,7 +215,7 @@ Variant Crusade::packageLose() {
     for (const Variant &row : packRows()) {
         const int iid = row.get("iid").asInt();
         const int amount = row.get("amount").asInt();
-        if (itemSpace(iid) > 0) {
+        if (!goesHomeAlways(iid)) {
             Variant item = Item::getInstance()->getItemByIID(iid);
             item.map()["amount"] = amount;
             lost.push_back(item);

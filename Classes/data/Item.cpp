@@ -101,7 +101,13 @@ VariantMap Item::getUserItemByIID(int iid) {
 }
 
 int Item::getUserItemAmountByIID(int iid) {
-    return db->getOne("SELECT amount FROM user_item WHERE uid = ? AND iid = ? LIMIT 1", {uid, iid}).asInt();
+    // A save can hold what no stock may be (a 64-bit number, 1e30, a negative amount, a word): each reads as
+    // the nearest amount the purse allows, so the labels and every sum show what is really there.
+    return db
+        ->getOne("SELECT CAST(MIN(MAX(CAST(amount AS REAL), 0), 2147483647) AS INTEGER) FROM user_item "
+                 "WHERE uid = ? AND iid = ? LIMIT 1",
+                 {uid, iid})
+        .asInt();
 }
 
 int Item::getGold() { return getUserItemAmountByIID(GOLD); }
@@ -249,7 +255,8 @@ int Item::sell(int iid, int n) {
 }
 
 int Item::mint() {
-    userItemPlus(GOLD, getMint());
+    // A coin that did not reach the purse (the save could not be written, the purse is full) is no mint.
+    if (!userItemPlus(GOLD, getMint())) return 0;
     Achievement::getInstance()->count(110101, 1);
     return 1;
 }

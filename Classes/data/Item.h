@@ -60,6 +60,7 @@ class Item : public custom::Event, public custom::Memories {
     int userItemReduce(int iid, int n);
     // Sells up to n units for gold, in one change; returns the count sold (0 when nothing could be sold).
     int sell(int iid, int n);
+    // One press of the mint: 1 when the coins reached the purse, 0 when they did not (and nothing changed).
     int mint();
 
     // Makes up to n units: `code` 0 and `num` made, or `code` 1 with the short materials in `data`.

@@ -136,8 +136,8 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
         auto list = d.FindMember("rankList");
         auto userRank = d.FindMember("userRank");
         std::string userUid;
-        if (list == d.MemberEnd() || !list->value.IsArray() || userRank == d.MemberEnd() ||
-            !userRank->value.IsInt() || !shortString(d, "userUid", userUid))
+        if (list == d.MemberEnd() || !list->value.IsArray() || userRank == d.MemberEnd() || !userRank->value.IsInt() ||
+            !shortString(d, "userUid", userUid))
             break;
         platform::VariantList rows;
         for (const rapidjson::Value &e : list->value.GetArray()) {
@@ -147,10 +147,11 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
             if (rank == e.MemberEnd() || !rank->value.IsInt() || !shortString(e, "name", name) ||
                 !shortString(e, "value", value) || !shortString(e, "uid", uid))
                 continue;
-            rows.push_back(platform::Variant(platform::VariantMap{{"rank", platform::Variant(std::to_string(rank->value.GetInt()))},
-                                                                  {"name", platform::Variant(name)},
-                                                                  {"value", platform::Variant(value)},
-                                                                  {"uid", platform::Variant(uid)}}));
+            rows.push_back(platform::Variant(
+                platform::VariantMap{{"rank", platform::Variant(std::to_string(rank->value.GetInt()))},
+                                     {"name", platform::Variant(name)},
+                                     {"value", platform::Variant(value)},
+                                     {"uid", platform::Variant(uid)}}));
         }
         rankList = std::move(rows);
         userRankInfo["userExpRank"] = platform::Variant(userRank->value.GetInt());

@@ -10,6 +10,10 @@
 
 #include <sqlite3.h>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 using platform::LogLevel;
 
 const std::string DBSqlite::DB_NAME = "save.db";
@@ -132,6 +136,23 @@ std::string DBSqlite::pathOf(const std::string &name) {
     return platform::Files::join(platform::Files::writableDir(), name.empty() ? DB_NAME : name);
 }
 
+void DBSqlite::beginFirstStart() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!db) return;
+    firstStart = true;
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
+bool DBSqlite::finishFirstStart() {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!firstStart || !db) return db != nullptr;
+    firstStart = false;
+    // The checkpoint writes the log into the file and syncs both: the one wait for the disk of a first start.
+    const int code = sqlite3_exec(db, "PRAGMA synchronous=FULL;PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) reportError(code, "PRAGMA wal_checkpoint(FULL)");
+    return code == SQLITE_OK;
+}
+
 void DBSqlite::close() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (!db) return;
@@ -179,14 +200,20 @@ bool DBSqlite::run(const std::string &sql, const DBParams *params, VariantList *
             for (int i = 1; i <= count && nextParam < params->size(); ++i)
                 bind(stmt, i, (*params)[nextParam++]);
         }
+        // A write that returns rows (RETURNING) commits only when it is stepped to its end: stopping at the first
+        // row would hand out a value that a failed commit (a full disk) then takes back.
+        const bool writes = !sqlite3_stmt_readonly(stmt);
+        bool haveRow = false;
         while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
-            if (!rows) continue;
+            if (!rows || (firstRowOnly && haveRow)) continue;
             rows->push_back(Variant(readRow(stmt)));
-            if (firstRowOnly) {
+            haveRow = true;
+            if (firstRowOnly && !writes) {
                 code = SQLITE_DONE;
                 break;
             }
         }
+        if (code != SQLITE_DONE && rows && haveRow && firstRowOnly) rows->pop_back();
         if (code != SQLITE_DONE) {
             reportError(code == SQLITE_ERROR ? sqlite3_errcode(db) : code, sql);
             sqlite3_finalize(stmt);

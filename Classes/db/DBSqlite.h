@@ -15,12 +15,8 @@ namespace db {
 class Transaction;
 }
 
-using platform::Variant;
-using platform::VariantList;
-using platform::VariantMap;
-
 // Values bound to the "?" of a statement, in order: from outside the program, values never go into the text.
-using DBParams = std::vector<Variant>;
+using DBParams = std::vector<platform::Variant>;
 
 // How the import of a static-data table keeps the player's own progress held in some of its columns.
 struct UpgradeOptions {
@@ -36,11 +32,17 @@ struct UpgradeReport {
     Action action = Unchanged;
     int rowsImported = 0;
     std::string message; // empty on success; names table, file and line on a failure
+    // Stored columns holding data that a copy left behind (the save was copied to save.db.bak first).
+    std::vector<std::string> droppedColumns;
     bool ok() const { return action != Failed; }
 };
 
 class DBSqlite {
   public:
+    using Variant = platform::Variant;
+    using VariantList = platform::VariantList;
+    using VariantMap = platform::VariantMap;
+
     static const std::string DB_NAME; // "save.db"
     static const std::string DB_ERR;  // "databaseError"
 
@@ -57,6 +59,18 @@ class DBSqlite {
     // Why the last setDB failed: SQLITE_CORRUPT (damaged, the quick check failed), SQLITE_NOTADB,
     // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_FULL...; 0 when the save is open.
     int openError() const { return openFailure; }
+    // A first start (the save was just created) commits without waiting for the disk until finishFirstStart,
+    // which makes it all durable in one sync: a process killed on the way loses nothing committed, and a power
+    // cut can only take the new save back to an earlier whole state that the next start completes again.
+    void beginFirstStart();
+    // Back to waiting for the disk at each commit, after one checkpoint that syncs the first start's work.
+    bool finishFirstStart();
+    bool inFirstStart() const { return firstStart; }
+
+    // The copy an upgrade makes before it drops stored columns that hold data: save.db.bak beside the save.
+    std::string backupPath() const { return filePath + ".bak"; }
+    // Copies the whole save, as it is now, into `path` (SQLite's backup API, so an open transaction's view).
+    bool backupTo(const std::string &path);
     bool setDB();
     // Closes the handle (the save's reset does this before it deletes the files).
     void close();
@@ -125,6 +139,7 @@ class DBSqlite {
     int transactionDepth = 0;
     bool transactionFailed = false;
     int openFailure = 0;
+    bool firstStart = false;
     // Statements on a save that is not open are reported once, not once each.
     bool closedReported = false;
 };

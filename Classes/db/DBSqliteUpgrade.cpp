@@ -15,6 +15,10 @@
 #include <map>
 #include <memory>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 using platform::LogLevel;
 
 namespace {
@@ -84,6 +88,26 @@ UpgradeReport failed(const std::string &message) {
     report.action = UpgradeReport::Failed;
     report.message = message;
     return report;
+}
+
+// The columns a schema text's CREATE TABLE makes, read by making it on a scratch in-memory database.
+std::vector<std::string> columnsOfSchema(const std::string &createSql) {
+    std::vector<std::string> names;
+    sqlite3 *scratch = nullptr;
+    if (sqlite3_open(":memory:", &scratch) == SQLITE_OK &&
+        sqlite3_exec(scratch, createSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        // The first table the text makes is the one being upgraded.
+        if (sqlite3_prepare_v2(scratch,
+                               "SELECT p.name FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' "
+                               "AND m.rowid = (SELECT MIN(rowid) FROM sqlite_master WHERE type = 'table')",
+                               -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(scratch);
+    return names;
 }
 
 // Copies the kept columns of the rows that exist now into a temporary table (none when nothing to keep).
@@ -179,6 +203,21 @@ std::string DBSqlite::storedSchema(const std::string &table) {
 
 int DBSqlite::upgradeFailures() { return upgradeFailureCount.load(); }
 
+bool DBSqlite::backupTo(const std::string &path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!db) return false;
+    sqlite3 *copy = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+    if (!ok) platform::log(LogLevel::Warn, "the save cannot be copied to %s: %s", path.c_str(), sqlite3_errmsg(copy));
+    sqlite3_close(copy);
+    return ok;
+}
+
 bool DBSqlite::upgrade(const std::string &table, const std::string &createSql) {
     return upgradePlayerTable(table, createSql).ok();
 }
@@ -197,12 +236,35 @@ UpgradeReport DBSqlite::upgradePlayerTable(const std::string &table, const std::
     if (!stored.empty() && sameSchema(stored, createSql)) return report;
 
     if (stored.empty()) {
-        CommitWithoutDiskWait relaxed(db, transactionDepth == 0);
+        CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && !firstStart);
         db::Transaction tx(this);
         query(createSql);
         if (!tx.commit()) return failed("table " + table + ": cannot be created");
         report.action = UpgradeReport::Created;
         return report;
+    }
+    // A stored column that the new form lacks and that holds data would be lost with the copy: the whole save
+    // is copied to save.db.bak first (no copy, no upgrade), and the columns are named in the log.
+    std::vector<std::string> dropped;
+    const std::vector<std::string> wanted = columnsOfSchema(createSql);
+    for (const std::string &c : columnsOf(*this, table)) {
+        if (wanted.empty() || std::find(wanted.begin(), wanted.end(), c) != wanted.end()) continue;
+        if (getOne("SELECT COUNT(*) FROM (SELECT 1 FROM " + quoteIdentifier(table) + " WHERE " + quoteIdentifier(c) +
+                   " IS NOT NULL LIMIT 1)")
+                .asInt() > 0)
+            dropped.push_back(c);
+    }
+    if (!dropped.empty()) {
+        std::string names;
+        for (const std::string &c : dropped)
+            names += (names.empty() ? "" : ", ") + c;
+        if (!backupTo(backupPath()))
+            return failed("table " + table + ": the save could not be copied to " + backupPath() +
+                          ", so the upgrade that would drop " + names + " waits");
+        platform::log(LogLevel::Warn,
+                      "table %s: the upgrade drops columns that hold data: %s; the save was copied to %s first",
+                      table.c_str(), names.c_str(), backupPath().c_str());
+        report.droppedColumns = dropped;
     }
     // Set the old table aside, create the new one, and carry over the columns both have.
     db::Transaction tx(this);
@@ -253,7 +315,7 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
         if (count >= static_cast<int>(parser->rowCount())) return report;
     }
 
-    CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && options.keepColumns.empty());
+    CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && options.keepColumns.empty() && !firstStart);
     db::Transaction tx(this);
     bool kept = false;
     bool ok = snapshotKept(*this, table, options, kept);

@@ -5,8 +5,6 @@
 #include "Classes/data/Item.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
-#include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
@@ -14,10 +12,6 @@
 #include "platform/ui/ScrollView.h"
 
 #include <cmath>
-
-namespace {
-constexpr int REMOVE_TAG = 0xac1;
-}
 
 std::shared_ptr<Achievement> Achievement::create() {
     auto layer = std::make_shared<Achievement>();
@@ -27,12 +21,8 @@ std::shared_ptr<Achievement> Achievement::create() {
 
 bool Achievement::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::create());
-    platform::NodePtr loaded = screenkit::loadWindowLayout("achievement.csb");
-    if (!loaded) return false;
-    addChild(loaded);
-    rootNode = loaded.get();
+    rootNode = loadPage("achievement.csb");
+    if (!rootNode) return false;
     platform::Node *panel = QuilUtils::seekChildByName(rootNode, "panel");
     if (!panel) return false;
 
@@ -40,13 +30,9 @@ bool Achievement::init() {
     screenkit::setText(pointText, std::to_string(data::Item::getInstance()->getPoint()));
 
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "gobackBtnArea")) {
-        back->setTouchEnabled(true);
+        wireBack(
+            back, [this] { backReal(); }, false);
         back->setSwallowTouches(false);
-        back->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-            if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
-            backReal();
-        });
     }
 
     scroll = QuilUtils::seekChildByNameWithRetType<platform::ui::ScrollView>(panel, "scroll");
@@ -95,23 +81,12 @@ void Achievement::freshList() {
 }
 
 void Achievement::showInfo(const std::string &text, platform::Node *anchor) {
-    if (getChildByName("Textpop")) {
-        removeChildByName("Textpop");
-        return;
-    }
-    if (auto bubble = Summary::create(text, anchor, 1.0f)) addChild(bubble, 100, "Textpop");
+    toggleSummary("Textpop", SUMMARY_Z, text, anchor);
 }
 
 void Achievement::backReal() {
     removeChildByName("Textpop");
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
-}
-
-void Achievement::removeSelf() {
-    if (getActionByTag(REMOVE_TAG)) return;
-    auto removal = platform::Sequence::create(platform::DelayTime::create(0.2f), platform::RemoveSelf::create(false));
-    removal->setTag(REMOVE_TAG);
-    runAction(removal);
 }
 
 void Achievement::updateProperty() {

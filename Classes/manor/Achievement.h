@@ -3,7 +3,7 @@
 // and goes back there.
 #pragma once
 
-#include "Classes/shell/LayerBase.h"
+#include "Classes/manor/ManorPanel.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -14,7 +14,7 @@ namespace platform::ui {
 class ScrollView;
 }
 
-class Achievement : public platform::ui::Layout, public LayerBase {
+class Achievement : public ManorPanel {
   public:
     static constexpr float ROW_HEIGHT = 100;
     static constexpr int COLUMNS = 3;
@@ -42,9 +42,11 @@ class Achievement : public platform::ui::Layout, public LayerBase {
     void showInfo(const std::string &text, platform::Node *anchor);
     void backReal();
 
-    // LayerBase: leaving removes the page 0.2 s later; showing it again refreshes the grid.
-    void removeSelf() override;
+    // Showing the page again (before or after its removal) refreshes the grid.
     void updateProperty() override;
+    // The page does not show the message board.
+    void onEnter() override { Layout::onEnter(); }
+    void onExit() override { Layout::onExit(); }
 
     platform::ui::Widget *cellTemplate() const { return item.get(); }
 

@@ -11,6 +11,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/HoldRepeat.h"
 #include "Classes/shell/LoadingAction.h"
@@ -244,11 +245,7 @@ void CollectionLayer::show() {
                                          })));
 }
 
-void CollectionLayer::showBoard() {
-    Notice *notice = Notice::getInstance();
-    addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
-    addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
-}
+void CollectionLayer::showBoard() { screenkit::attachOverlays(this); }
 
 void CollectionLayer::updateProperty() {
     showBoard();

@@ -10,8 +10,6 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RecruitAsk.h"
 #include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
-#include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -25,7 +23,6 @@
 
 namespace {
 
-constexpr int REMOVE_TAG = 0x4e0;
 constexpr int PULSE_TAG = 0x4e1;
 
 std::string field(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
@@ -42,24 +39,16 @@ std::shared_ptr<HeroLayer> HeroLayer::create() {
 
 bool HeroLayer::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::create());
-    platform::NodePtr loaded = screenkit::loadWindowLayout("hero.csb");
-    if (!loaded) return false;
-    panel = QuilUtils::seekChildByName(loaded.get(), "Panel");
+    platform::Node *loaded = loadPage("hero.csb");
+    panel = loaded ? QuilUtils::seekChildByName(loaded, "Panel") : nullptr;
     if (!panel) return false;
     panel->setContentSize(window);
-    addChild(loaded);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded)) widget->doLayout();
 
     auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "gobackBtnAra");
-    screenkit::wireBackArea(
-        back,
-        [this] {
-            SoundManager::getInstance()->playEffect(14);
-            backReal();
-        },
-        [this] { backReal(); });
+    // A lost touch goes back too, without the click.
+    wireBack(
+        back, [this] { backReal(); }, true);
 
     recruitBtnArea = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "recruitBtnArea");
     recruitBtn = QuilUtils::seekChildByName(panel, "recruitBtn");
@@ -93,17 +82,13 @@ bool HeroLayer::init() {
 
     data::Role *roles = data::Role::getInstance();
     addEventPool(roles->addListener(data::Role::ROLE_TRAIN, [this](const NamedEvent &) { updateList(); }), roles);
-    Notice *notice = Notice::getInstance();
-    for (const std::string &name : {Notice::FOLD, Notice::UNFOLD})
-        addEventPool(notice->addListener(name, [this](const NamedEvent &) { listResize(); }), notice);
+    listenToBoard();
     listResize();
     return true;
 }
 
 void HeroLayer::onEnter() {
-    Layout::onEnter();
-    screenkit::attachOverlays(this);
-    listResize();
+    ManorPanel::onEnter();
     if (!recruitBtnArea || data::Task::getInstance()->BtnIsTouched(RECRUIT_BUTTON)) return;
     // The recruit button was never pressed: it comes in, shows its new mark and pulses until it is.
     platform::Node *newdot = QuilUtils::seekChildByName(recruitBtnArea, "newdot");
@@ -121,22 +106,14 @@ void HeroLayer::onEnter() {
     }
 }
 
-void HeroLayer::onExit() {
-    removeChildByName("tips");
-    Layout::onExit();
-}
-
-void HeroLayer::removeSelf() {
-    if (getActionByTag(REMOVE_TAG)) return;
-    auto removal = platform::Sequence::create(platform::DelayTime::create(0.2f), platform::RemoveSelf::create(false));
-    removal->setTag(REMOVE_TAG);
-    runAction(removal);
-}
+void HeroLayer::onExit() { ManorPanel::onExit(); }
 
 void HeroLayer::updateProperty() {
-    // Shown again before the removal of the last visit ran: the page stays.
-    stopActionByTag(REMOVE_TAG);
-    screenkit::attachOverlays(this);
+    // Shown again before the removal of the last visit ran: the page stays, with the board it lent meanwhile.
+    if (getActionByTag(REMOVE_TAG)) {
+        stopActionByTag(REMOVE_TAG);
+        showBoard();
+    }
     updateList();
 }
 
@@ -169,11 +146,7 @@ void HeroLayer::addTrainHeroPopup(int rid) {
 }
 
 void HeroLayer::showInfo(const std::string &text, platform::Node *anchor) {
-    if (getChildByName("Textpop")) {
-        removeChildByName("Textpop");
-        return;
-    }
-    if (auto bubble = Summary::create(text, anchor, 1.0f)) addChild(bubble, 100, "Textpop");
+    toggleSummary("Textpop", SUMMARY_Z, text, anchor);
 }
 
 void HeroLayer::listResize() {

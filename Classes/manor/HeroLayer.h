@@ -2,7 +2,7 @@
 // the recruit button for the basic hero, and from each row the list of stronger kinds it can be promoted to.
 #pragma once
 
-#include "Classes/shell/LayerBase.h"
+#include "Classes/manor/ManorPanel.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -15,7 +15,7 @@ namespace platform::ui {
 class ListView;
 }
 
-class HeroLayer : public platform::ui::Layout, public LayerBase {
+class HeroLayer : public ManorPanel {
   public:
     // The hero everyone can recruit; its cost is items only.
     static constexpr int BASIC_HERO = 110001;
@@ -55,10 +55,9 @@ class HeroLayer : public platform::ui::Layout, public LayerBase {
     void showInfo(const std::string &text, platform::Node *anchor);
     void addTrainHeroPopup(int rid);
     void recruit();
-    void listResize();
+    void listResize() override;
 
-    // LayerBase: leaving removes the page 0.2 s later; showing it again refreshes the list.
-    void removeSelf() override;
+    // Showing the page again (before or after its removal) refreshes the list.
     void updateProperty() override;
 
     void onEnter() override;

@@ -4,6 +4,7 @@
 
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
@@ -183,7 +184,33 @@ Manor::~Manor() {
     director->purgeCachedData();
 }
 
-void Manor::onEnter() { Layer::onEnter(); }
+void Manor::onEnter() {
+    Layer::onEnter();
+    // The main panel takes the board as it enters; a manor that opens on another panel (a restart that
+    // resumes a lesson there) hands it back to that panel.
+    if (current != MAIN) giveOverlays(current);
+}
+
+void Manor::giveOverlays(int id) {
+    // Every panel but the warehouse popup (which lies over the main panel and its board) shows the board
+    // and the tips: a panel's refresh is where it puts them on itself.
+    if (id == WAREHOUSE) return;
+    if (id == MAIN) {
+        mainLayer->showBoard();
+        return;
+    }
+    platform::Node *panel = getLayer(id);
+    if (!panel) return;
+    if (LayerBase *layer = asLayerBase(panel)) layer->updateProperty();
+    // A panel that does not place them itself gets them in the usual places.
+    Notice *notice = Notice::getInstance();
+    bool onPanel = false;
+    for (const platform::Node *n = notice->peekBoard().get(); n && !onPanel; n = n->getParent())
+        onPanel = n == panel;
+    if (onPanel) return;
+    panel->addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
+    panel->addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
+}
 
 void Manor::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
@@ -199,8 +226,13 @@ void Manor::onExit() {
 
 platform::NodePtr Manor::makePanel(int id) {
     auto it = factories().find(id);
-    if (it != factories().end() && it->second)
+    if (it != factories().end() && it->second) {
         if (platform::NodePtr panel = it->second()) return panel;
+        // The screen could not be made (its layout is missing or broken): a tip says so once the panel is on
+        // show (moving the tips clears them), and the placeholder with its back button stands in rather than an
+        // empty panel.
+        brokenPanel = true;
+    }
     auto placeholder = PlaceholderLayer::create(id, titleOf(id));
     placeholder->setName(std::string("placeholder") + std::to_string(id));
     return placeholder;
@@ -265,12 +297,12 @@ void Manor::showLayer(int id) {
     closeCurrent();
     switch (id) {
     case COLLECTION:
-        if (LayerBase *layer = asLayerBase(collectionLayer.get())) layer->updateProperty();
+        giveOverlays(COLLECTION);
         data::Task::getInstance()->buttonCheck(data::button::COLLECTION);
         slideTo(-w, false);
         break;
     case VENTURE:
-        if (LayerBase *layer = asLayerBase(ventureLayer.get())) layer->updateProperty();
+        giveOverlays(VENTURE);
         data::Task::getInstance()->buttonCheck(data::button::VENTURE);
         slideTo(w, false);
         break;
@@ -292,7 +324,7 @@ void Manor::showLayer(int id) {
             panel->setPosition(w, 0);
             strip->addChild(registry[id], 50);
         }
-        if (LayerBase *layer = asLayerBase(panel)) layer->updateProperty();
+        giveOverlays(id);
         slideTo(-w, false);
         break;
     case ACHIEVEMENT:
@@ -302,7 +334,7 @@ void Manor::showLayer(int id) {
             panel->setPosition(-2 * w, 0);
             strip->addChild(registry[id]);
         }
-        if (LayerBase *layer = asLayerBase(panel)) layer->updateProperty();
+        giveOverlays(id);
         slideTo(2 * w, false);
         break;
     case SETTINGS:
@@ -311,6 +343,7 @@ void Manor::showLayer(int id) {
             settings->setPosition(w, 0);
             strip->addChild(settings, 50, "settingsLayer");
         }
+        giveOverlays(SETTINGS);
         slideTo(-w, false);
         break;
     default:
@@ -319,6 +352,10 @@ void Manor::showLayer(int id) {
     }
     current = id;
     armSuddenTimer();
+    if (brokenPanel) {
+        brokenPanel = false;
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(SCREEN_BROKEN_TEXT), 1);
+    }
 }
 
 void Manor::shutLayer(int id) {

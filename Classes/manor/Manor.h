@@ -39,6 +39,8 @@ class Manor : public platform::Layer {
         MAIN = 13,
     };
     static constexpr int SUDDEN_TAG = 100;
+    // The tip when a screen cannot be made (its layout is missing or broken).
+    static constexpr int SCREEN_BROKEN_TEXT = 190101;
     static constexpr float SUDDEN_DELAY = 100;
 
     // Makes the screen of a layer id (it must also be a LayerBase). The screens of later issues register here;
@@ -83,6 +85,8 @@ class Manor : public platform::Layer {
     platform::Node *preInitCheck(int id);
     platform::NodePtr makePanel(int id);
     void closeCurrent();
+    // Puts the board and the tips on the panel of that id, as that panel lays them out.
+    void giveOverlays(int id);
     void slideTo(float x, bool centre);
     void armSuddenTimer();
     void swipe(const platform::Touch &touch);
@@ -98,4 +102,6 @@ class Manor : public platform::Layer {
     std::shared_ptr<DoubleClickExit> backKey;
     custom::ListenerHandle suddenListener;
     bool touchChangeEnabled = true;
+    // A screen just asked for could not be made: its tip is due once the switch is done.
+    bool brokenPanel = false;
 };

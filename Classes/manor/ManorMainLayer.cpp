@@ -3,9 +3,9 @@
 
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
-#include "Classes/shell/GameApp.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -248,7 +248,7 @@ void ManorMainLayer::onEnter() {
     outLineGainCheck();
 }
 
-void ManorMainLayer::outLineGainCheck() { GameApp::postGainReport(); }
+void ManorMainLayer::outLineGainCheck() { Notice::getInstance()->postGainReport(); }
 
 void ManorMainLayer::playStartAnimation() {
     if (timeline) {
@@ -331,21 +331,17 @@ int ManorMainLayer::getWareHouseBtnPosType() {
 }
 
 void ManorMainLayer::onTaskCompleted(const platform::VariantMap &task) {
-    auto found = task.find("result");
-    if (found == task.end() || !found->second.isList()) return;
+    const platform::Variant &results = platform::lookup(task, "result");
+    if (!results.isList()) return;
     data::Task *tasks = data::Task::getInstance();
     auto newDot = [this](int id, bool show) {
         platform::Node *visual = getButton(id);
         if (platform::Node *dot = visual ? visual->getChildByName("newdot") : nullptr) dot->setVisible(show);
     };
-    for (const platform::Variant &entry : found->second.asList()) {
+    for (const platform::Variant &entry : results.asList()) {
         if (!entry.isMap()) continue;
         const platform::VariantMap &result = entry.asMap();
-        auto value = [&result](const char *key) {
-            auto it = result.find(key);
-            return it == result.end() ? 0 : it->second.asInt();
-        };
-        const int type = value("type"), id = value("type_id");
+        const int type = platform::lookup(result, "type").asInt(), id = platform::lookup(result, "type_id").asInt();
         switch (type) {
         case data::Task::RES_BUTTON:
             if (isFirstGroup(id)) {
@@ -396,7 +392,11 @@ void ManorMainLayer::alchemyBtnCall() {
         area->runAction(platform::Sequence::create(
             platform::DelayTime::create(0.3f), platform::CallFunc::create([area] { area->setTouchEnabled(true); })));
     }
-    data::Item::getInstance()->mint();
+    if (!data::Item::getInstance()->mint()) {
+        // The gain tip comes only with coins that landed; a failed mint says so instead.
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(MINT_FAILED_TEXT), 1);
+        return;
+    }
     data::Task::getInstance()->buttonCheck(MINT);
     if (auto *bar =
             QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(getButton(MINT), "alchemyLoading")) {
@@ -411,7 +411,7 @@ void ManorMainLayer::alchemyBtnCall() {
 void ManorMainLayer::openScreen(int button, int layer, int guideAction) {
     SoundManager::getInstance()->playEffect(14);
     data::Task::getInstance()->buttonCheck(button);
-    Manor::getInstance(1)->showLayer(layer);
+    Manor::getInstance(GoManorType::kFetch)->showLayer(layer);
     platform::Node *visual = getButton(button);
     if (platform::Node *dot = visual ? visual->getChildByName("newdot") : nullptr) dot->setVisible(false);
     stopPulse(button);
@@ -421,7 +421,7 @@ void ManorMainLayer::openScreen(int button, int layer, int guideAction) {
 void ManorMainLayer::buildBtnCall() { openScreen(BUILD, Manor::BUILD, 100002); }
 
 void ManorMainLayer::warehouseBtnCall() {
-    if (Manor::getInstance(1)->isWarehouseOpen()) {
+    if (Manor::getInstance(GoManorType::kFetch)->isWarehouseOpen()) {
         SoundManager::getInstance()->playEffect(14);
         return;
     }
@@ -438,7 +438,7 @@ void ManorMainLayer::settingsBtnCall() { openScreen(SETTINGS, Manor::SETTINGS, 0
 
 void ManorMainLayer::collectionCall() {
     SoundManager::getInstance()->playEffect(14);
-    Manor *manor = Manor::getInstance(1);
+    Manor *manor = Manor::getInstance(GoManorType::kFetch);
     manor->shutLayer(Manor::WAREHOUSE);
     data::Task::getInstance()->buttonCheck(COLLECTION);
     manor->showLayer(Manor::COLLECTION);
@@ -447,7 +447,7 @@ void ManorMainLayer::collectionCall() {
 
 void ManorMainLayer::ventureCall() {
     SoundManager::getInstance()->playEffect(14);
-    Manor *manor = Manor::getInstance(1);
+    Manor *manor = Manor::getInstance(GoManorType::kFetch);
     manor->shutLayer(Manor::WAREHOUSE);
     data::Task::getInstance()->buttonCheck(VENTURE);
     data::Task::getInstance()->acheivementCheck(0);

@@ -29,7 +29,13 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
     static constexpr int COLLECTION = data::button::COLLECTION;
     static constexpr int VENTURE = data::button::VENTURE;
 
+    // The tip of a press of the mint whose coins did not reach the purse.
+    static constexpr int MINT_FAILED_TEXT = 190100;
+
     static std::shared_ptr<ManorMainLayer> create();
+
+    // False when the panel's layout could not be read (the panel is then empty).
+    bool isLoaded() const { return root != nullptr; }
 
     void removeSelf() override {}
     void updateProperty() override { refreshPurse(); }

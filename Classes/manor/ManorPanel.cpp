@@ -1,6 +1,7 @@
 // The shared page behaviour of the manor's list screens.
 #include "Classes/manor/ManorPanel.h"
 
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
@@ -33,11 +34,7 @@ void ManorPanel::onExit() {
     Layout::onExit();
 }
 
-void ManorPanel::showBoard() {
-    Notice *notice = Notice::getInstance();
-    addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
-    addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
-}
+void ManorPanel::showBoard() { screenkit::attachOverlays(this); }
 
 void ManorPanel::toggleSummary(const std::string &name, int z, const std::string &text, platform::Node *anchor,
                                float scale) {
@@ -61,21 +58,11 @@ platform::Node *ManorPanel::loadPage(const std::string &file) {
 }
 
 void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back, bool onCancel) {
-    if (!area) return;
-    area->setTouchEnabled(true);
-    const float restX = area->getPositionX();
-    area->addTouchEventListener(
-        [restX, back = std::move(back), onCancel](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
-            using platform::ui::TouchPhase;
-            if (phase == TouchPhase::Began) {
-                sender->setPositionX(restX - 20);
-                return;
-            }
-            if (phase == TouchPhase::Moved) return;
-            sender->setPositionX(restX);
-            if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
-            if ((phase == TouchPhase::Ended || onCancel) && back) back();
-        });
+    std::function<void()> release = [back] {
+        SoundManager::getInstance()->playEffect(14);
+        if (back) back();
+    };
+    screenkit::wireBackArea(area, release, onCancel ? back : std::function<void()>());
 }
 
 void ManorPanel::listenToBoard() {

@@ -56,9 +56,9 @@ void PlaceholderLayer::init(const std::string &title) {
         SoundManager::getInstance()->playEffect(14);
         if (!Manor::hasInstance()) return;
         if (layerId == Manor::WAREHOUSE)
-            Manor::getInstance(1)->shutLayer(Manor::WAREHOUSE);
+            Manor::getInstance(GoManorType::kFetch)->shutLayer(Manor::WAREHOUSE);
         else
-            Manor::getInstance(1)->showLayer(Manor::MAIN);
+            Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
     });
     addChild(back, 10);
 }

@@ -25,7 +25,10 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
     row = from;
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    // The mask only keeps touches from what lies below; the layout dims it.
+    auto mask = BlackMask::create();
+    mask->setBackGroundColorOpacity(0);
+    addChild(mask);
     platform::NodePtr page = platform::ui::LayoutReader::createNode("PurchaseBatch.csb", window);
     if (!page) return false;
     page->setContentSize(window);

@@ -27,7 +27,10 @@ void RankRegister::init() {
     setName("rankRegister");
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    // The mask takes every touch; the layout's own dim lets the ranking show through behind the popup.
+    auto mask = BlackMask::create();
+    mask->setBackGroundColorOpacity(0);
+    addChild(mask);
     platform::NodePtr loaded = platform::ui::LayoutReader::createNode("paihangbangtanchuang.csb", window);
     if (!loaded) return;
     loaded->setContentSize(window);
@@ -46,12 +49,14 @@ void RankRegister::init() {
         });
     sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1");
     quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1_0");
-    if (sure) sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-        if (phase == platform::ui::TouchPhase::Ended) confirm();
-    });
-    if (quit) quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-        if (phase == platform::ui::TouchPhase::Ended) cancel();
-    });
+    if (sure)
+        sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) confirm();
+        });
+    if (quit)
+        quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase == platform::ui::TouchPhase::Ended) cancel();
+        });
     addChild(Notice::getInstance()->getTips(), Notice::TIPS_Z_ORDER, "tips");
 }
 

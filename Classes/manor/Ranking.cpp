@@ -228,9 +228,10 @@ void Ranking::reqRegCallback(const std::string &body) {
         return;
     case 110102:
     case 110103:
-        // The name was refused: say why and let the player choose another.
-        Notice::getInstance()->postTips(word(codeOf(body) == 110102 ? TEXT_NAME_TAKEN : TEXT_NAME_INVALID), 0);
+        // The name was refused: let the player choose another, and say why over the new popup (the tips move
+        // with it, so the tip comes after).
         openRegister();
+        Notice::getInstance()->postTips(word(codeOf(body) == 110102 ? TEXT_NAME_TAKEN : TEXT_NAME_INVALID), 0);
         return;
     case -1:
         showFailure(TEXT_BAD_REPLY);

@@ -368,7 +368,10 @@ std::shared_ptr<SellDeny> SellDeny::create(const platform::VariantMap &row) {
 bool SellDeny::init(const platform::VariantMap &row) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    // The mask only keeps touches from what lies below; the layout dims it.
+    auto mask = BlackMask::create();
+    mask->setBackGroundColorOpacity(0);
+    addChild(mask);
     platform::NodePtr page = platform::ui::LayoutReader::createNode("selldeny.csb", window);
     if (!page) return false;
     page->setContentSize(window);

@@ -92,7 +92,8 @@ void Sudden::confirmExe() {
     data::Task *tasks = data::Task::getInstance();
     if (!tasks->suddenConfirm(id)) {
         // Refused for want of the named amount: say so. Refused because it was answered already: say nothing.
-        const platform::VariantMap &named = mapOf(tasks->getTaskByTID(id).asMap(), "sudden");
+        const platform::Variant catalogue = tasks->getTaskByTID(id);
+        const platform::VariantMap &named = mapOf(catalogue.asMap(), "sudden");
         const int iid = platform::lookup(named, "iid").asInt();
         if (iid > 0 &&
             data::Item::getInstance()->getUserItemAmountByIID(iid) < platform::lookup(named, "num").asInt64())

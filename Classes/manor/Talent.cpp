@@ -4,17 +4,12 @@
 #include "Classes/data/Talent.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
-
-namespace {
-constexpr int REMOVE_TAG = 0x7a1;
-}
 
 std::shared_ptr<Talent> Talent::create() {
     auto layer = std::make_shared<Talent>();
@@ -23,11 +18,8 @@ std::shared_ptr<Talent> Talent::create() {
 }
 
 bool Talent::init() {
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    platform::NodePtr loaded = screenkit::loadWindowLayout("talent.csb");
-    if (!loaded) return false;
-    addChild(loaded);
-    root = loaded.get();
+    root = loadPage("talent.csb");
+    if (!root) return false;
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
     for (const char *name : {"panel", "widthpanel", "panel_0"})
@@ -37,16 +29,11 @@ bool Talent::init() {
     updateItems();
 
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(root, "goBackBtnArea")) {
-        back->setTouchEnabled(true);
+        wireBack(
+            back, [this] { backReal(); }, false);
         back->setSwallowTouches(false);
-        back->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-            if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
-            backReal();
-        });
     }
-    Notice *notice = Notice::getInstance();
-    addEventPool(notice->addListener(Notice::FOLD, [this](const NamedEvent &) { setListLong(); }), notice);
+    listenToBoard();
     setListLong();
     return true;
 }
@@ -61,24 +48,17 @@ void Talent::updateItems() {
         if (auto item = Item::create(row.asMap(), this)) list->pushBackCustomItem(item);
 }
 
-void Talent::showBoard() { screenkit::attachOverlays(this); }
-
 void Talent::setListLong() {
     if (!list || !Notice::exists()) return;
     const platform::Vec2 inner = list->getInnerContainerPosition();
-    list->setContentSize(
-        {list->getContentSize().width, list->getWorldPosition().y - Notice::getInstance()->getBoardHeight()});
+    list->setContentSize({list->getContentSize().width, list->getWorldPosition().y - boardTop()});
     list->setInnerContainerPosition(inner);
     if (platform::Node *foot = QuilUtils::seekChildByName(root, "Image_1_0"))
         foot->setPositionY(list->getPositionY() - list->getContentSize().height * list->getAnchorPoint().y);
 }
 
 void Talent::showInfo(const std::string &text, platform::Node *anchor) {
-    if (getChildByName("Textpop")) {
-        removeChildByName("Textpop");
-        return;
-    }
-    if (auto bubble = Summary::create(text, anchor, 1.0f)) addChild(bubble, 100, "Textpop");
+    toggleSummary("Textpop", SUMMARY_Z, text, anchor);
 }
 
 void Talent::backReal() {
@@ -86,23 +66,12 @@ void Talent::backReal() {
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
 }
 
-void Talent::removeSelf() {
-    if (getActionByTag(REMOVE_TAG)) return;
-    auto removal = platform::Sequence::create(platform::DelayTime::create(0.2f), platform::RemoveSelf::create(false));
-    removal->setTag(REMOVE_TAG);
-    runAction(removal);
-}
-
 void Talent::updateProperty() {
-    stopActionByTag(REMOVE_TAG);
-    showBoard();
+    if (getActionByTag(REMOVE_TAG)) {
+        stopActionByTag(REMOVE_TAG);
+        showBoard();
+    }
     updateItems();
-}
-
-void Talent::onEnter() {
-    Layout::onEnter();
-    showBoard();
-    setListLong();
 }
 
 // ---- a row

@@ -2,7 +2,7 @@
 // It is reached from the expedition preparation and goes back there.
 #pragma once
 
-#include "Classes/shell/LayerBase.h"
+#include "Classes/manor/ManorPanel.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -14,7 +14,7 @@ namespace platform::ui {
 class ListView;
 }
 
-class Talent : public platform::ui::Layout, public LayerBase {
+class Talent : public ManorPanel {
   public:
     // Names longer than this many bytes take the wide row.
     static constexpr std::size_t WIDE_NAME_BYTES = 12;
@@ -32,15 +32,13 @@ class Talent : public platform::ui::Layout, public LayerBase {
     static std::shared_ptr<Talent> create();
 
     void updateItems();
-    void showBoard();
     void setListLong();
+    void listResize() override { setListLong(); }
     void showInfo(const std::string &text, platform::Node *anchor);
     void backReal();
 
-    // LayerBase: leaving removes the page 0.2 s later; showing it again refreshes the list.
-    void removeSelf() override;
+    // Showing the page again (before or after its removal) refreshes the list.
     void updateProperty() override;
-    void onEnter() override;
 
     // "panel" (normal row), "widthpanel" (wide row), "panel_0" (the list's first row).
     platform::ui::Widget *rowTemplate(bool wide) const { return templates[wide ? 1 : 0].get(); }

@@ -42,9 +42,8 @@ void Client::receive(std::function<void(std::string)> cb) {
         platform::log(platform::LogLevel::Error, "web: a client not made with make_shared cannot wait for a reply");
         return;
     }
-    platform::HttpClient::shared().send(*request, [self](const platform::HttpResponse &response) {
-        self->onReply(response);
-    });
+    platform::HttpClient::shared().send(*request,
+                                        [self](const platform::HttpResponse &response) { self->onReply(response); });
 }
 
 platform::ListenerHandle Client::addListener(const std::string &name, platform::CustomCallback listener) {

@@ -79,7 +79,9 @@ void ServiceSettings::setServiceBaseUrl(const std::string &url) {
     gOverridden = !url.empty();
 }
 
-std::string ServiceSettings::deviceIdFile() { return platform::Files::join(platform::Files::writableDir(), "device.id"); }
+std::string ServiceSettings::deviceIdFile() {
+    return platform::Files::join(platform::Files::writableDir(), "device.id");
+}
 
 std::string ServiceSettings::deviceId() {
     const std::string file = deviceIdFile();

@@ -2,10 +2,8 @@
 #include "Classes/shell/GameApp.h"
 
 #include "Classes/data/Board.h"
-#include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
-#include "Classes/data/Lang.h"
 #include "Classes/data/Modules.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
@@ -14,6 +12,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/ScreenRegistry.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/UIConstants.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Files.h"
 #include "platform/net/console/Console.h"
@@ -29,10 +28,11 @@ bool GameApp::applicationDidFinishLaunching() {
     // Past a file-size limit a write must fail (SQLite reports it and the boot says so), not end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     platform::Director *director = platform::Director::getInstance();
-    director->setDesignResolutionSize(960, 1280);
+    director->setDesignResolutionSize(ui_constants::DESIGN_WIDTH, ui_constants::DESIGN_HEIGHT);
     director->setAnimationInterval(1.0 / 60);
     // Errors of the save from the very first module on count against the boot.
     Gateway::watchSaveErrors();
+    Gateway::openSave();
     registerScreens();
     preSound();
     initResoucePath();
@@ -52,12 +52,14 @@ void GameApp::preSound() { SoundManager::getInstance(); }
 void GameApp::applicationDidEnterBackground() {
     platform::Director::getInstance()->stopAnimation();
     platform::Audio::shared().pauseMusic();
+    platform::Audio::shared().pauseAllEffects();
 }
 
 void GameApp::applicationWillEnterForeground() {
     platform::Director *director = platform::Director::getInstance();
     director->startAnimation();
     platform::Audio::shared().resumeMusic();
+    platform::Audio::shared().resumeAllEffects();
     if (platform::Scene *scene = director->getRunningScene())
         scene->runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
                                                     platform::CallFunc::create([] { backgroundGain(); })));
@@ -70,34 +72,11 @@ void GameApp::backgroundGain() {
         Gateway::whenModulesReady([] { backgroundGain(); });
         return;
     }
-    platform::Variant crusade = data::Crusade::getInstance()->getUserCrusade();
-    if (crusade.isMap()) {
-        auto it = crusade.asMap().find("depart");
-        if (it != crusade.asMap().end() && it->second.asBool()) return;
-    }
+    if (data::Crusade::getInstance()->getUserCrusade().get("depart").asBool()) return;
     postGainReport();
 }
 
-void GameApp::postGainReport() {
-    platform::VariantMap gained = data::Building::getInstance()->gain();
-    data::Lang *lang = data::Lang::getInstance();
-    std::string lines;
-    for (const auto &[iid, entry] : gained) {
-        const platform::VariantMap &row = entry.asMap();
-        auto value = [&row](const char *key) {
-            auto found = row.find(key);
-            return found == row.end() ? platform::Variant() : found->second;
-        };
-        const int amount = value("amount").asInt();
-        if (amount <= 0) continue;
-        lines += lang->getWord(120104) + " : " + value("name").asString() + "x" + std::to_string(amount) + "," +
-                 lang->getWord(120105) + ": " + std::to_string(value("total").asInt()) + "\n";
-    }
-    if (lines.empty()) return;
-    const std::string message = lang->getWord(120106) + ":\n" + lines;
-    Notice::getInstance()->postTips(message, 0);
-    Notice::getInstance()->postBoard(message);
-}
+void GameApp::postGainReport() { Notice::getInstance()->postGainReport(); }
 
 void GameApp::tearDown() {
     platform::BackgroundJob::waitIdle();

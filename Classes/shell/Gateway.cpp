@@ -5,9 +5,11 @@
 
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
+#include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/debug/DebugCommand.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/audio/Audio.h"
@@ -26,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -68,6 +71,8 @@ const char *const kSaveDamaged = "存档 save.db 已损坏或无法读取，游�
                                  "请修复或移走这个文件后重新启动游戏。";
 const char *const kDataBroken = "游戏数据文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
 const char *const kDiskFull = "存档无法写入：磁盘已满或文件大小受到限制，游戏无法继续。\n请腾出空间后重新启动游戏。";
+const char *const kScreenBroken =
+    "游戏的界面文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
 const char *const kReadOnly = "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。";
 
 void noteError(int code) {
@@ -102,6 +107,15 @@ void Gateway::watchSaveErrors() {
             ++saveErrors;
             if (arg.data) noteError(*static_cast<int *>(arg.data));
         });
+}
+
+void Gateway::openSave() {
+    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
+    std::error_code ec;
+    const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
+    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    // A save made by this start commits without waiting for the disk until the boot's modules are up.
+    if (first && save->isOpen()) save->beginFirstStart();
 }
 
 bool Gateway::modulesReady() { return ready.load(); }
@@ -189,6 +203,9 @@ void Gateway::startModules() {
             if (moduleObserver()) moduleObserver()(name);
             step();
         });
+        // A save this start made waits for the disk once, here, for all the boot wrote into it.
+        DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+        if (save->inFirstStart()) save->finishFirstStart();
         const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
@@ -261,6 +278,14 @@ void Gateway::loadAlready() {
     loading->runRest();
 }
 
+void Gateway::failBoot(const char *message, const char *why) {
+    stopWatch();
+    failed = true;
+    bootMessage = message;
+    platform::log(platform::LogLevel::Error, "the boot stopped: %s", why);
+    loading->showError(bootMessage);
+}
+
 void Gateway::failBoot() {
     stopWatch();
     failed = true;
@@ -288,13 +313,18 @@ void Gateway::initNextScene() {
     waitingForModules().clear();
     for (auto &fn : waiting)
         fn();
-    auto value = [this](const char *key) {
-        auto it = userCrusade->find(key);
-        return it == userCrusade->end() ? platform::Variant() : it->second;
-    };
     platform::ScenePtr scene;
-    if (value("depart").asInt() == 1 && crusadeFactory()) scene = crusadeFactory()(value("sid").asInt());
-    if (!scene) scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
+    if (platform::lookup(*userCrusade, "depart").asInt() == 1 && crusadeFactory())
+        scene = crusadeFactory()(platform::lookup(*userCrusade, "sid").asInt());
+    if (!scene) {
+        scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
+        // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
+        if (!Manor::getInstance(GoManorType::kFetch)->getMainLayer()->isLoaded()) {
+            Manor::destory();
+            failBoot(kScreenBroken, "the manor's layout cannot be read");
+            return;
+        }
+    }
     nextScene = scene;
 }
 
@@ -304,9 +334,8 @@ void Gateway::gotoManor() {
                                              platform::CallFunc::create([this] { gotoManor(); })));
         return;
     }
-    auto it = userCrusade->find("depart");
     SoundManager *sound = SoundManager::getInstance();
-    if (it != userCrusade->end() && it->second.asInt() == 1) {
+    if (platform::lookup(*userCrusade, "depart").asInt() == 1) {
         sound->stopMusic();
         sound->playMusic(-3);
     } else if (!platform::Audio::shared().isMusicPlaying()) {

@@ -36,6 +36,9 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     static void whenModulesReady(std::function<void()> fn);
     // Counts save errors from now on, so the boot can tell that a module failed to come up.
     static void watchSaveErrors();
+    // Opens save.db before anything reads it; a save this start creates is in its first start until the boot's
+    // modules are up (see DBSqlite::beginFirstStart).
+    static void openSave();
     // Forgets the boot's state (tests, and a restart after a reset of the save).
     static void resetState();
     // The console port the boot opens (0: none; the console is opened only when asked).
@@ -64,6 +67,8 @@ class Gateway : public platform::Layer, public GateWayDelegate {
     void startJobs();
     void startModules();
     void failBoot();
+    // Stops the boot with this message (shown) and reason (logged).
+    void failBoot(const char *message, const char *why);
 
     std::shared_ptr<Loading> loading;
     int loadedTextures = 0;

@@ -1,5 +1,5 @@
-// The hold-to-repeat touch of plus and minus buttons; its actions run on the touch area under one tag, so a
-// lifted finger stops the delay and the pending step at once.
+// The hold-to-repeat touch of plus and minus buttons; the delay and the repeat run on the touch area, so a
+// lifted finger stops both at once.
 #include "Classes/shell/HoldRepeat.h"
 
 #include "Classes/shell/SoundManager.h"
@@ -13,6 +13,8 @@ namespace {
 struct RepeatState {
     bool fast = false;
     int k = 0;
+    // Taps whose highlight is still fading; a new touch runs them at once, so quick taps all count.
+    int pendingTaps = 0;
     HoldRepeat::Callbacks callbacks;
 };
 
@@ -21,26 +23,36 @@ platform::ActionPtr tagged(platform::ActionPtr action) {
     return action;
 }
 
-void stepOnce(platform::ui::Widget *area, const std::shared_ptr<RepeatState> &state) {
+const char *const kRepeatKey = "holdRepeat";
+
+// One step of a repeat; false once the repeat is over.
+bool stepOnce(const std::shared_ptr<RepeatState> &state) {
     SoundManager *sound = SoundManager::getInstance();
     if (!state->fast) {
         state->k = 0;
         sound->stopAllEffects();
-        return;
+        return false;
     }
     state->k += 1;
     const bool done = state->callbacks.step && state->callbacks.step(HoldRepeat::stepSize(state->k));
     if (!done && state->k == 1) {
         state->k = 0;
         sound->stopAllEffects();
-        return;
+        return false;
     }
     if (!done) state->k = 0;
+    return true;
+}
+
+void startRepeat(platform::ui::Widget *area, const std::shared_ptr<RepeatState> &state) {
+    if (!stepOnce(state)) return;
     std::weak_ptr<RepeatState> weak = state;
-    area->runAction(tagged(platform::Sequence::create(platform::DelayTime::create(HoldRepeat::INTERVAL),
-                                                      platform::CallFunc::create([area, weak] {
-                                                          if (auto s = weak.lock()) stepOnce(area, s);
-                                                      }))));
+    area->schedule(
+        [area, weak](float) {
+            auto s = weak.lock();
+            if (!s || !stepOnce(s)) area->unschedule(kRepeatKey);
+        },
+        HoldRepeat::INTERVAL, kRepeatKey);
 }
 
 } // namespace
@@ -61,11 +73,16 @@ void HoldRepeat::attach(platform::ui::Widget *area, platform::Node *highlight, C
         SoundManager *sound = SoundManager::getInstance();
         auto reset = [&] {
             sender->stopActionByTag(TAG);
+            sender->unschedule(kRepeatKey);
             state->fast = false;
             state->k = 0;
         };
         switch (phase) {
         case TouchPhase::Began:
+            while (state->pendingTaps > 0) {
+                --state->pendingTaps;
+                if (state->callbacks.tap) state->callbacks.tap();
+            }
             if (highlight) {
                 highlight->stopAllActions();
                 highlight->setVisible(true);
@@ -77,7 +94,7 @@ void HoldRepeat::attach(platform::ui::Widget *area, platform::Node *highlight, C
                     state->fast = true;
                     SoundManager::getInstance()->stopAllEffects();
                     SoundManager::getInstance()->playEffect(EFFECT, true);
-                    stepOnce(sender, state);
+                    startRepeat(sender, state);
                 }))));
             break;
         case TouchPhase::Moved:
@@ -93,11 +110,15 @@ void HoldRepeat::attach(platform::ui::Widget *area, platform::Node *highlight, C
                 if (wasFast) {
                     highlight->runAction(platform::FadeTo::create(0.3f, 0));
                 } else {
-                    std::function<void()> tap = state->callbacks.tap;
-                    highlight->runAction(
-                        platform::Sequence::create(platform::FadeTo::create(0.3f, 0), platform::CallFunc::create([tap] {
-                                                       if (tap) tap();
-                                                   })));
+                    ++state->pendingTaps;
+                    std::weak_ptr<RepeatState> weak = state;
+                    highlight->runAction(platform::Sequence::create(platform::FadeTo::create(0.3f, 0),
+                                                                    platform::CallFunc::create([weak] {
+                                                                        auto s = weak.lock();
+                                                                        if (!s || s->pendingTaps == 0) return;
+                                                                        --s->pendingTaps;
+                                                                        if (s->callbacks.tap) s->callbacks.tap();
+                                                                    })));
                 }
             } else if (!wasFast && state->callbacks.tap) {
                 state->callbacks.tap();

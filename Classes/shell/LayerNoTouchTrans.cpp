@@ -4,9 +4,9 @@
 #include "Classes/manor/Manor.h"
 
 LayerNoTouchTrans::LayerNoTouchTrans() {
-    if (Manor::hasInstance()) Manor::getInstance(1)->setTouchChangeEnable(false);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->setTouchChangeEnable(false);
 }
 
 LayerNoTouchTrans::~LayerNoTouchTrans() {
-    if (Manor::hasInstance()) Manor::getInstance(1)->setTouchChangeEnable(true);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->setTouchChangeEnable(true);
 }

@@ -3,6 +3,7 @@
 
 #include "Classes/core/String.h"
 #include "Classes/data/Board.h"
+#include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
@@ -41,12 +42,8 @@ Notice::Notice() {
     auto boardAndTips = [this](const custom::NamedEvent &e) {
         if (!e.data) return;
         const auto &task = *static_cast<platform::VariantMap *>(e.data);
-        auto text = [&task](const char *key) {
-            auto it = task.find(key);
-            return it == task.end() ? std::string() : it->second.asString();
-        };
-        postBoard(text("board"));
-        postTips(text("tips"));
+        postBoard(platform::lookup(task, "board").asString());
+        postTips(platform::lookup(task, "tips").asString());
     };
     listen(data::Task::getInstance(), data::Task::TASK_COMPLETE, boardAndTips);
     listen(data::Task::getInstance(), data::Task::SUDDEN_CONFIRM, boardAndTips);
@@ -114,12 +111,27 @@ void Notice::foldNoticeBoard() { announceFold(true); }
 void Notice::unfoldNoticeBoard() { announceFold(false); }
 
 void Notice::coinReport(const platform::VariantMap &change) {
-    auto value = [&change](const char *key) {
-        auto it = change.find(key);
-        return it == change.end() ? platform::Variant() : it->second;
-    };
-    if (value("iid").asInt() != data::Item::GOLD || value("amount").asInt() <= 0) return;
-    postTips("得到了:金币 x " + std::to_string(value("amount").asInt()) + "," +
-                 data::Lang::getInstance()->getWord(120105) + "  " + std::to_string(value("total").asInt()),
+    const int amount = platform::lookup(change, "amount").asInt();
+    if (platform::lookup(change, "iid").asInt() != data::Item::GOLD || amount <= 0) return;
+    postTips("得到了:金币 x " + std::to_string(amount) + "," + data::Lang::getInstance()->getWord(120105) + "  " +
+                 std::to_string(platform::lookup(change, "total").asInt()),
              2);
+}
+
+void Notice::postGainReport() {
+    platform::VariantMap gained = data::Building::getInstance()->gain();
+    data::Lang *lang = data::Lang::getInstance();
+    std::string lines;
+    for (const auto &[iid, entry] : gained) {
+        const platform::VariantMap &row = entry.asMap();
+        const int amount = platform::lookup(row, "amount").asInt();
+        if (amount <= 0) continue;
+        lines += lang->getWord(120104) + " : " + platform::lookup(row, "name").asString() + "x" +
+                 std::to_string(amount) + "," + lang->getWord(120105) + ": " +
+                 std::to_string(platform::lookup(row, "total").asInt()) + "\n";
+    }
+    if (lines.empty()) return;
+    const std::string message = lang->getWord(120106) + ":\n" + lines;
+    postTips(message, 0);
+    postBoard(message);
 }

@@ -27,12 +27,18 @@ class Notice : public custom::Event {
     // Off its old screen, in main mode (the manor's main panel) or sub mode; the caller adds it at BOARD_Z_ORDER.
     std::shared_ptr<Board> getBoard(bool mainMode);
     float getBoardHeight() const;
+    // The overlays where they are now, left on their screen.
+    const std::shared_ptr<Tips> &peekTips() const { return tips; }
+    const std::shared_ptr<Board> &peekBoard() const { return board; }
 
     void postTips(const std::string &text) { postTips(text, 0); }
     // Style 1 red, 2 yellow, anything else white; one tip per non-empty line.
     void postTips(const std::string &text, int style);
     // Shown on the board and kept in the board history.
     void postBoard(const std::string &text);
+    // Settles the workers' gain of the time away and reports it as tips and a board line (nothing when
+    // nothing was gained).
+    void postGainReport();
     void foldNoticeBoard();
     void unfoldNoticeBoard();
 

@@ -91,8 +91,6 @@ void PressAndHold::attach(platform::ui::Widget *area, Options options, Callbacks
             break;
         }
         case TouchPhase::Ended:
-            release();
-            break;
         case TouchPhase::Cancelled:
             if (state->moved) {
                 if (state->options.click) SoundManager::getInstance()->playEffect(14);

@@ -1,7 +1,7 @@
 // List rows that do one thing on a tap and another when held: a finger kept down for the hold time fires the
 // hold (a batch popup, a notice) and its release then does nothing more; a finger that moves more than 20 px
-// drops the hold and hands the touch to the list, which scrolls. A touch the list took over (or that was lost
-// once the finger had moved) never counts as a tap, so scrolling a list never buys, makes or builds anything.
+// drops the hold and hands the touch to the list, which scrolls. A touch whose finger moved that far never
+// counts as a tap, whether the list took it over or not, so scrolling a list never buys, makes or builds.
 // The shop, the warehouse and the production screen share it.
 #pragma once
 
@@ -30,7 +30,8 @@ class PressAndHold {
     struct Callbacks {
         std::function<void()> began;
         std::function<void()> held;
-        // The finger went up (or the touch was lost without moving): `held` tells whether the hold fired.
+        // The finger went up (or the touch was lost) without having moved 20 px: `held` tells whether the hold
+        // fired.
         std::function<void(bool held)> released;
         // The finger moved far enough to scroll the list.
         std::function<void()> dragged;

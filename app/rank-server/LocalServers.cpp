@@ -55,9 +55,9 @@ LocalRedis::LocalRedis() {
         const int port = freeLoopbackPort();
         if (port <= 0) continue;
         const std::string portText = std::to_string(port);
-        std::vector<std::string> args = {"redis-server", "--port", portText, "--bind", "127.0.0.1", "--save", "",
-                                         "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning",
-                                         "--dir", "/tmp"};
+        std::vector<std::string> args = {"redis-server", "--port",     portText,       "--bind", "127.0.0.1",
+                                         "--save",       "",           "--appendonly", "no",     "--daemonize",
+                                         "no",           "--loglevel", "warning",      "--dir",  "/tmp"};
         std::vector<char *> argv;
         for (std::string &a : args)
             argv.push_back(a.data());

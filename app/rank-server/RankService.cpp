@@ -277,8 +277,9 @@ void RankService::routes() {
         if (body.empty()) body = codeOnly(code);
         res.set_content(body, "application/json; charset=utf-8");
         // The action is echoed only when it is one of ours, so no line of the log comes from a client.
-        if (accessLog) accessLog("POST " + path + "?ac=" + (code != UNKNOWN_ACTION ? action : "?") + " " +
-                                 std::to_string(res.status) + " code=" + std::to_string(code));
+        if (accessLog)
+            accessLog("POST " + path + "?ac=" + (code != UNKNOWN_ACTION ? action : "?") + " " +
+                      std::to_string(res.status) + " code=" + std::to_string(code));
     };
     server->Post("/user.php", [handle](const httplib::Request &q, httplib::Response &s) { handle(q, s, "/user.php"); });
     server->Post("/rank.php", [handle](const httplib::Request &q, httplib::Response &s) { handle(q, s, "/rank.php"); });

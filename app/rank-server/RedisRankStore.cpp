@@ -139,10 +139,9 @@ class RedisRankStore : public RankStore {
             Reply name(raw);
             std::int64_t score = 0;
             if (!parseInt(top->element[2 * i + 1], score)) continue;
-            out.rows.push_back({static_cast<std::int64_t>(i) + 1,
-                                std::string(top->element[2 * i]->str, top->element[2 * i]->len),
-                                name && name->type == REDIS_REPLY_STRING ? std::string(name->str, name->len) : "",
-                                -score});
+            out.rows.push_back(
+                {static_cast<std::int64_t>(i) + 1, std::string(top->element[2 * i]->str, top->element[2 * i]->len),
+                 name && name->type == REDIS_REPLY_STRING ? std::string(name->str, name->len) : "", -score});
         }
         out.userUid = uid;
         out.code = OK;
@@ -244,8 +243,8 @@ class RedisRankStore : public RankStore {
             argv.push_back(a.data());
             lens.push_back(a.size());
         }
-        return Reply(static_cast<redisReply *>(
-            redisCommandArgv(c, static_cast<int>(args.size()), argv.data(), lens.data())));
+        return Reply(
+            static_cast<redisReply *>(redisCommandArgv(c, static_cast<int>(args.size()), argv.data(), lens.data())));
     }
     static void append(redisContext *c, const std::vector<std::string> &args) {
         std::vector<const char *> argv;
@@ -292,8 +291,7 @@ class RedisRankStore : public RankStore {
 
 } // namespace
 
-std::unique_ptr<RankStore> openRedisStore(const std::string &hostPort, const std::string &prefix,
-                                          std::string &error) {
+std::unique_ptr<RankStore> openRedisStore(const std::string &hostPort, const std::string &prefix, std::string &error) {
     const auto colon = hostPort.rfind(':');
     if (colon == std::string::npos || colon == 0) {
         error = "--redis wants HOST:PORT";

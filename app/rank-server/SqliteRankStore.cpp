@@ -286,8 +286,8 @@ class SqliteRankStore : public RankStore {
 
 std::unique_ptr<RankStore> openSqliteStore(const std::string &file, std::string &error) {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         error = "cannot open " + file + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         return nullptr;
@@ -295,8 +295,8 @@ std::unique_ptr<RankStore> openSqliteStore(const std::string &file, std::string 
     sqlite3_busy_timeout(db, 5000);
     // WAL with NORMAL: a commit survives the service being killed; only a power cut can lose the last ones.
     char *message = nullptr;
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) !=
-            SQLITE_OK ||
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;", nullptr,
+                     nullptr, &message) != SQLITE_OK ||
         sqlite3_exec(db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot prepare " + file + ": " + (message ? message : "unknown error");
         sqlite3_free(message);

@@ -94,8 +94,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "rank-server: cannot listen on %s:%d\n", address.c_str(), port);
         return 1;
     }
-    std::printf("rank-server: listening on %s:%d (%s)\n", address.c_str(), bound,
-                redis.empty() ? "sqlite" : "redis");
+    std::printf("rank-server: listening on %s:%d (%s)\n", address.c_str(), bound, redis.empty() ? "sqlite" : "redis");
     std::fflush(stdout);
 
     std::thread waiter([&] {

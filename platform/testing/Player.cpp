@@ -195,7 +195,31 @@ const char *kindOf(const Node *n) {
     return "node";
 }
 
-// On screen and not hidden behind a touch-taking widget in front of it over its whole on-screen part.
+// A panel drawn solid over all of these points: a background colour at full opacity, nothing faded.
+bool hidesAt(const Node *n, const std::vector<Vec2> &points) {
+    auto *panel = dynamic_cast<const ui::Layout *>(n);
+    if (!panel || !panel->getBackGroundColor() || panel->getBackGroundColorOpacity() < 255 ||
+        panel->getDisplayedOpacity() < 255)
+        return false;
+    for (Vec2 p : points)
+        if (!panel->hitTestWorld(p)) return false;
+    return true;
+}
+
+// The front-most solid panel drawn in front of `target` (not one of its parents or children) over all of
+// `points`; null when none is. What a semi-transparent mask dims still shows, so only solid panels hide.
+const Node *solidCoverOf(const Node *target, const std::vector<Vec2> &points, const std::vector<Node *> &order) {
+    auto self = std::find(order.begin(), order.end(), target);
+    if (self == order.end()) return nullptr;
+    for (auto it = order.rbegin(); it != order.rend() && &*it != &*self; ++it) {
+        const Node *n = *it;
+        if (isAncestor(n, target) || isAncestor(target, n)) continue;
+        if (hidesAt(n, points)) return n;
+    }
+    return nullptr;
+}
+
+// On screen and not hidden behind a solid panel in front of it over its whole on-screen part.
 bool shownOnScreen(const Node *n, const std::vector<Node *> &order) {
     const Place place = placeOf(n);
     if (!place.on) return false;
@@ -208,7 +232,7 @@ bool shownOnScreen(const Node *n, const std::vector<Node *> &order) {
         points.push_back({r.minX() + ix, r.maxY() - iy});
         points.push_back({r.maxX() - ix, r.maxY() - iy});
     }
-    return coverOf(n, points, order) == nullptr;
+    return solidCoverOf(n, points, order) == nullptr;
 }
 
 std::string lineOf(const Node *n, int depth) {
@@ -321,6 +345,10 @@ Rect Player::onScreenRect(const Node *node) {
 std::string Player::whyUnreachable(const Node *node) {
     if (!node) return "no such node";
     return reasonFor(node, currentOrder());
+}
+
+bool Player::isShown(const Node *node) {
+    return node && isVisible(node) && shownOnScreen(node, currentOrder());
 }
 
 Vec2 Player::tapPoint(const Node *node) {

@@ -5,7 +5,8 @@
 // A finger only reaches what a player could touch: a node is reachable when it and its parents are visible,
 // part of it lies inside the visible window (and inside every clipping parent), and no touch-taking widget
 // drawn in front of it would swallow a touch there. Taps by name go to the centre of the node's on-screen part
-// and refuse anything else with the reason; the screen listing shows only what is on screen and not covered.
+// and refuse anything else with the reason. The screen listing shows only what an eye can see: on screen and
+// not covered by a solid panel drawn in front of it (a dimming mask leaves what it dims in the listing).
 #pragma once
 
 #include <functional>
@@ -47,6 +48,9 @@ class Player {
     static Rect onScreenRect(const Node *node);
     // "" when a finger can reach the node (at the centre of its on-screen part), else why not.
     static std::string whyUnreachable(const Node *node);
+    // What an eye sees of the node: it and its parents visible, part of it in the window (and inside its
+    // clipping parents), not hidden behind a solid panel drawn in front of it. The screen listing's rule.
+    static bool isShown(const Node *node);
     // Where a tap on the node lands: the centre of its on-screen part.
     static Vec2 tapPoint(const Node *node);
     // The window in design coordinates: (0, 0) bottom left, the design width wide.
@@ -74,7 +78,7 @@ class Player {
     // The text a text widget (label, bitmap-font label, text field, button title) shows; "" otherwise.
     static std::string textOf(const Node *node);
     static std::string textOf(const std::string &name);
-    // Named nodes of the running scene that are on screen and not covered, one a line, indented two spaces
+    // Named nodes of the running scene that are on screen and not hidden behind a solid panel, one a line, indented two spaces
     // per listed ancestor, with their kind and, for texts, what they show: `Panel [layout]`,
     // `  title [text] "庄园"`. A named container with no size of its own is listed when something below it is.
     static std::string dump();

@@ -99,6 +99,19 @@ struct Builder {
     }
 
     std::shared_ptr<Widget> make(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeNode(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeLayout(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeText(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeImage(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeButton(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeSlider(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeCheckBox(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeScroll(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeLoadingBar(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeProgress(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeSprite(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeParticle(const std::string &kind, const Value &v, const std::string &where);
+    std::shared_ptr<Widget> makeProject(const std::string &kind, const Value &v, const std::string &where);
     bool common(const Value &v, Widget &w, const std::string &where, const std::string &kind);
     std::shared_ptr<Widget> build(const Value &v, int depth, const std::string &parentPath);
 };
@@ -184,260 +197,321 @@ bool Builder::common(const Value &v, Widget &w, const std::string &where, const 
     return true;
 }
 
-std::shared_ptr<Widget> Builder::make(const std::string &kind, const Value &v, const std::string &where) {
+// A plain node: a widget with no look of its own, placed by its bottom-left corner.
+std::shared_ptr<Widget> Builder::makeNode(const std::string &, const Value &, const std::string &) {
+    auto w = Widget::create();
+    w->setAnchorPoint({0, 0});
+    return w;
+}
+
+// A panel: background colour or picture, optional clipping.
+std::shared_ptr<Widget> Builder::makeLayout(const std::string &, const Value &v, const std::string &where) {
+    auto w = Layout::create();
+    bool clip = false;
+    if (!background(v, where, *w) || !check(json::getBool(v, "clip", clip), where, "clip", "true or false"))
+        return nullptr;
+    w->setClippingEnabled(clip);
+    return w;
+}
+
+// A label, a bitmap-font label or a text field, with its font, size, colour, area and alignment.
+std::shared_ptr<Widget> Builder::makeText(const std::string &kind, const Value &v, const std::string &where) {
     std::string s1, s2, s3;
+    std::shared_ptr<TextBase> t;
+    float size = 24;
+    if (!check(json::getString(v, "text", s1), where, "text", "text") ||
+        !check(json::getFloat(v, "fontSize", size) && size > 0 && size <= 512, where, "fontSize", "a number 1-512"))
+        return nullptr;
+    if (kind == "bmfont") {
+        if (!check(json::getString(v, "fnt", s2), where, "fnt", "text")) return nullptr;
+        t = TextBMFont::create("", s2);
+    } else if (kind == "text") {
+        if (!check(json::getString(v, "font", s2), where, "font", "text")) return nullptr;
+        t = Text::create("", s2, size);
+    } else {
+        int maxLength = 0;
+        Color3B ph{160, 160, 160};
+        if (!check(json::getString(v, "font", s2), where, "font", "text") ||
+            !check(json::getString(v, "placeholder", s3), where, "placeholder", "text") ||
+            !check(json::getInt(v, "maxLength", maxLength) && maxLength >= 0, where, "maxLength", "an integer >= 0") ||
+            !check(json::getColor(v, "placeholderColor", ph), where, "placeholderColor", "\"#rrggbb\""))
+            return nullptr;
+        auto field = TextField::create(s3, s2, size);
+        field->setMaxLength(maxLength);
+        field->setPlaceHolderColor(Color4B(ph, 255));
+        Color3B c = Color3B::WHITE;
+        if (!check(json::getColor(v, "color", c), where, "color", "\"#rrggbb\"")) return nullptr;
+        field->setTextColor(Color4B(c, 255));
+        field->setString(s1);
+        return field;
+    }
+    Color3B c = t->getTextColor().rgb();
+    if (kind == "text" && !check(json::getColor(v, "color", c), where, "color", "\"#rrggbb\"")) return nullptr;
+    Size area;
+    TextHAlign h = TextHAlign::Left;
+    TextVAlign va = TextVAlign::Top;
+    if (!check(json::getPair(v, "areaSize", area.width, area.height) && area.width >= 0 && area.height >= 0, where,
+               "areaSize", "[w, h] with w, h >= 0") ||
+        !readEnum<TextHAlign>(
+            v, "hAlign", where,
+            {{"left", TextHAlign::Left}, {"center", TextHAlign::Center}, {"right", TextHAlign::Right}}, h) ||
+        !readEnum<TextVAlign>(
+            v, "vAlign", where,
+            {{"top", TextVAlign::Top}, {"center", TextVAlign::Center}, {"bottom", TextVAlign::Bottom}}, va))
+        return nullptr;
+    t->setTextColor(Color4B(c, 255));
+    t->setTextHorizontalAlignment(h);
+    t->setTextVerticalAlignment(va);
+    t->setTextAreaSize(area);
+    t->setString(s1);
+    return t;
+}
+
+// A picture, optionally nine-sliced and flipped.
+std::shared_ptr<Widget> Builder::makeImage(const std::string &, const Value &v, const std::string &where) {
+    std::string s1;
+    bool b = false;
+    auto w = std::make_shared<ImageView>();
+    CapInsets insets;
+    bool flipX = false, flipY = false;
+    if (!check(json::getString(v, "image", s1), where, "image", "text") ||
+        !check(json::getBool(v, "scale9", b), where, "scale9", "true or false") ||
+        !check(json::getBool(v, "flipX", flipX), where, "flipX", "true or false") ||
+        !check(json::getBool(v, "flipY", flipY), where, "flipY", "true or false") || !readInsets(v, where, insets))
+        return nullptr;
+    if (!s1.empty()) w->loadTexture(s1);
+    w->setScale9Enabled(b);
+    w->setCapInsets(insets);
+    w->setFlippedX(flipX);
+    w->setFlippedY(flipY);
+    return w;
+}
+
+// A button: its three pictures, its title and how it reacts to a press.
+std::shared_ptr<Widget> Builder::makeButton(const std::string &, const Value &v, const std::string &where) {
+    std::string s1, s2, s3;
+    bool b = false;
+    auto w = std::make_shared<Button>();
+    std::string title, font;
+    float size = 24;
+    Color3B tc = Color3B::WHITE;
+    CapInsets insets;
+    bool zoom = false;
+    if (!check(json::getString(v, "normal", s1), where, "normal", "text") ||
+        !check(json::getString(v, "pressed", s2), where, "pressed", "text") ||
+        !check(json::getString(v, "disabled", s3), where, "disabled", "text") ||
+        !check(json::getString(v, "title", title), where, "title", "text") ||
+        !check(json::getString(v, "titleFont", font), where, "titleFont", "text") ||
+        !check(json::getFloat(v, "titleSize", size) && size > 0 && size <= 512, where, "titleSize", "a number 1-512") ||
+        !check(json::getColor(v, "titleColor", tc), where, "titleColor", "\"#rrggbb\"") ||
+        !check(json::getBool(v, "zoomOnPress", zoom), where, "zoomOnPress", "true or false") ||
+        !check(json::getBool(v, "scale9", b), where, "scale9", "true or false") || !readInsets(v, where, insets))
+        return nullptr;
+    w->loadTextures(s1, s2, s3);
+    w->setTitleText(title);
+    w->setTitleFontName(font);
+    w->setTitleFontSize(size);
+    w->setTitleColor(tc);
+    w->setPressedActionEnabled(zoom);
+    w->setScale9Enabled(b);
+    w->setCapInsets(insets);
+    return w;
+}
+
+// A slider: its bar, its filled part, its knob and where it stands.
+std::shared_ptr<Widget> Builder::makeSlider(const std::string &, const Value &v, const std::string &where) {
+    std::string s1, s2, s3;
+    auto w = Slider::create();
+    int percent = 0;
+    if (!check(json::getString(v, "bar", s1), where, "bar", "text") ||
+        !check(json::getString(v, "progressBar", s2), where, "progressBar", "text") ||
+        !check(json::getString(v, "ball", s3), where, "ball", "text") ||
+        !check(json::getInt(v, "percent", percent), where, "percent", "an integer"))
+        return nullptr;
+    if (!s1.empty()) w->loadBarTexture(s1);
+    if (!s2.empty()) w->loadProgressBarTexture(s2);
+    if (!s3.empty()) w->loadSlidBallTexture(s3);
+    w->setPercent(percent);
+    return w;
+}
+
+// A check box: its box, its tick and whether it is ticked.
+std::shared_ptr<Widget> Builder::makeCheckBox(const std::string &, const Value &v, const std::string &where) {
+    std::string s1, s2;
+    bool b = false;
+    auto w = CheckBox::create();
+    if (!check(json::getString(v, "box", s1), where, "box", "text") ||
+        !check(json::getString(v, "check", s2), where, "check", "text") ||
+        !check(json::getBool(v, "selected", b), where, "selected", "true or false"))
+        return nullptr;
+    w->loadTextures(s1, s2);
+    w->setSelected(b);
+    return w;
+}
+
+// A scroll view or a list view: its direction, its background, clipping (on by default).
+std::shared_ptr<Widget> Builder::makeScroll(const std::string &kind, const Value &v, const std::string &where) {
+    std::shared_ptr<ScrollView> w;
+    ScrollDirection dir = ScrollDirection::Vertical;
+    bool clip = true;
+    if (kind == "listview") {
+        auto lv = ListView::create();
+        float margin = 0;
+        if (!check(json::getFloat(v, "itemMargin", margin), where, "itemMargin", "a number") ||
+            !readEnum<ScrollDirection>(
+                v, "direction", where,
+                {{"vertical", ScrollDirection::Vertical}, {"horizontal", ScrollDirection::Horizontal}}, dir))
+            return nullptr;
+        lv->setItemsMargin(margin);
+        w = lv;
+    } else {
+        w = ScrollView::create();
+        if (!readEnum<ScrollDirection>(v, "direction", where,
+                                       {{"vertical", ScrollDirection::Vertical},
+                                        {"horizontal", ScrollDirection::Horizontal},
+                                        {"both", ScrollDirection::Both}},
+                                       dir))
+            return nullptr;
+    }
+    if (!background(v, where, *w) || !check(json::getBool(v, "clip", clip), where, "clip", "true or false"))
+        return nullptr;
+    w->setDirection(dir);
+    w->setClippingEnabled(clip);
+    return w;
+}
+
+// A loading bar: its picture, its fill and the side it fills from.
+std::shared_ptr<Widget> Builder::makeLoadingBar(const std::string &, const Value &v, const std::string &where) {
+    std::string s1;
+    float f = 0;
+    auto w = std::make_shared<LoadingBar>();
+    LoadingBarDirection dir = LoadingBarDirection::Left;
+    if (!check(json::getString(v, "image", s1), where, "image", "text") ||
+        !check(json::getFloat(v, "percent", f), where, "percent", "a number") ||
+        !readEnum<LoadingBarDirection>(
+            v, "direction", where, {{"left", LoadingBarDirection::Left}, {"right", LoadingBarDirection::Right}}, dir))
+        return nullptr;
+    if (!s1.empty()) w->loadTexture(s1);
+    w->setPercent(f);
+    w->setDirection(dir);
+    return w;
+}
+
+// A progress timer: radial or a bar, its picture and how far it has run.
+std::shared_ptr<Widget> Builder::makeProgress(const std::string &, const Value &v, const std::string &where) {
+    std::string s1;
     float f = 0;
     bool b = false;
-    if (kind == "node") {
-        auto w = Widget::create();
-        w->setAnchorPoint({0, 0});
-        return w;
-    }
-    if (kind == "layout" || kind == "panel") {
-        auto w = Layout::create();
-        bool clip = false;
-        if (!background(v, where, *w) || !check(json::getBool(v, "clip", clip), where, "clip", "true or false"))
-            return nullptr;
-        w->setClippingEnabled(clip);
-        return w;
-    }
-    if (kind == "text" || kind == "bmfont" || kind == "textfield") {
-        std::shared_ptr<TextBase> t;
-        float size = 24;
-        if (!check(json::getString(v, "text", s1), where, "text", "text") ||
-            !check(json::getFloat(v, "fontSize", size) && size > 0 && size <= 512, where, "fontSize", "a number 1-512"))
-            return nullptr;
-        if (kind == "bmfont") {
-            if (!check(json::getString(v, "fnt", s2), where, "fnt", "text")) return nullptr;
-            t = TextBMFont::create("", s2);
-        } else if (kind == "text") {
-            if (!check(json::getString(v, "font", s2), where, "font", "text")) return nullptr;
-            t = Text::create("", s2, size);
-        } else {
-            int maxLength = 0;
-            Color3B ph{160, 160, 160};
-            if (!check(json::getString(v, "font", s2), where, "font", "text") ||
-                !check(json::getString(v, "placeholder", s3), where, "placeholder", "text") ||
-                !check(json::getInt(v, "maxLength", maxLength) && maxLength >= 0, where, "maxLength",
-                       "an integer >= 0") ||
-                !check(json::getColor(v, "placeholderColor", ph), where, "placeholderColor", "\"#rrggbb\""))
-                return nullptr;
-            auto field = TextField::create(s3, s2, size);
-            field->setMaxLength(maxLength);
-            field->setPlaceHolderColor(Color4B(ph, 255));
-            Color3B c = Color3B::WHITE;
-            if (!check(json::getColor(v, "color", c), where, "color", "\"#rrggbb\"")) return nullptr;
-            field->setTextColor(Color4B(c, 255));
-            field->setString(s1);
-            return field;
-        }
-        Color3B c = t->getTextColor().rgb();
-        if (kind == "text" && !check(json::getColor(v, "color", c), where, "color", "\"#rrggbb\"")) return nullptr;
-        Size area;
-        TextHAlign h = TextHAlign::Left;
-        TextVAlign va = TextVAlign::Top;
-        if (!check(json::getPair(v, "areaSize", area.width, area.height) && area.width >= 0 && area.height >= 0, where,
-                   "areaSize", "[w, h] with w, h >= 0") ||
-            !readEnum<TextHAlign>(
-                v, "hAlign", where,
-                {{"left", TextHAlign::Left}, {"center", TextHAlign::Center}, {"right", TextHAlign::Right}}, h) ||
-            !readEnum<TextVAlign>(
-                v, "vAlign", where,
-                {{"top", TextVAlign::Top}, {"center", TextVAlign::Center}, {"bottom", TextVAlign::Bottom}}, va))
-            return nullptr;
-        t->setTextColor(Color4B(c, 255));
-        t->setTextHorizontalAlignment(h);
-        t->setTextVerticalAlignment(va);
-        t->setTextAreaSize(area);
-        t->setString(s1);
-        return t;
-    }
-    if (kind == "image") {
-        auto w = std::make_shared<ImageView>();
-        CapInsets insets;
-        bool flipX = false, flipY = false;
-        if (!check(json::getString(v, "image", s1), where, "image", "text") ||
-            !check(json::getBool(v, "scale9", b), where, "scale9", "true or false") ||
-            !check(json::getBool(v, "flipX", flipX), where, "flipX", "true or false") ||
-            !check(json::getBool(v, "flipY", flipY), where, "flipY", "true or false") || !readInsets(v, where, insets))
-            return nullptr;
-        if (!s1.empty()) w->loadTexture(s1);
-        w->setScale9Enabled(b);
-        w->setCapInsets(insets);
-        w->setFlippedX(flipX);
-        w->setFlippedY(flipY);
-        return w;
-    }
-    if (kind == "button") {
-        auto w = std::make_shared<Button>();
-        std::string title, font;
-        float size = 24;
-        Color3B tc = Color3B::WHITE;
-        CapInsets insets;
-        bool zoom = false;
-        if (!check(json::getString(v, "normal", s1), where, "normal", "text") ||
-            !check(json::getString(v, "pressed", s2), where, "pressed", "text") ||
-            !check(json::getString(v, "disabled", s3), where, "disabled", "text") ||
-            !check(json::getString(v, "title", title), where, "title", "text") ||
-            !check(json::getString(v, "titleFont", font), where, "titleFont", "text") ||
-            !check(json::getFloat(v, "titleSize", size) && size > 0 && size <= 512, where, "titleSize",
-                   "a number 1-512") ||
-            !check(json::getColor(v, "titleColor", tc), where, "titleColor", "\"#rrggbb\"") ||
-            !check(json::getBool(v, "zoomOnPress", zoom), where, "zoomOnPress", "true or false") ||
-            !check(json::getBool(v, "scale9", b), where, "scale9", "true or false") || !readInsets(v, where, insets))
-            return nullptr;
-        w->loadTextures(s1, s2, s3);
-        w->setTitleText(title);
-        w->setTitleFontName(font);
-        w->setTitleFontSize(size);
-        w->setTitleColor(tc);
-        w->setPressedActionEnabled(zoom);
-        w->setScale9Enabled(b);
-        w->setCapInsets(insets);
-        return w;
-    }
-    if (kind == "slider") {
-        auto w = Slider::create();
-        int percent = 0;
-        if (!check(json::getString(v, "bar", s1), where, "bar", "text") ||
-            !check(json::getString(v, "progressBar", s2), where, "progressBar", "text") ||
-            !check(json::getString(v, "ball", s3), where, "ball", "text") ||
-            !check(json::getInt(v, "percent", percent), where, "percent", "an integer"))
-            return nullptr;
-        if (!s1.empty()) w->loadBarTexture(s1);
-        if (!s2.empty()) w->loadProgressBarTexture(s2);
-        if (!s3.empty()) w->loadSlidBallTexture(s3);
-        w->setPercent(percent);
-        return w;
-    }
-    if (kind == "checkbox") {
-        auto w = CheckBox::create();
-        if (!check(json::getString(v, "box", s1), where, "box", "text") ||
-            !check(json::getString(v, "check", s2), where, "check", "text") ||
-            !check(json::getBool(v, "selected", b), where, "selected", "true or false"))
-            return nullptr;
-        w->loadTextures(s1, s2);
-        w->setSelected(b);
-        return w;
-    }
-    if (kind == "scrollview" || kind == "listview") {
-        std::shared_ptr<ScrollView> w;
-        ScrollDirection dir = ScrollDirection::Vertical;
-        bool clip = true;
-        if (kind == "listview") {
-            auto lv = ListView::create();
-            float margin = 0;
-            if (!check(json::getFloat(v, "itemMargin", margin), where, "itemMargin", "a number") ||
-                !readEnum<ScrollDirection>(
-                    v, "direction", where,
-                    {{"vertical", ScrollDirection::Vertical}, {"horizontal", ScrollDirection::Horizontal}}, dir))
-                return nullptr;
-            lv->setItemsMargin(margin);
-            w = lv;
-        } else {
-            w = ScrollView::create();
-            if (!readEnum<ScrollDirection>(v, "direction", where,
-                                           {{"vertical", ScrollDirection::Vertical},
-                                            {"horizontal", ScrollDirection::Horizontal},
-                                            {"both", ScrollDirection::Both}},
-                                           dir))
-                return nullptr;
-        }
-        if (!background(v, where, *w) || !check(json::getBool(v, "clip", clip), where, "clip", "true or false"))
-            return nullptr;
-        w->setDirection(dir);
-        w->setClippingEnabled(clip);
-        return w;
-    }
-    if (kind == "loadingbar") {
-        auto w = std::make_shared<LoadingBar>();
-        LoadingBarDirection dir = LoadingBarDirection::Left;
-        if (!check(json::getString(v, "image", s1), where, "image", "text") ||
-            !check(json::getFloat(v, "percent", f), where, "percent", "a number") ||
-            !readEnum<LoadingBarDirection>(v, "direction", where,
-                                           {{"left", LoadingBarDirection::Left}, {"right", LoadingBarDirection::Right}},
-                                           dir))
-            return nullptr;
-        if (!s1.empty()) w->loadTexture(s1);
-        w->setPercent(f);
-        w->setDirection(dir);
-        return w;
-    }
-    if (kind == "progress") {
-        auto w = std::make_shared<ProgressTimer>();
-        ProgressType type = ProgressType::Radial;
-        ProgressBarFrom from = ProgressBarFrom::Left;
-        if (!check(json::getString(v, "image", s1), where, "image", "text") ||
-            !check(json::getFloat(v, "percent", f), where, "percent", "a number") ||
-            !check(json::getBool(v, "reverse", b), where, "reverse", "true or false") ||
-            !readEnum<ProgressType>(v, "type", where, {{"radial", ProgressType::Radial}, {"bar", ProgressType::Bar}},
-                                    type) ||
-            !readEnum<ProgressBarFrom>(v, "barDirection", where,
-                                       {{"left", ProgressBarFrom::Left},
-                                        {"right", ProgressBarFrom::Right},
-                                        {"up", ProgressBarFrom::Bottom},
-                                        {"down", ProgressBarFrom::Top}},
-                                       from))
-            return nullptr;
-        if (!s1.empty()) w->setImage(s1);
-        w->setType(type);
-        w->setPercentage(f);
-        w->setReverseDirection(b);
-        w->setBarFrom(from);
-        return w;
-    }
-    if (kind == "sprite") {
-        auto w = std::make_shared<Sprite>();
-        bool flipX = false, flipY = false;
-        if (!check(json::getString(v, "image", s1), where, "image", "text") ||
-            !check(json::getBool(v, "flipX", flipX), where, "flipX", "true or false") ||
-            !check(json::getBool(v, "flipY", flipY), where, "flipY", "true or false"))
-            return nullptr;
-        if (!s1.empty()) w->setTexture(s1);
-        w->setFlippedX(flipX);
-        w->setFlippedY(flipY);
-        return w;
-    }
-    if (kind == "particle") {
-        if (!check(json::getString(v, "file", s1), where, "file", "text")) return nullptr;
-        return ParticleSystem::create(s1);
-    }
-    if (kind == "project") {
-        if (!check(json::getString(v, "file", s1), where, "file", "text")) return nullptr;
-        auto w = Widget::create();
-        w->setAnchorPoint({0, 0});
-        if (s1.empty()) return w;
-        for (const std::string &f2 : including)
-            if (f2 == s1) {
-                fail(where, "layout \"" + s1 + "\" includes itself");
-                return nullptr;
-            }
-        if (nesting >= kMaxNesting) {
-            fail(where, "layouts nested too deep");
+    auto w = std::make_shared<ProgressTimer>();
+    ProgressType type = ProgressType::Radial;
+    ProgressBarFrom from = ProgressBarFrom::Left;
+    if (!check(json::getString(v, "image", s1), where, "image", "text") ||
+        !check(json::getFloat(v, "percent", f), where, "percent", "a number") ||
+        !check(json::getBool(v, "reverse", b), where, "reverse", "true or false") ||
+        !readEnum<ProgressType>(v, "type", where, {{"radial", ProgressType::Radial}, {"bar", ProgressType::Bar}},
+                                type) ||
+        !readEnum<ProgressBarFrom>(v, "barDirection", where,
+                                   {{"left", ProgressBarFrom::Left},
+                                    {"right", ProgressBarFrom::Right},
+                                    {"up", ProgressBarFrom::Bottom},
+                                    {"down", ProgressBarFrom::Top}},
+                                   from))
+        return nullptr;
+    if (!s1.empty()) w->setImage(s1);
+    w->setType(type);
+    w->setPercentage(f);
+    w->setReverseDirection(b);
+    w->setBarFrom(from);
+    return w;
+}
+
+// A sprite: a picture without widget rules of its own, optionally flipped.
+std::shared_ptr<Widget> Builder::makeSprite(const std::string &, const Value &v, const std::string &where) {
+    std::string s1;
+    auto w = std::make_shared<Sprite>();
+    bool flipX = false, flipY = false;
+    if (!check(json::getString(v, "image", s1), where, "image", "text") ||
+        !check(json::getBool(v, "flipX", flipX), where, "flipX", "true or false") ||
+        !check(json::getBool(v, "flipY", flipY), where, "flipY", "true or false"))
+        return nullptr;
+    if (!s1.empty()) w->setTexture(s1);
+    w->setFlippedX(flipX);
+    w->setFlippedY(flipY);
+    return w;
+}
+
+// A particle system read from its plist file.
+std::shared_ptr<Widget> Builder::makeParticle(const std::string &, const Value &v, const std::string &where) {
+    std::string s1;
+    if (!check(json::getString(v, "file", s1), where, "file", "text")) return nullptr;
+    return ParticleSystem::create(s1);
+}
+
+// Another layout file placed here (no file: an empty node); a file may not include itself.
+std::shared_ptr<Widget> Builder::makeProject(const std::string &, const Value &v, const std::string &where) {
+    std::string s1;
+    if (!check(json::getString(v, "file", s1), where, "file", "text")) return nullptr;
+    auto w = Widget::create();
+    w->setAnchorPoint({0, 0});
+    if (s1.empty()) return w;
+    for (const std::string &f2 : including)
+        if (f2 == s1) {
+            fail(where, "layout \"" + s1 + "\" includes itself");
             return nullptr;
         }
-        std::string text = Files::readText(s1);
-        if (text.empty()) {
-            fail(where, "layout \"" + s1 + "\" not found");
-            return nullptr;
-        }
-        rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-        if (doc.HasParseError() || !doc.IsObject()) {
-            fail(where, "layout \"" + s1 + "\" is not a JSON object");
-            return nullptr;
-        }
-        including.push_back(s1);
-        ++nesting;
-        std::shared_ptr<Widget> inner = build(doc, 0, where);
-        --nesting;
-        including.pop_back();
-        if (!inner) return nullptr;
-        w->addChild(inner);
-        return w;
+    if (nesting >= kMaxNesting) {
+        fail(where, "layouts nested too deep");
+        return nullptr;
     }
-    fail(where, "unknown kind \"" + kind + "\"");
-    return nullptr;
+    std::string text = Files::readText(s1);
+    if (text.empty()) {
+        fail(where, "layout \"" + s1 + "\" not found");
+        return nullptr;
+    }
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        fail(where, "layout \"" + s1 + "\" is not a JSON object");
+        return nullptr;
+    }
+    including.push_back(s1);
+    ++nesting;
+    std::shared_ptr<Widget> inner = build(doc, 0, where);
+    --nesting;
+    including.pop_back();
+    if (!inner) return nullptr;
+    w->addChild(inner);
+    return w;
+}
+
+std::shared_ptr<Widget> Builder::make(const std::string &kind, const Value &v, const std::string &where) {
+    // One function per kind of widget; a kind may share its function with a close relative.
+    using Maker = std::shared_ptr<Widget> (Builder::*)(const std::string &, const Value &, const std::string &);
+    static const std::map<std::string, Maker> makers = {
+        {"node", &Builder::makeNode},
+        {"layout", &Builder::makeLayout},
+        {"panel", &Builder::makeLayout},
+        {"text", &Builder::makeText},
+        {"bmfont", &Builder::makeText},
+        {"textfield", &Builder::makeText},
+        {"image", &Builder::makeImage},
+        {"button", &Builder::makeButton},
+        {"slider", &Builder::makeSlider},
+        {"checkbox", &Builder::makeCheckBox},
+        {"scrollview", &Builder::makeScroll},
+        {"listview", &Builder::makeScroll},
+        {"loadingbar", &Builder::makeLoadingBar},
+        {"progress", &Builder::makeProgress},
+        {"sprite", &Builder::makeSprite},
+        {"particle", &Builder::makeParticle},
+        {"project", &Builder::makeProject},
+    };
+    auto found = makers.find(kind);
+    if (found == makers.end()) {
+        fail(where, "unknown kind \"" + kind + "\"");
+        return nullptr;
+    }
+    return (this->*found->second)(kind, v, where);
 }
 
 std::shared_ptr<Widget> Builder::build(const Value &v, int depth, const std::string &parentPath) {

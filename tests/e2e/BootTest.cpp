@@ -8,7 +8,9 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Modules.h"
 #include "Classes/data/User.h"
+#include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
+#include "Classes/db/Table.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Loading.h"
@@ -30,6 +32,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::testing::Player;
 using testing_support::GameSession;
@@ -226,11 +230,12 @@ TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GameSession game;
-        // The save reports the error while the boot brings its first module up, on the boot's own worker.
-        std::atomic<bool> raised{false};
-        Gateway::setModuleObserver([&](const std::string &) {
-            int code = c.code;
-            if (!raised.exchange(true)) platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &code);
+        // The save reports the error while the boot brings the modules up, as the first one comes up.
+        const int code = c.code;
+        Gateway::setModuleObserver([code](const std::string &name) {
+            if (name != data::Modules::bootOrder().front().name) return;
+            int payload = code;
+            platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
         });
         game.launch();
         Player::stepSeconds(40);
@@ -265,6 +270,16 @@ TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
     fs::copy(fs::path(MANOR_RESOURCES_DIR) / "sql", resources.path() / "sql");
     std::ofstream(resources.path() / "sql" / "item.csv", std::ios::app) << "999999,\"a text that never ends\n";
 
+    // The manor's layout cut off halfway, as a failed copy would leave it.
+    testing_support::TempDir screens, fresh2;
+    copyResources(screens, "manor");
+    fs::copy(fs::path(MANOR_RESOURCES_DIR) / "manor", screens.path() / "manor");
+    {
+        const std::string layout = readFile((screens.path() / "manor" / "manor.json").string());
+        std::ofstream(screens.path() / "manor" / "manor.json", std::ios::binary | std::ios::trunc)
+            << layout.substr(0, layout.size() / 2);
+    }
+
     struct Case {
         const char *name;
         std::string args;
@@ -281,6 +296,11 @@ TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
          "",
          "游戏数据文件有误",
          {}},
+        {"broken main screen layout",
+         "--data-dir '" + fresh2.dir() + "' --resources '" + screens.dir() + "'",
+         "",
+         "游戏的界面文件有误",
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +314,55 @@ TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
         EXPECT_EQ(std::string::npos, err.find("the import failed and was undone")) << err;
         if (!c.untouched.empty()) EXPECT_EQ(before, readFile(c.untouched.string()));
     }
+}
+
+TEST(Boot, AFirstStartKilledAtAnyCommitIsWholeOnTheNextStart) {
+    // The first start commits without waiting for the disk until its modules are up; a kill at any commit
+    // must still leave a save that the next start completes into the same game.
+    int commits = 0;
+    for (int killAt : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233}) {
+        SCOPED_TRACE(killAt);
+        GameSession game;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The process dies at its killAt-th commit, before that commit is done, with nothing closed. Every
+            // connection the game opens gets the hook as it opens, so no commit of the start escapes it.
+            static int seen = 0, at = 0;
+            at = killAt;
+            static const auto hook = [](void *) {
+                if (++seen == at) _exit(9);
+                return 0;
+            };
+            static const auto onOpen = [](sqlite3 *db, const char **, const sqlite3_api_routines *) {
+                sqlite3_commit_hook(db, hook, nullptr);
+                return SQLITE_OK;
+            };
+            using Entry = int (*)(sqlite3 *, const char **, const sqlite3_api_routines *);
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(static_cast<Entry>(onOpen)));
+            game.launch();
+            for (int i = 0; i < 64 * 20; ++i)
+                Player::stepFrames(1);
+            _exit(0); // the start ended before that commit
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool killed = WEXITSTATUS(status) == 9;
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        EXPECT_EQ(std::to_string(data::Item::getInstance()->getUserItemAmountByIID(100101)), shownText("goldTxt"));
+        game.stop();
+        EXPECT_EQ(1, countRows(game.saveFile(), "SELECT quick_check = 'ok' FROM pragma_quick_check"));
+        for (const std::string &table : Table::getInstance()->tableNames())
+            if (!Table::getInstance()->getCSVByName(table).empty())
+                EXPECT_GT(countRows(game.saveFile(), "SELECT COUNT(*) FROM " + DBSqlite::quoteIdentifier(table)), 0)
+                    << table;
+        EXPECT_EQ(1, countRows(game.saveFile(), "SELECT COUNT(*) FROM user"));
+        if (!killed) break;
+        ++commits;
+    }
+    EXPECT_GE(commits, 8) << "kill points inside the first start";
 }
 
 TEST(Boot, ThePictureListNeverHoldsTheBootUp) {
@@ -335,7 +404,11 @@ TEST(Boot, ABrokenDataFileShowsAMessageInsteadOfAnEndlessBar) {
     Player::stepSeconds(40);
     EXPECT_TRUE(Gateway::bootFailed());
     EXPECT_EQ(nullptr, Player::find("ManorMainLayer"));
-    EXPECT_FALSE(shownText("bootError").empty());
+    // The modules before the broken table have already written (the player's date among them): the message
+    // claims only that the progress is still there, not that the save is untouched.
+    const std::string shown = shownText("bootError");
+    EXPECT_NE(std::string::npos, shown.find("游戏数据文件有误")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("未作任何改动")) << shown;
 }
 
 TEST(Boot, ComingBackAfterAnHourReportsTheSettledGain) {

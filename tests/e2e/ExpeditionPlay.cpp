@@ -13,11 +13,13 @@
 #include "platform/testing/Player.h"
 #include "platform/ui/TMXTiledMap.h"
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +30,6 @@ namespace testing_support {
 
 namespace {
 
-constexpr int BASIC_RECRUIT = 110001;
 // The tasks whose results unlock the preparation panel's swipe and its departure button.
 constexpr int OPENS_PANEL = 100107;
 constexpr int OPENS_DEPARTURE = 100112;
@@ -52,19 +53,20 @@ platform::Node *rowUnder(platform::Node *node, const std::string &name) {
 
 } // namespace
 
-void openExpedition(int recruits, int food) {
+void openExpedition(int recruits, int food, int rid) {
     data::User::getInstance()->setGuide(true);
     data::Task::getInstance()->achieve(OPENS_PANEL);
     data::Task::getInstance()->achieve(OPENS_DEPARTURE);
     for (int i = 0; i < recruits; ++i)
-        data::Role::getInstance()->addRole(BASIC_RECRUIT);
+        data::Role::getInstance()->addRole(rid);
     if (food > 0) data::Item::getInstance()->userItemPlus(data::Item::FOOD, food);
 }
 
-bool departFromManor(GameSession &game, int food, int heroes) {
+bool departFromManor(GameSession &game, int food, int heroes, int rid) {
     game.launch();
     if (!game.bootToManor()) return false;
-    openExpedition(heroes, food + 5);
+    openExpedition(heroes, food + 5, rid);
+    const std::string hero = data::Role::getInstance()->getRoleByRID(rid).get("name").asString();
     game.restart();
     if (!game.bootToManor()) return false;
     Player::stepSeconds(3);
@@ -74,7 +76,7 @@ bool departFromManor(GameSession &game, int food, int heroes) {
         Player::stepSeconds(0.4f);
     }
     for (int i = 0; i < heroes; ++i) {
-        if (!tapInRow(rowNamed("ventureLayer", "星际新兵"), "increaseBtnArea")) return false;
+        if (!tapInRow(rowNamed("ventureLayer", hero), "increaseBtnArea")) return false;
         Player::stepSeconds(0.4f);
     }
     screenshot("venture");
@@ -202,14 +204,17 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
     }
     char buf[4096];
     bool seen = false;
-    while (!seen) {
+    // A game that never shows the marker is killed all the same, after a minute of wall time at most.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) continue;
         const ssize_t n = read(pipeFds[0], buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
         seen = out.find(marker) != std::string::npos;
     }
-    // Let the rest of the dump arrive (it is flushed in one go), then kill the game where it stands.
-    if (seen) kill(pid, SIGKILL);
+    kill(pid, SIGKILL);
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);

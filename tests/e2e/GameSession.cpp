@@ -39,9 +39,11 @@ long long epochOf(const std::string &localTime) {
     return platform::Clock::makeTime(t);
 }
 
+// What the player sees: texts on the window, not those of a panel beside it or under a solid page.
 void collect(platform::Node *node, const std::string &name, std::vector<std::string> &out) {
     if (!node || !node->isVisible()) return;
-    if (node->getName() == name) out.push_back(platform::testing::Player::textOf(node));
+    if (node->getName() == name && platform::testing::Player::isShown(node))
+        out.push_back(platform::testing::Player::textOf(node));
     for (const platform::NodePtr &child : node->getChildren())
         collect(child.get(), name, out);
 }
@@ -152,8 +154,8 @@ int runHeadless(const std::string &args, bool readStderr, std::string &out, cons
 }
 
 std::string shownText(const std::string &name) {
-    platform::Node *node = platform::testing::Player::find(name);
-    return node ? platform::testing::Player::textOf(node) : std::string();
+    const std::vector<std::string> texts = shownTexts(name);
+    return texts.empty() ? std::string() : texts.front();
 }
 
 std::vector<std::string> shownTexts(const std::string &name) {

@@ -64,9 +64,9 @@ class GameSession {
 // `shell` goes before the program in the command line (e.g. "ulimit -f 64; exec ").
 int runHeadless(const std::string &args, bool readStderr, std::string &out, const std::string &shell = "");
 
-// The text of the first visible node of that name ("" when there is none).
+// The text of the first node of that name the player sees (on the window, not under a solid page) ("" when there is none).
 std::string shownText(const std::string &name);
-// The texts of every visible node of that name, in scene order.
+// The texts of every node of that name the player sees, in scene order.
 std::vector<std::string> shownTexts(const std::string &name);
 
 } // namespace testing_support

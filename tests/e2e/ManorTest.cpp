@@ -4,6 +4,10 @@
 
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/db/DBConnector.h"
+#include "Classes/db/DBSqlite.h"
+#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/ListView.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -115,6 +120,23 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
                        "得到了:金币 x " + std::to_string(after - before) + ",库存  " + std::to_string(after)));
 }
 
+TEST_F(OnTheManor, AMintThatCannotBeSavedShowsItsFailureNotAGain) {
+    const int before = data::Item::getInstance()->getUserItemAmountByIID(100101);
+    sqlite3 *save = DBConnector::getInstance()->open("", false, false)->handle();
+    // The disk is full from here: every commit fails.
+    sqlite3_commit_hook(save, [](void *) { return 1; }, nullptr);
+    ASSERT_TRUE(Player::tap("alchemyBtnArea"));
+    Player::stepSeconds(0.5f);
+    sqlite3_commit_hook(save, nullptr, nullptr);
+    EXPECT_EQ(before, data::Item::getInstance()->getUserItemAmountByIID(100101));
+    EXPECT_EQ(std::to_string(before), shownText("goldTxt"));
+    const std::vector<std::string> tips = shownTexts("tipText");
+    EXPECT_EQ(1, count(tips, data::Lang::getInstance()->getWord(ManorMainLayer::MINT_FAILED_TEXT)))
+        << ::testing::PrintToString(tips);
+    for (const std::string &tip : tips)
+        EXPECT_EQ(std::string::npos, tip.find("得到了")) << tip;
+}
+
 TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     // Unlock every button, as the tasks would over a long game.
     namespace button = data::button;
@@ -128,16 +150,17 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
                              "collectionTextArea", "ventureTextArea", "warehouseBtnArea"}) {
         SCOPED_TRACE(area);
-        ASSERT_TRUE(Player::tap(area)) << Player::dump();
+        std::string why;
+        ASSERT_TRUE(Player::tap(area, &why)) << why << "\n" << Player::dump();
         Player::stepSeconds(1);
-        EXPECT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+        EXPECT_NE(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
         // Screens name their back button after their layout; the warehouse, a popup, closes with the back key.
         bool tapped = false;
-        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "backBtnArea", "gobackArea"})
+        for (const char *back : {"gobackBtnArea", "gobackBtnAra", "gobacktBtnArea", "backBtnArea", "gobackArea"})
             if (!tapped) tapped = Player::tap(back);
         if (!tapped) Player::pressBack();
         Player::stepSeconds(1);
-        EXPECT_NE(nullptr, Player::find("alchemyBtnArea"));
+        EXPECT_NE(nullptr, Player::findReachable("alchemyBtnArea")) << Player::dump();
     }
 }
 
@@ -166,12 +189,13 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     testing_support::TempDir dir;
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap placeholderTitle", true, err));
-    EXPECT_NE(std::string::npos, err.find("--tap placeholderTitle: placeholderTitle is outside the visible window"))
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobacktBtnArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("--tap gobacktBtnArea: gobacktBtnArea is outside the visible window"))
         << err;
     err.clear();
-    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap backBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("backBtnArea is outside the visible window")) << err;
+    // The collection panel lies to the right.
+    EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobackArea", true, err));
+    EXPECT_NE(std::string::npos, err.find("gobackArea is outside the visible window")) << err;
 }
 
 TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
@@ -181,7 +205,7 @@ TEST(HeadlessRunner, DumpListsOnlyWhatIsOnScreen) {
     EXPECT_NE(std::string::npos, out.find("alchemyBtnArea [layout]")) << out;
     EXPECT_EQ(std::string::npos, out.find("ventureLayer")) << out;
     EXPECT_EQ(std::string::npos, out.find("collectionLayer")) << out;
-    EXPECT_EQ(std::string::npos, out.find("placeholderTitle")) << out;
+    EXPECT_EQ(std::string::npos, out.find("carriageNum")) << out;
 }
 
 TEST(HeadlessRunner, FingerGesturesReachTheGame) {

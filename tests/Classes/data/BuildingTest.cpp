@@ -3,6 +3,7 @@
 
 #include "Classes/data/Item.h"
 #include "platform/base/Random.h"
+#include "tests/fixtures/data/FixtureIds.h"
 #include "tests/support/TempSave.h"
 
 #include <cmath>
@@ -18,18 +19,7 @@ using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
-constexpr int WHEAT = 110101;
-constexpr int BREAD = 110102;
-constexpr int WATER = 110103;
-constexpr int FACTORY = 110601;
-constexpr int FARM = 111101;
-constexpr int BAKERY = 111201;
-constexpr int DISPATCH = 111501;
-constexpr int RUINS = 111901;
-constexpr int FARMER = 110101;
-constexpr int BAKER = 110102;
-constexpr int WATER_CARRIER = 110103;
-constexpr int APPRENTICE = 110104;
+using namespace fixture_ids::buildings;
 
 const std::vector<std::string> MANOR_TABLES = {"user_item", "user_build", "user_worker", "user_gain"};
 

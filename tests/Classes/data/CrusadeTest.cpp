@@ -8,6 +8,7 @@
 #include "Classes/data/User.h"
 #include "Classes/db/DBSqlite.h"
 #include "platform/base/Random.h"
+#include "tests/fixtures/data/FixtureIds.h"
 #include "tests/support/TempSave.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,7 @@ using testing_support::TempSave;
 
 namespace {
 
-constexpr int STAGE = 110101;  // 14 x 14, portal in the middle at (7, 7)
-constexpr int SMALL = 110201;  // 8 x 8, no roaming monsters
-constexpr int FIERCE = 110301; // 12 x 12, a monster on every open step
-constexpr int FOOD = 110104;
-constexpr int GOLD = 100101;
-constexpr int ORE = 119001;  // space 1
-constexpr int DUST = 119002; // space 2
-constexpr int CORE = 119004; // space 3
-constexpr int KEY = 119006;  // space 0
-constexpr int PASS = 119007; // space 1
-constexpr int HERO = 110101;
+using namespace fixture_ids::crusade;
 
 Crusade *crusade() { return Crusade::getInstance(); }
 Item *items() { return Item::getInstance(); }
@@ -361,6 +352,9 @@ TEST(CrusadeAce, AWipeOutLosesThePartyAndWhatTakesRoom) {
     departWith(STAGE, 5, 5);
     ASSERT_EQ(0, crusade()->packageInByPickup(ORE, 2));
     ASSERT_EQ(0, crusade()->packageInByPickup(KEY, 1));
+    // Gold picked up on the way has space -1: it takes no room, but only space 0 is saved at a wipe-out.
+    ASSERT_EQ(0, crusade()->packageInByPickup(GOLD_COIN, 3));
+    const int goldAtHome = manor(GOLD_COIN);
     EventRecorder events;
     listenAll(events);
 
@@ -373,7 +367,8 @@ TEST(CrusadeAce, AWipeOutLosesThePartyAndWhatTakesRoom) {
     std::vector<int> lost;
     for (const Variant &item : payload.get("items").asList())
         lost.push_back(item.get("iid").asInt());
-    EXPECT_EQ((std::vector<int>{FOOD, ORE}), lost);
+    EXPECT_EQ((std::vector<int>{FOOD, ORE, GOLD_COIN}), lost);
+    EXPECT_EQ(goldAtHome, manor(GOLD_COIN));
     EXPECT_EQ(1, data::Role::getInstance()->getUserRoleDeadByRID(HERO));
     EXPECT_EQ(0, data::Role::getInstance()->getUserRoleAmountByRID(HERO));
     EXPECT_EQ(0, crusade()->getCarriageCurrent());

@@ -2,10 +2,12 @@
 #include "Classes/data/Item.h"
 
 #include "Classes/data/User.h"
+#include "tests/fixtures/data/FixtureIds.h"
 #include "tests/support/TempSave.h"
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 using data::Item;
@@ -17,16 +19,7 @@ using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
-constexpr int GOLD = 100101;
-constexpr int WHEAT = 110101;
-constexpr int BREAD = 110102;
-constexpr int WATER = 110103;
-constexpr int FOOD = 110104;
-constexpr int KEY = 110105;
-constexpr int TOOL1 = 110201;
-constexpr int TOOL2 = 110202;
-constexpr int MINT1 = 110301;
-constexpr int MINT2 = 110302;
+using namespace fixture_ids::items;
 
 const std::vector<std::string> ITEM_TABLES = {"user_item", "user_product", "user_shop"};
 
@@ -54,6 +47,43 @@ TEST(Item, FirstStartFillsTheCatalogueAndOpensTheWildStores) {
     save.restart();
     Item::getInstance();
     EXPECT_EQ(before, save.dumpAll({"item", "produce", "shop", "user_item", "user_shop"}));
+}
+
+TEST(Item, AMintWhoseWriteFailsGivesNothingAndAnnouncesNothing) {
+    TempSave save({"items"});
+    Item *items = Item::getInstance();
+    save.setStock(GOLD, 30);
+    EventRecorder events;
+    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    // Every commit fails from here, as on a full disk: the change is made, returned, then taken back.
+    sqlite3_commit_hook(
+        save.db()->handle(), [](void *) { return 1; }, nullptr);
+    EXPECT_EQ(0, items->mint());
+    EXPECT_FALSE(items->userItemPlus(WHEAT, 5));
+    sqlite3_commit_hook(save.db()->handle(), nullptr, nullptr);
+    EXPECT_EQ(30, stock(GOLD));
+    EXPECT_EQ(0, stock(WHEAT));
+    EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
+    EXPECT_EQ(1, items->mint());
+    EXPECT_EQ(1, events.count(Item::USER_ITEM_CHANGE));
+}
+
+TEST(Item, StoredAmountsOutsideThePursesLimitsReadClampedToThem) {
+    TempSave save({"items"});
+    Item *items = Item::getInstance();
+    struct Case {
+        const char *stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT_MAX}, {"1e30", INT_MAX}, {"-5", 0}, {"2147483648", INT_MAX}, {"35", 35}, {"'x'", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(save.db()->query(std::string("REPLACE INTO user_item (uid, iid, amount) VALUES (1, 100101, ") +
+                                     c.stored + ")"));
+        EXPECT_EQ(c.read, items->getUserItemAmountByIID(100101));
+    }
 }
 
 TEST(Item, CatalogueRowCarriesItsMaterialsAndIsKeptForAnHour) {

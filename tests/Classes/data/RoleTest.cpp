@@ -2,6 +2,7 @@
 #include "Classes/data/Role.h"
 
 #include "Classes/data/Item.h"
+#include "tests/fixtures/data/FixtureIds.h"
 #include "tests/support/TempSave.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,7 @@ using testing_support::stock;
 using testing_support::TempSave;
 
 namespace {
-constexpr int GOLD = 100101;
-constexpr int FOOD = 110104;
-constexpr int REVIVAL = 110112;
-constexpr int BADGE = 110121;
-constexpr int RECRUIT = 110101;  // level 1, costs 10 gold
-constexpr int TROOPER = 110102;  // level 2, promoted from a recruit with 5 food
-constexpr int VETERAN = 110103;  // level 3, no training rows
-constexpr int KING = 110104;     // level 6
-constexpr int LEGEND = 110105;   // level 7
-constexpr int NAMELESS = 110106; // level 0
+using namespace fixture_ids::roles;
 
 const std::vector<std::string> HERO_TABLES = {"user_item", "user_role"};
 

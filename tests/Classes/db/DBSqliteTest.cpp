@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 class DBSqliteTest : public SaveFixture {
   protected:
     void SetUp() override {

@@ -54,8 +54,8 @@ class SaveFixture : public ::testing::Test {
     // Every row of a table as text, ordered by its first column, for before/after comparisons.
     std::string dump(const std::string &table) {
         std::string out;
-        Variant rows = db()->getAll("SELECT * FROM " + DBSqlite::quoteIdentifier(table) + " ORDER BY 1");
-        for (const Variant &row : rows.asList()) {
+        platform::Variant rows = db()->getAll("SELECT * FROM " + DBSqlite::quoteIdentifier(table) + " ORDER BY 1");
+        for (const platform::Variant &row : rows.asList()) {
             std::vector<std::string> cells;
             for (const auto &[k, v] : row.asMap())
                 cells.push_back(k + "=" + v.asString());

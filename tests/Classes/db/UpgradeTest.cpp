@@ -8,6 +8,10 @@
 
 #include <functional>
 
+using platform::Variant;
+using platform::VariantList;
+using platform::VariantMap;
+
 namespace {
 const std::string kItem = "CREATE TABLE item (iid INTEGER PRIMARY KEY, name TEXT NOT NULL, price INTEGER DEFAULT 0)";
 const std::string kItemCsv = "iid,name,price\n100101,金币,1\n100102,宝石,50\n";
@@ -84,6 +88,34 @@ TEST_F(UpgradeTest, PlayerRowsSurviveAddedAndDroppedColumns) {
     // The next start sees the same text and leaves the table alone.
     EXPECT_EQ(UpgradeReport::Unchanged, db()->upgradePlayerTable("user_item", next).action);
     EXPECT_EQ(0, errors);
+}
+
+TEST_F(UpgradeTest, ARenamedColumnIsNotLostUnseen) {
+    db()->upgrade("user_item", kUserItem);
+    db()->query("INSERT INTO user_item (iid, amount, note) VALUES (1, 5, NULL), (2, 6, NULL)");
+    // Someone renamed a column of the stored table: the shipped form no longer knows it.
+    ASSERT_TRUE(db()->query("ALTER TABLE user_item RENAME COLUMN amount TO amt"));
+    const std::string backup = db()->backupPath();
+    ASSERT_FALSE(std::filesystem::exists(backup));
+    UpgradeReport r = db()->upgradePlayerTable("user_item", kUserItem + ";CREATE INDEX n ON user_item (note)");
+    EXPECT_EQ(UpgradeReport::Copied, r.action);
+    EXPECT_EQ(std::vector<std::string>{"amt"}, r.droppedColumns);
+    // The values the copy could not carry are in the copy of the save made before it.
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    sqlite3 *copy = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(backup.c_str(), &copy));
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(copy, "SELECT group_concat(amt) FROM user_item", -1, &stmt, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(stmt));
+    EXPECT_EQ("5,6", std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+    sqlite3_finalize(stmt);
+    sqlite3_close(copy);
+    // A column left empty (the note) is dropped without a copy.
+    std::filesystem::remove(backup);
+    r = db()->upgradePlayerTable("user_item", "CREATE TABLE user_item (iid INTEGER PRIMARY KEY, amount INTEGER)");
+    EXPECT_EQ(UpgradeReport::Copied, r.action);
+    EXPECT_TRUE(r.droppedColumns.empty());
+    EXPECT_FALSE(std::filesystem::exists(backup));
 }
 
 TEST_F(UpgradeTest, PlayerCopyKeepsNullsAndTypes) {

@@ -2,11 +2,15 @@
 // timer, and the description bubble.
 #include "tests/Classes/shell/ShellFixture.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/Summary.h"
+#include "Classes/shell/LayerBase.h"
+#include "Classes/shell/Notice.h"
 #include "platform/scene/Action.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
@@ -18,6 +22,7 @@
 
 using platform::testing::Player;
 using testing_support::ShellScene;
+namespace button = data::button;
 
 namespace {
 
@@ -26,12 +31,12 @@ void unlock(ShellScene &shell, std::initializer_list<int> buttons) {
     data::Task::getInstance(); // its tables
     for (int id : buttons)
         shell.save.db()->query("INSERT OR IGNORE INTO user_task (uid, tid, complete) SELECT 1, tid, 1 FROM task_result "
-                               "WHERE type = 310101 AND type_id = " +
-                               std::to_string(id));
+                               "WHERE type = " +
+                               std::to_string(data::Task::RES_BUTTON) + " AND type_id = " + std::to_string(id));
 }
 
 Manor *openManor(ShellScene &shell) {
-    Manor *manor = Manor::getInstance(2);
+    Manor *manor = Manor::getInstance(GoManorType::kEnterFromElsewhere);
     shell.scene()->addChild(manor->self());
     Player::stepSeconds(2);
     return manor;
@@ -96,11 +101,11 @@ TEST(Manor, SwipesMoveOnlyFarEnoughAndOnlyToUnlockedPanels) {
         int layer;
     };
     const Case cases[] = {
-        {"short swipe left", {110900, 111000}, -300, Manor::MAIN},
+        {"short swipe left", {button::COLLECTION, button::VENTURE}, -300, Manor::MAIN},
         {"left, collection locked", {}, -400, Manor::MAIN},
-        {"left, collection open", {110900}, -400, Manor::COLLECTION},
-        {"right, expedition locked", {110900}, 400, Manor::MAIN},
-        {"right, expedition open", {111000}, 400, Manor::VENTURE},
+        {"left, collection open", {button::COLLECTION}, -400, Manor::COLLECTION},
+        {"right, expedition locked", {button::COLLECTION}, 400, Manor::MAIN},
+        {"right, expedition open", {button::VENTURE}, 400, Manor::VENTURE},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +118,69 @@ TEST(Manor, SwipesMoveOnlyFarEnoughAndOnlyToUnlockedPanels) {
         Player::stepSeconds(1);
         EXPECT_EQ(c.layer, manor->getCurrentLayer());
     }
+}
+
+namespace {
+bool boardIsOn(const platform::Node *panel) {
+    for (const platform::Node *n = Notice::getInstance()->peekBoard().get(); n; n = n->getParent())
+        if (n == panel) return true;
+    return false;
+}
+} // namespace
+
+TEST(Manor, EveryPanelShownGetsTheMessageBoard) {
+    // A screen that leaves the board to the manor, like one whose refresh shows nothing of its own.
+    struct Bare : platform::ui::Layout, LayerBase {
+        void removeSelf() override { removeFromParent(false); }
+        void updateProperty() override {}
+    };
+    for (int id : {Manor::SETTINGS, Manor::BUILD, Manor::COLLECTION, Manor::ACHIEVEMENT}) {
+        SCOPED_TRACE(id);
+        ShellScene shell;
+        Manor::registerPanel(id, [] { return std::make_shared<Bare>(); });
+        data::Guid::getInstance()->clearAllGuid();
+        Manor *manor = openManor(shell);
+        ASSERT_TRUE(boardIsOn(manor->getMainLayer()));
+        manor->showLayer(id);
+        Player::stepSeconds(1);
+        EXPECT_TRUE(boardIsOn(manor->getLayer(id)));
+        manor->showLayer(Manor::MAIN);
+        Player::stepSeconds(1);
+        EXPECT_TRUE(boardIsOn(manor->getMainLayer()));
+        Manor::registerPanel(id, nullptr);
+    }
+}
+
+TEST(Manor, AScreenThatCannotBeMadeSaysSoAndLeavesAWayBack) {
+    ShellScene shell;
+    // The shop's screen whose layout is broken: its factory makes nothing.
+    Manor::registerPanel(Manor::SHOP, [] { return platform::NodePtr(); });
+    data::Guid::getInstance()->clearAllGuid();
+    Manor *manor = openManor(shell);
+    manor->showLayer(Manor::SHOP);
+    Player::stepSeconds(1);
+    std::vector<std::string> tips;
+    for (platform::Node *n = Player::find("tipText"); n; n = nullptr)
+        tips.push_back(Player::textOf(n));
+    EXPECT_EQ(std::vector<std::string>{data::Lang::getInstance()->getWord(Manor::SCREEN_BROKEN_TEXT)}, tips);
+    // Not an empty screen: the placeholder with its back button.
+    std::string why;
+    EXPECT_TRUE(Player::tap("backBtnArea", &why)) << why;
+    Player::stepSeconds(1);
+    EXPECT_EQ(Manor::MAIN, manor->getCurrentLayer());
+    Manor::registerPanel(Manor::SHOP, nullptr);
+}
+
+TEST(Manor, AManorThatOpensOnTheBuildPanelKeepsTheBoardThere) {
+    ShellScene shell;
+    data::Guid::getInstance()->clearAllGuid();
+    // As a restart resuming a lesson on the build panel does: the panel is shown before the manor enters.
+    Manor *manor = Manor::getInstance(GoManorType::kEnterFromElsewhere);
+    manor->showLayer(Manor::BUILD);
+    shell.scene()->addChild(manor->self());
+    Player::stepSeconds(2);
+    EXPECT_EQ(Manor::BUILD, manor->getCurrentLayer());
+    EXPECT_TRUE(boardIsOn(manor->getLayer(Manor::BUILD)));
 }
 
 TEST(Manor, ASuddenCheckComesAfterAHundredSecondsOnOneScreen) {

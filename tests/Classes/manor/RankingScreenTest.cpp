@@ -100,15 +100,23 @@ TEST_F(RankingScreen, HostileRepliesEndTheSpinnerWithALineThatSaysWhy) {
         {"code a float", {200, R"({"code":0.5})"}, 190701, 0, false},
         {"reply an array", {200, R"([{"code":0}])"}, 190701, 0, false},
         {"data missing", {200, R"({"code":0})"}, 190701, 0, false},
-        {"rankList an object", {200, R"({"code":0,"data":{"rankList":{},"userRank":1,"userUid":"1"}})"}, 190701, 0,
+        {"rankList an object",
+         {200, R"({"code":0,"data":{"rankList":{},"userRank":1,"userUid":"1"}})"},
+         190701,
+         0,
          false},
-        {"userRank a string", {200, R"({"code":0,"data":{"rankList":[],"userRank":"1","userUid":"1"}})"}, 190701, 0,
+        {"userRank a string",
+         {200, R"({"code":0,"data":{"rankList":[],"userRank":"1","userUid":"1"}})"},
+         190701,
+         0,
          false},
         {"bad rows are skipped",
          {200, R"({"code":0,"data":{"rankList":[{"rank":"1","name":"a","value":"1","uid":"1"},
                   {"rank":2,"name":"b","value":"2","uid":"2"}, 7, {"rank":3,"name":["x"],"value":"3","uid":"3"}],
                   "userRank":2,"userUid":"2"}})"},
-         0, 1, false},
+         0,
+         1,
+         false},
         {"an empty list", {200, R"({"code":0,"data":{"rankList":[],"userRank":1,"userUid":"1"}})"}, 190705, 0, false},
         {"unknown code", {200, R"({"code":999})"}, 190704, 0, false},
         {"code as text asks for a name", {200, R"({"code":"110107"})"}, 0, 0, true},
@@ -137,8 +145,8 @@ TEST_F(RankingScreen, AnExchangeLogsInOnceAndReportsOnce) {
         int statusText;
         std::size_t rowsShown;
     };
-    const ScriptedReply ok{200, R"({"code":0})"}, notIn{200, R"({"code":110101})"},
-        noValue{200, R"({"code":112001})"}, shown{200, LIST_OF_TWO};
+    const ScriptedReply ok{200, R"({"code":0})"}, notIn{200, R"({"code":110101})"}, noValue{200, R"({"code":112001})"},
+        shown{200, LIST_OF_TWO};
     const Case cases[] = {
         {"not logged in, then the list", {notIn, shown}, {ok}, {}, 2, 1, 0, 0, 2},
         {"no value, then the list", {noValue, shown}, {}, {ok}, 2, 0, 1, 0, 2},

@@ -94,14 +94,12 @@ TEST_F(WebClient, FailuresReachOnlyTheErrorListenersAndFreeTheClient) {
         bool called = false;
         std::string error;
         int status = -1;
-        std::weak_ptr<web::Client> client =
-            web::Client::sendAndReceive(url, {{"type", platform::Variant("explore")}}, [&](std::string) { called = true; });
-        client.lock()->addListener(web::Client::ERR, [&](const platform::NamedEventArg &e) {
-            error = *static_cast<std::string *>(e.data);
-        });
-        client.lock()->addListener(web::Client::STATUS, [&](const platform::NamedEventArg &e) {
-            status = *static_cast<int *>(e.data);
-        });
+        std::weak_ptr<web::Client> client = web::Client::sendAndReceive(url, {{"type", platform::Variant("explore")}},
+                                                                        [&](std::string) { called = true; });
+        client.lock()->addListener(
+            web::Client::ERR, [&](const platform::NamedEventArg &e) { error = *static_cast<std::string *>(e.data); });
+        client.lock()->addListener(web::Client::STATUS,
+                                   [&](const platform::NamedEventArg &e) { status = *static_cast<int *>(e.data); });
         deliver();
         EXPECT_FALSE(called);
         EXPECT_FALSE(error.empty());

@@ -88,13 +88,16 @@ class Stores {
         std::string error;
         if (auto s = rank::openSqliteStore((dir.path() / "rank.db").string(), error))
             all.push_back(Named{"sqlite", std::move(s)});
-        else ADD_FAILURE() << error;
+        else
+            ADD_FAILURE() << error;
         if (!redis.ok()) {
             ADD_FAILURE() << redis.error();
             return;
         }
-        if (auto s = rank::openRedisStore(redis.hostPort(), "test:", error)) all.push_back(Named{"redis", std::move(s)});
-        else ADD_FAILURE() << error;
+        if (auto s = rank::openRedisStore(redis.hostPort(), "test:", error))
+            all.push_back(Named{"redis", std::move(s)});
+        else
+            ADD_FAILURE() << error;
     }
     struct Named {
         std::string name;
@@ -197,8 +200,10 @@ TEST(RankService, RefusesWhatItCannotTake) {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             Caller caller(service.port(), "unused");
-            if (c.loggedIn) caller.cookie = owner.cookie;
-            else if (std::string(c.name) == "forged session") caller.cookie = "sid=0123456789abcdef0123456789abcdef";
+            if (c.loggedIn)
+                caller.cookie = owner.cookie;
+            else if (std::string(c.name) == "forged session")
+                caller.cookie = "sid=0123456789abcdef0123456789abcdef";
             Answer a = caller.post(c.path, c.body);
             EXPECT_EQ(c.status, a.status);
             EXPECT_EQ(c.code, a.code);

@@ -4,11 +4,11 @@
 
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
-#include "platform/testing/DemoScene.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
+#include "tests/platform/testing/DemoScene.h"
 #include "tests/platform/ui/UiFixture.h"
 
 using namespace platform;
@@ -27,7 +27,7 @@ TEST_F(PlayerTest, DemoSceneCountsTapsAndGrowsItsList) {
     ASSERT_TRUE(list);
     EXPECT_EQ(static_cast<size_t>(DemoScene::kStartRows), list->getItems().size());
     EXPECT_EQ("点击次数：0", Player::textOf("tapCount"));
-    EXPECT_EQ("太空庄园", Player::textOf("title"));
+    EXPECT_EQ("星际庄园", Player::textOf("title"));
     ASSERT_TRUE(Player::tap("demoBtn"));
     ASSERT_TRUE(Player::tap("demoBtn"));
     Player::stepFrames(1);
@@ -200,13 +200,35 @@ TEST_F(PlayerTest, DumpLeavesOutWhatIsOffScreenOrCovered) {
     hidden->setPosition(480, 200);
     root->addChild(hidden);
     int taps = 0;
-    root->addChild(countingPad("mask", {960, 400}, {0, 0}, taps));
+    // A solid panel hides what is behind it; a dimming mask does not.
+    auto mask = countingPad("mask", {960, 400}, {0, 0}, taps);
+    mask->setBackGroundColor({0, 0, 0});
+    root->addChild(mask);
+    auto dim = countingPad("dim", {960, 300}, {0, 900}, taps);
+    dim->setBackGroundColor({0, 0, 0});
+    dim->setBackGroundColorOpacity(128);
+    auto dimmed = Text::create("暗处");
+    dimmed->setName("dimmedTxt");
+    dimmed->setPosition(480, 1000);
+    root->addChild(dimmed);
+    root->addChild(dim);
     show(root);
-    EXPECT_EQ("Panel [layout]\n  strip [node]\n    hereTxt [text] \"这里\"\n  mask [layout]\n", Player::dump());
+    EXPECT_EQ(
+        "Panel [layout]\n  strip [node]\n    hereTxt [text] \"这里\"\n  mask [layout]\n  dimmedTxt [text] \"暗处\"\n  "
+        "dim "
+        "[layout]\n",
+        Player::dump());
+    std::string why;
+    EXPECT_FALSE(Player::tap("dimmedTxt", &why)) << "the mask takes the finger";
+    EXPECT_NE(std::string::npos, why.find("covered by dim")) << why;
     // Slid a window's width to the right, the strip shows the other text; a container is listed for what
     // is on screen below it.
     strip->setPositionX(960);
-    EXPECT_EQ("Panel [layout]\n  strip [node]\n    leftTxt [text] \"左边\"\n  mask [layout]\n", Player::dump());
+    EXPECT_EQ(
+        "Panel [layout]\n  strip [node]\n    leftTxt [text] \"左边\"\n  mask [layout]\n  dimmedTxt [text] \"暗处\"\n  "
+        "dim "
+        "[layout]\n",
+        Player::dump());
 }
 
 TEST_F(PlayerTest, PinchGivesMultiTouchListenersBothFingers) {

@@ -1,6 +1,6 @@
-// The scene shown until the game's own boot exists: a panel built from "demo/demo.csb" with a Chinese title,
-// a picture, a button that counts taps and adds a row to a list. It shows that layouts, texts, touches and
-// lists work on every backend.
+// A small scene for the tests of the player-like driver: a panel built from "demo/demo.csb" with a Chinese
+// title, a picture, a button that counts taps and adds a row to a list. It shows that layouts, texts, touches
+// and lists work headless.
 #pragma once
 
 #include "platform/scene/Scene.h"

@@ -1,5 +1,5 @@
 // The demo scene: a layout file, a counting button and a growing list.
-#include "platform/testing/DemoScene.h"
+#include "tests/platform/testing/DemoScene.h"
 
 #include <string>
 
