@@ -32,10 +32,12 @@ bool battleOnScreen() {
     return Finger::find("breadBtn") != nullptr && !platform::Director::getInstance()->isInTransition();
 }
 
-// Walks the first stage step by step (toward its far corner and back) until a monster is met.
-bool walkUntilEncounter(int maxSteps) {
-    const std::vector<float> out = pathTo([](const platform::VariantMap &cell) {
-        return cell.at("fid").asInt() == 0 && cell.at("x").asInt() <= 1 && cell.at("y").asInt() <= 1;
+// Walks the first stage step by step toward a far corner (`corner` 0: bottom left, 1: top right) until a
+// monster is met.
+bool walkUntilEncounter(int corner, int maxSteps) {
+    const std::vector<float> out = pathTo([corner](const platform::VariantMap &cell) {
+        const int x = cell.at("x").asInt(), y = cell.at("y").asInt();
+        return cell.at("fid").asInt() == 0 && (corner == 0 ? x <= 1 && y <= 1 : x >= 12 && y >= 12);
     });
     for (int i = 0; i < maxSteps && i < static_cast<int>(out.size()); ++i) {
         tapBesideParty(out[static_cast<std::size_t>(i)]);
@@ -78,11 +80,15 @@ class ABattle : public ::testing::Test {
 } // namespace
 
 TEST_F(ABattle, MetOnTheMapIsWonByAutoBattleAndEndsOnTheSpoilsScreen) {
-    ASSERT_TRUE(departFromManor(game, 12, 3));
-    ASSERT_TRUE(walkUntilEncounter(12));
-    switchAutoBattleOn();
-    for (int i = 0; i < 64 * 180 && !Finger::find("droplist") && !CrusadeMap::current(); ++i)
-        Finger::stepFrames(1);
+    ASSERT_TRUE(departFromManor(game, 20, 3));
+    // Some monsters drop nothing (the battle then goes straight back to the map): walk on to the next one.
+    for (int fight = 0; fight < 6 && !Finger::find("droplist"); ++fight) {
+        ASSERT_TRUE(walkUntilEncounter(fight % 2, 14));
+        switchAutoBattleOn();
+        for (int i = 0; i < 64 * 180 && !Finger::find("droplist") && !CrusadeMap::current(); ++i)
+            Finger::stepFrames(1);
+        ASSERT_TRUE(Finger::find("droplist") || waitForMap()) << "won";
+    }
     ASSERT_NE(nullptr, Finger::find("droplist")) << "won, with spoils";
     EXPECT_NE(std::string::npos, Finger::textOf("monsterlife").find("0/")) << Finger::textOf("monsterlife");
     const int spoils = static_cast<int>(data::Crusade::getInstance()->getDrops().asList().size());
