@@ -34,5 +34,6 @@ function(manor_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+                         PROPERTIES ENVIRONMENT
+                         "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 endfunction()

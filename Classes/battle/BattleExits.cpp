@@ -1,4 +1,5 @@
-// Where the battle leaves to: the expedition's map and popups, and the manor after a defeat.
+// Where the battle leaves to: the expedition map, the manor after a defeat, and the expedition's screens that
+// follow a victory (the spoils, the field-cleared popup, the fight question for the field's next round).
 #include "Classes/battle/BattleExits.h"
 
 #include "Classes/crusade/BattleChoice.h"
@@ -6,7 +7,6 @@
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/SettlementLayer.h"
 #include "Classes/data/Crusade.h"
-#include "Classes/manor/Manor.h"
 
 namespace battle_exit {
 
@@ -21,12 +21,15 @@ void toMap(bool fade) {
         CrusadeMap::goToCrusadeMapSceneNoFade(currentStage());
 }
 
-void toManor() { Manor::goToManorScene(GoManorType::kEnterFromElsewhere); }
+void toManor() { CrusadeMap::leaveToManor(); }
 
 platform::NodePtr makeSettlement(const platform::Variant &drops, std::function<void()> onExit) {
-    auto settlement = SettlementLayer::create(drops.asList());
-    if (settlement) settlement->setCloseAction(std::move(onExit));
-    return settlement;
+    auto spoils = SettlementLayer::create(drops.asList());
+    spoils->setCloseAction([raw = spoils.get(), onExit = std::move(onExit)] {
+        raw->removeFromParent();
+        if (onExit) onExit();
+    });
+    return spoils;
 }
 
 platform::NodePtr makeBuildClear(std::function<void()> onSure) {
@@ -37,7 +40,8 @@ platform::NodePtr makeBuildClear(std::function<void()> onSure) {
 
 platform::NodePtr makeEnterChoice() {
     auto popup = BattleChoice::create();
-    if (popup) popup->setCloseAction([] { toMap(true); });
+    // Leaving gives the field up (the question does that) and goes back to walking.
+    popup->setCloseAction([] { toMap(true); });
     return popup;
 }
 

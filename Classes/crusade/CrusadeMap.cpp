@@ -138,23 +138,6 @@ void CrusadeMap::goToCrusadeMapSceneNoFade(int sid) {
     platform::Director::getInstance()->replaceScene(createScene(sid, false));
 }
 
-void CrusadeMap::returnFromBattle(bool nextRound) {
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(-3);
-    leavingForManor() = false;
-    auto scene = createScene(data::Crusade::getInstance()->getSid(), false);
-    auto *map = dynamic_cast<CrusadeMap *>(scene->getChildByName("CrusadeMap"));
-    std::function<void()> after;
-    if (nextRound && map) after = [map] { map->getPopupManager()->showBattleChoice(); };
-    if (map) {
-        if (!data::Crusade::getInstance()->getDrops().asList().empty())
-            map->getPopupManager()->showShelter(after);
-        else if (after)
-            after();
-    }
-    platform::Director::getInstance()->replaceScene(scene);
-}
-
 void CrusadeMap::leaveToManor() {
     if (leavingForManor()) return;
     leavingForManor() = true;

@@ -52,9 +52,6 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
     static platform::ScenePtr createScene(int sid, bool flag);
     static void goToCrusadeMapScene(int sid, bool flag);
     static void goToCrusadeMapSceneNoFade(int sid);
-    // Back from a battle that was won: a new map, with the spoils screen over it when there are spoils;
-    // `nextRound` asks the fight question of the field again once the spoils are closed.
-    static void returnFromBattle(bool nextRound);
     // To the manor, once per departure from the map (a second call while the change is under way does nothing).
     static void leaveToManor();
     // The map on screen, if any.

@@ -13,7 +13,7 @@ class Slider;
 
 class Settings : public platform::ui::Layout, public LayerBase {
   public:
-    static constexpr const char *VERSION = "1.1.0";
+    static constexpr const char *VERSION = MANOR_VERSION;
 
     // The confirmation popup of the reset.
     class RecoverAsk : public platform::ui::Layout {

@@ -52,12 +52,14 @@ void GameApp::preSound() { SoundManager::getInstance(); }
 void GameApp::applicationDidEnterBackground() {
     platform::Director::getInstance()->stopAnimation();
     platform::Audio::shared().pauseMusic();
+    platform::Audio::shared().pauseAllEffects();
 }
 
 void GameApp::applicationWillEnterForeground() {
     platform::Director *director = platform::Director::getInstance();
     director->startAnimation();
     platform::Audio::shared().resumeMusic();
+    platform::Audio::shared().resumeAllEffects();
     if (platform::Scene *scene = director->getRunningScene())
         scene->runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
                                                     platform::CallFunc::create([] { backgroundGain(); })));

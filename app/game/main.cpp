@@ -1,13 +1,21 @@
 // The desktop game: a window of 500 × 720 showing the 960-wide design area, the SDL2 sound player and the
 // frame loop, running the game from its boot screen. Escape is the phone's back key.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "AppInfo.h"
+#include "Classes/core/TextFormat.h"
+#include "Classes/data/Lang.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "Classes/shell/Notice.h"
+#include "GameInfo.h"
+#include "Startup.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/base/Files.h"
@@ -16,18 +24,31 @@
 namespace {
 
 void usage() {
-    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--rank-url URL]\n"
-                "  --resources DIR   the shipped data folder (default: " MANOR_RESOURCES_DIR ")\n"
-                "  --data-dir DIR    where save.db lives (default: the player's data folder)\n"
-                "  --console         open the developer console on 127.0.0.1:5678\n"
-                "  --console-port P  open it on 127.0.0.1:P instead\n"
-                "  --rank-url URL    the ranking service to use instead of the shipped one\n");
+    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
+                "            [--rank-url URL] [--version]\n"
+                "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
+                "/ beside the program)\n"
+                "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
+                "  --console          open the developer console on 127.0.0.1:5678\n"
+                "  --console-port P   open it on 127.0.0.1:P instead\n"
+                "  --log-level LEVEL  debug, info, warn or error (default info)\n"
+                "  --rank-url URL     the ranking service to use instead of the shipped one\n"
+                "  --version          print the version and the libraries' versions\n");
+}
+
+// A start that cannot go on says so on the terminal and, for a player who started from a menu, in a box.
+int fail(const std::string &message) {
+    std::fprintf(stderr, "game: %s\n", message.c_str());
+    platform::log(platform::LogLevel::Error, "%s", message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, MANOR_TITLE, message.c_str(), nullptr);
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string resources = MANOR_RESOURCES_DIR;
+    std::string resources;
+    platform::LogLevel level = platform::LogLevel::Info;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--resources" && i + 1 < argc) {
@@ -45,17 +66,36 @@ int main(int argc, char **argv) {
                 return 2;
             }
             Gateway::setConsolePort(port);
+        } else if (arg == "--log-level" && i + 1 < argc) {
+            if (!platform::parseLogLevel(argv[++i], level)) {
+                std::fprintf(stderr, "game: --log-level wants debug, info, warn or error\n");
+                return 2;
+            }
+        } else if (arg == "--version") {
+            std::printf("%s", app::versionText("game").c_str());
+            return 0;
         } else {
             usage();
             return arg == "--help" ? 0 : 2;
         }
     }
+    app::nameFolders();
+    app::startLogs(level);
+    if (resources.empty()) resources = app::findShippedData();
+    if (resources.empty()) return fail("the game's data is not installed beside the program (--resources DIR)");
     platform::Files::setResourceRoot(resources);
     platform::Audio::install(
         std::make_unique<platform::SdlAudio>([](const std::string &name) { return platform::Files::fullPath(name); }));
     GameApp app;
-    int code = platform::runDesktop(app, "Quil");
+    platform::DesktopOptions desktop;
+    desktop.placeFile = platform::Files::stateDir().empty() ? "" : platform::Files::stateDir() + "window.txt";
+    desktop.screenshotDir = platform::Files::writableDir() + "screenshots/";
+    desktop.onScreenshot = [](const std::string &path) {
+        Notice::getInstance()->postTips(custom::formatText(data::Lang::getInstance()->getWord(190800), {path}));
+    };
+    int code = platform::runDesktop(app, MANOR_TITLE, 500, 720, desktop);
     GameApp::tearDown();
     platform::Audio::reset();
+    if (code != 0) return fail("the game window could not be opened (see the log for why)");
     return code;
 }

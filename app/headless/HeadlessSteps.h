@@ -24,6 +24,8 @@ class HeadlessSteps {
     void addTo(HeadlessArgs &args);
     void setHost(Host host) { host_ = std::move(host); }
     bool empty() const { return steps_.empty(); }
+    // A step of the host's own, run in its place among the others.
+    void addStep(std::function<bool(std::string &error)> step) { steps_.push_back(std::move(step)); }
     // Runs the steps in order; false with one line in `error` on the first that fails.
     bool run(std::string &error);
 

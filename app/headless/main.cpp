@@ -1,25 +1,31 @@
 // The headless runner: the whole game with no window, driven by steps on the command line as a player would
 // drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
+#include "AppInfo.h"
 #include "Classes/db/Table.h"
 #include "Classes/debug/DebugCommand.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "GameInfo.h"
 #include "HeadlessArgs.h"
 #include "HeadlessSteps.h"
+#include "Startup.h"
 #include "platform/base/Files.h"
 #include "platform/net/console/Console.h"
 #include "platform/scene/Director.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 struct Settings {
     std::string dataDir;
-    std::string resources = MANOR_RESOURCES_DIR;
+    std::string resources = app::findShippedData();
     bool help = false;
+    bool version = false;
+    platform::LogLevel logLevel = platform::LogLevel::Info;
 };
 
 } // namespace
@@ -32,7 +38,7 @@ int main(int argc, char **argv) {
                  settings.dataDir = v;
                  return !v.empty();
              });
-    args.add("--resources", "DIR", "the shipped data folder (default: " MANOR_RESOURCES_DIR ")",
+    args.add("--resources", "DIR", "the shipped data folder (default: ../share/" MANOR_PACKAGE "/ beside the program)",
              [&](const std::string &v, std::string &) {
                  settings.resources = v;
                  return !v.empty();
@@ -50,6 +56,16 @@ int main(int argc, char **argv) {
         settings.help = true;
         return true;
     });
+    args.add("--version", "", "print the version and the libraries' versions", [&](const std::string &, std::string &) {
+        settings.version = true;
+        return true;
+    });
+    args.add("--log-level", "LEVEL", "debug, info, warn or error (default info)",
+             [&](const std::string &v, std::string &why) {
+                 if (platform::parseLogLevel(v, settings.logLevel)) return true;
+                 why = "--log-level wants debug, info, warn or error";
+                 return false;
+             });
 
     GameApp app;
     bool launched = false;
@@ -62,10 +78,15 @@ int main(int argc, char **argv) {
         [&](int port) {
             Gateway::setConsolePort(port);
             // Once the boot has passed the point where it opens the console, open it here.
-            if (launched && !platform::Console::shared().running())
-                return DebugCommand::launch(port);
+            if (launched && !platform::Console::shared().running()) return DebugCommand::launch(port);
             return true;
         },
+    });
+
+    // Test only: ends the run as a crash would, to check the crash file.
+    args.add("--test-abort", "", "(tests) abort here, as a crash would", [&](const std::string &, std::string &) {
+        steps.addStep([](std::string &) -> bool { std::abort(); });
+        return true;
     });
 
     std::string error;
@@ -79,6 +100,16 @@ int main(int argc, char **argv) {
                     "  headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
                     "--foreground --seconds 2 --dump\n");
         return 0;
+    }
+    if (settings.version) {
+        std::printf("%s", app::versionText("headless").c_str());
+        return 0;
+    }
+    app::nameFolders();
+    app::startLogs(settings.logLevel);
+    if (settings.resources.empty()) {
+        std::fprintf(stderr, "headless: the shipped data is not beside the program; give --resources DIR\n");
+        return 1;
     }
 
     platform::Files::setResourceRoot(settings.resources);

@@ -32,6 +32,9 @@ class AudioBackend {
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float volume) = 0;
     virtual float effectsVolume() const = 0;
+    // Holds every playing effect where it is (the window is minimised) and lets them go on; volumes stay.
+    virtual void pauseAllEffects() {}
+    virtual void resumeAllEffects() {}
 };
 
 } // namespace platform

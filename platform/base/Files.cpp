@@ -22,6 +22,7 @@ struct State {
     std::string root;
     std::vector<std::string> searchPaths;
     std::string writable;
+    std::string appFolder = "game";
     // Names already found, with where: the boot asks for the same shipped files again and again, and each miss
     // in a search path costs a look at the disk. Cleared whenever the root or the search paths change.
     std::unordered_map<std::string, std::string> found;
@@ -42,16 +43,21 @@ bool isRegularFile(const std::string &path) {
     return fs::is_regular_file(path, ec);
 }
 
-std::string defaultWritableDir() {
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char *home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
-    }
-    return withSlash(base) + "quil/";
+// An XDG base folder ($XDG_DATA_HOME and the like, when set to an absolute path) or its default under $HOME.
+std::string xdgFolder(const char *variable, const char *underHome) {
+    const char *xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') return withSlash(xdg);
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + underHome;
+}
+
+std::string appFolderName() {
+    std::lock_guard<std::mutex> guard(state().mutex);
+    return state().appFolder;
+}
+
+std::string defaultWritableDir(const std::string &folder) {
+    return xdgFolder("XDG_DATA_HOME", "/.local/share/") + folder + "/";
 }
 
 std::string resolve(const std::string &name) {
@@ -162,7 +168,7 @@ std::string Files::writableDir() {
     std::string dir;
     {
         std::lock_guard<std::mutex> guard(state().mutex);
-        if (state().writable.empty()) state().writable = defaultWritableDir();
+        if (state().writable.empty()) state().writable = defaultWritableDir(state().appFolder);
         dir = state().writable;
     }
     std::error_code ec;
@@ -173,6 +179,26 @@ std::string Files::writableDir() {
 void Files::setWritableDir(const std::string &dir) {
     std::lock_guard<std::mutex> guard(state().mutex);
     state().writable = withSlash(dir);
+}
+
+void Files::setAppFolder(const std::string &name) {
+    std::lock_guard<std::mutex> guard(state().mutex);
+    state().appFolder = name;
+}
+
+std::string Files::appFolder() { return appFolderName(); }
+
+std::string Files::stateDir() {
+    std::string dir = xdgFolder("XDG_STATE_HOME", "/.local/state/") + appFolderName() + "/";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return ec ? "" : dir;
+}
+
+std::string Files::executableDir() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? "" : withSlash(self.parent_path().string());
 }
 
 bool Files::remove(const std::string &path) {
@@ -197,6 +223,7 @@ void Files::reset() {
     state().root.clear();
     state().searchPaths.clear();
     state().writable.clear();
+    state().appFolder = "game";
     state().found.clear();
 }
 

@@ -33,6 +33,15 @@ class Files {
     static std::string writableDir();
     static void setWritableDir(const std::string &dir);
 
+    // The folder name the program uses inside the player's data and state folders (set once at start).
+    static void setAppFolder(const std::string &name);
+    static std::string appFolder();
+    // Where logs and crash files go: $XDG_STATE_HOME/<app folder>/ (default ~/.local/state/...); ends with "/"
+    // and exists once asked for, "" when it cannot be made.
+    static std::string stateDir();
+    // The folder of the running program, ending with "/"; "" when it cannot be told.
+    static std::string executableDir();
+
     // Deletes a file given by path (a doubled slash is fine); false when nothing was removed.
     static bool remove(const std::string &path);
     static bool isAbsolute(const std::string &path);

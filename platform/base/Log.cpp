@@ -1,9 +1,14 @@
-// Levelled log lines to stderr or a test sink.
+// Levelled log lines to stderr (and the log file, with the time) or a test sink.
 #include "platform/base/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +17,25 @@ namespace platform {
 namespace {
 std::atomic<LogLevel> gLevel{LogLevel::Info};
 std::mutex gSinkMutex;
+std::atomic<int> gFile{-1};
+
+void writeAll(int fd, const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
 LogSink &sink() {
     static LogSink s;
     return s;
@@ -50,10 +74,50 @@ void log(LogLevel level, const char *fmt, ...) {
     std::lock_guard<std::mutex> guard(gSinkMutex);
     if (sink()) {
         sink()(level, line);
-    } else {
-        std::fprintf(stderr, "[%s] %s\n", logLevelName(level), line.c_str());
+        return;
     }
+    std::fprintf(stderr, "[%s] %s\n", logLevelName(level), line.c_str());
+    if (int fd = gFile.load(); fd >= 0) writeAll(fd, stamp() + " [" + logLevelName(level) + "] " + line + "\n");
 }
+
+bool parseLogLevel(const std::string &word, LogLevel &level) {
+    const std::pair<const char *, LogLevel> names[] = {{"debug", LogLevel::Debug},
+                                                       {"info", LogLevel::Info},
+                                                       {"warn", LogLevel::Warn},
+                                                       {"warning", LogLevel::Warn},
+                                                       {"error", LogLevel::Error}};
+    for (const auto &[name, value] : names)
+        if (word == name) {
+            level = value;
+            return true;
+        }
+    return false;
+}
+
+bool openLogFile(const std::string &path, int keep) {
+    namespace fs = std::filesystem;
+    closeLogFile();
+    std::error_code ec;
+    // Oldest first, so each file moves into a free place.
+    fs::remove(path + "." + std::to_string(keep), ec);
+    for (int i = keep - 1; i >= 1; --i)
+        if (fs::exists(path + "." + std::to_string(i), ec))
+            fs::rename(path + "." + std::to_string(i), path + "." + std::to_string(i + 1), ec);
+    if (keep >= 1 && fs::exists(path, ec)) fs::rename(path, path + ".1", ec);
+    if (keep < 1) fs::remove(path, ec);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::lock_guard<std::mutex> guard(gSinkMutex);
+    gFile = fd;
+    return true;
+}
+
+void closeLogFile() {
+    std::lock_guard<std::mutex> guard(gSinkMutex);
+    if (int fd = gFile.exchange(-1); fd >= 0) ::close(fd);
+}
+
+int logFileDescriptor() { return gFile.load(); }
 
 void setLogLevel(LogLevel level) { gLevel.store(level); }
 LogLevel logLevel() { return gLevel.load(); }

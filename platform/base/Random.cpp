@@ -1,6 +1,8 @@
 // xoshiro256** for the game's rolls, plus the 48-bit congruential generator of lrand48 for the battle rolls.
 #include "platform/base/Random.h"
 
+#include <atomic>
+
 #include <chrono>
 
 namespace platform {
@@ -20,7 +22,18 @@ constexpr uint64_t kMask48 = (1ull << 48) - 1;
 
 } // namespace
 
+namespace {
+// Set once the shared generator exists (its own construction seeds it before this is known).
+std::atomic<Random *> sharedOne{nullptr};
+} // namespace
+
 Random &Random::shared() {
+    static Random instance;
+    sharedOne.store(&instance, std::memory_order_release);
+    return instance;
+}
+
+Random &Random::visual() {
     static Random instance;
     return instance;
 }
@@ -30,6 +43,7 @@ Random::Random() { seed(static_cast<uint64_t>(std::chrono::steady_clock::now().t
 Random::Random(uint64_t s) { seed(s); }
 
 void Random::seed(uint64_t s) {
+    if (this == sharedOne.load(std::memory_order_acquire)) visual().seed(s ^ 0x9e3779b97f4a7c15ULL);
     std::lock_guard<std::mutex> guard(mutex_);
     seed_ = s;
     uint64_t x = s;

@@ -9,6 +9,9 @@ namespace platform {
 class Random {
   public:
     static Random &shared();
+    // The generator of what only looks random (particles): seeding the shared one seeds it too, so a seeded run
+    // looks the same every time, yet nothing drawn on screen moves the game's own draws.
+    static Random &visual();
 
     Random();
     explicit Random(uint64_t seed);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <linebreak.h>
 
 #include <cmath>
 #include <map>
@@ -35,6 +36,10 @@ struct State {
     std::map<std::pair<std::string, int>, TTF_Font *> fonts;
     std::map<std::string, bool> failedPaths;
     std::map<RenderKey, std::shared_ptr<Texture>> renders;
+    // Glyph advances by open font, for wrapping; dropped with the fonts.
+    std::map<std::pair<TTF_Font *, char32_t>, float> advances;
+    // Kerning of glyph pairs: the font reads it from its file at every ask.
+    std::map<std::tuple<TTF_Font *, char32_t, char32_t>, float> kerning;
     ~State() {
         for (auto &[key, f] : fonts)
             TTF_CloseFont(f);
@@ -120,35 +125,101 @@ float textWidth(TTF_Font *font, const std::string &text, float size) {
     return static_cast<float>(w);
 }
 
+// The code point at `i` and its byte length; a broken sequence reads as one byte standing for itself.
+char32_t codePointAt(const std::string &text, size_t i, size_t &length) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    length = std::min(utf8Length(c), text.size() - i);
+    if (length == 1) return c;
+    char32_t cp = c & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return cp;
+}
+
+// Asking the font for a glyph's metrics loads the glyph: the advances already asked for are kept per font
+// (wrapping runs under the font lock).
+float advanceOf(TTF_Font *font, char32_t cp, float size) {
+    if (!font) return cp < 0x80 ? size / 2 : size;
+    auto [it, fresh] = state().advances.try_emplace({font, cp}, 0.0f);
+    if (fresh) {
+        int advance = 0;
+        it->second =
+            TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) == 0
+                ? static_cast<float>(advance)
+                : (cp < 0x80 ? size / 2 : size);
+    }
+    return it->second;
+}
+
+float kerningOf(TTF_Font *font, char32_t left, char32_t right) {
+    auto [it, fresh] = state().kerning.try_emplace({font, left, right}, 0.0f);
+    if (fresh) it->second = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, left, right));
+    return it->second;
+}
+
+bool isSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+// Lines where Chinese readers expect them: the break opportunities come from the Unicode line-breaking rules
+// (libunibreak), so no line starts with closing punctuation (，。！？、；：」』）) nor ends with opening
+// punctuation, and Latin words and numbers stay whole; the paragraph is measured once, glyph by glyph.
+// A word wider than the whole line is cut where it overflows, as nothing else would fit it.
 void wrapParagraph(TTF_Font *font, const std::string &para, float size, float width, std::vector<std::string> &out) {
-    if (width <= 0 || textWidth(font, para, size) <= width) {
+    if (width <= 0 || para.empty()) {
         out.push_back(para);
         return;
     }
-    std::string line;
-    size_t lastSpace = std::string::npos; // in `line`
+    static std::once_flag ready;
+    std::call_once(ready, init_linebreak);
+    std::vector<char> breaks(para.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t *>(para.data()), para.size(), "zh", breaks.data());
+
+    // x[i]: the pen position where the character starting at byte i begins.
+    std::vector<float> x(para.size() + 1, 0);
+    struct Glyph {
+        size_t begin, end;
+        bool space;
+    };
+    std::vector<Glyph> glyphs;
+    float pen = 0;
+    char32_t previous = 0;
     for (size_t i = 0; i < para.size();) {
-        size_t n = std::min(utf8Length(static_cast<unsigned char>(para[i])), para.size() - i);
-        std::string ch = para.substr(i, n);
-        if (!line.empty() && textWidth(font, line + ch, size) > width) {
-            if (ch != " " && lastSpace != std::string::npos && lastSpace > 0) {
-                out.push_back(line.substr(0, lastSpace));
-                line = line.substr(lastSpace + 1);
-            } else {
-                out.push_back(line);
-                line.clear();
-            }
-            lastSpace = std::string::npos;
-            if (ch == " ") {
-                i += n;
-                continue;
-            }
-        }
-        if (ch == " ") lastSpace = line.size();
-        line += ch;
+        size_t n = 1;
+        const char32_t cp = codePointAt(para, i, n);
+        if (font && previous) pen += kerningOf(font, previous, cp);
+        x[i] = pen;
+        pen += advanceOf(font, cp, size);
+        glyphs.push_back({i, i + n, isSpace(cp)});
+        previous = cp;
         i += n;
     }
-    out.push_back(line);
+    x[para.size()] = pen;
+
+    const size_t linesBefore = out.size();
+    size_t lineStart = 0;
+    size_t lastBreak = std::string::npos; // a byte where the line may end (the text after it starts the next)
+    auto emit = [&](size_t end, size_t next) {
+        size_t trimmed = end;
+        while (trimmed > lineStart && (para[trimmed - 1] == ' ' || para[trimmed - 1] == '\t'))
+            --trimmed;
+        out.push_back(para.substr(lineStart, trimmed - lineStart));
+        lineStart = next;
+        // Spaces where a line was broken are not carried to the start of the next.
+        while (lineStart < para.size() && (para[lineStart] == ' ' || para[lineStart] == '\t'))
+            ++lineStart;
+        lastBreak = std::string::npos;
+    };
+    for (const Glyph &g : glyphs) {
+        if (g.begin < lineStart) continue;
+        // Spaces may hang past the edge; a glyph may not.
+        while (!g.space && g.begin > lineStart && x[g.end] - x[lineStart] > width) {
+            if (lastBreak != std::string::npos && lastBreak > lineStart && lastBreak <= g.begin)
+                emit(lastBreak, lastBreak);
+            else
+                emit(g.begin, g.begin);
+        }
+        if (breaks[g.end - 1] == LINEBREAK_ALLOWBREAK) lastBreak = g.end;
+    }
+    if (lineStart < para.size() || out.size() == linesBefore) emit(para.size(), para.size());
 }
 
 } // namespace
@@ -269,6 +340,8 @@ void Font::reset() {
     for (auto &[key, f] : s.fonts)
         TTF_CloseFont(f);
     s.fonts.clear();
+    s.advances.clear();
+    s.kerning.clear();
     s.failedPaths.clear();
 }
 

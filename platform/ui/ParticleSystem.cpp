@@ -11,8 +11,8 @@
 namespace platform::ui {
 
 namespace {
-// A value in [-1, 1) from the shared generator.
-float minus1to1() { return Random::shared().uniform01() * 2 - 1; }
+// A value in [-1, 1) from the generator of looks, so particles never shift the game's seeded draws.
+float minus1to1() { return Random::visual().uniform01() * 2 - 1; }
 constexpr float kDegToRad = 3.14159265f / 180;
 } // namespace
 

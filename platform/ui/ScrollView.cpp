@@ -55,6 +55,34 @@ void ScrollView::setInnerContainerPosition(Vec2 p) { inner_->setPosition(clamp(p
 
 Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
 
+bool ScrollView::scrollByWheel(float notches) {
+    const Vec2 from = inner_->getPosition();
+    Vec2 to = from;
+    if (direction_ == ScrollDirection::Horizontal)
+        to.x += notches * kWheelStep;
+    else
+        to.y -= notches * kWheelStep;
+    autoScrolling_ = false;
+    setInnerContainerPosition(to);
+    return inner_->getPosition().x != from.x || inner_->getPosition().y != from.y;
+}
+
+namespace {
+void findUnder(Node *node, Vec2 world, ScrollView *&found) {
+    if (!node || !node->isVisible()) return;
+    if (auto *view = dynamic_cast<ScrollView *>(node); view && view->hitTestWorld(world)) found = view;
+    // Later children draw over earlier ones: the last hit is the one in front.
+    for (const NodePtr &child : node->getChildren())
+        findUnder(child.get(), world, found);
+}
+} // namespace
+
+ScrollView *ScrollView::under(Node *root, Vec2 world) {
+    ScrollView *found = nullptr;
+    findUnder(root, world, found);
+    return found;
+}
+
 void ScrollView::jumpToTop() {
     autoScrolling_ = false;
     setInnerContainerPosition({inner_->getPositionX(), getContentSize().height - inner_->getContentSize().height});

@@ -40,6 +40,13 @@ class ScrollView : public Layout {
     void scrollTo(Vec2 p, float seconds, bool eased);
     bool isScrolling() const { return dragging_ || autoScrolling_; }
 
+    // The mouse wheel: `notches` (positive away from the player, as SDL counts them) move the content as a
+    // finger would, kWheelStep points a notch, within its ends. False when the view could not move.
+    bool scrollByWheel(float notches);
+    static constexpr float kWheelStep = 80;
+    // The front-most shown scrolling view under a point (world coordinates) in `root`, or null.
+    static ScrollView *under(Node *root, Vec2 world);
+
     // Children go into the inner container.
     void addChild(const NodePtr &child);
     void addChild(const NodePtr &child, int z);

@@ -7,6 +7,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/Task.h"
 #include "Classes/debug/DebugCommand.h"
 #include "Classes/shell/Gateway.h"
 #include "platform/net/console/Console.h"
@@ -317,9 +318,12 @@ TEST_F(DebugConsole, TalentRoleAndTaskCommandsReachTheSave) {
     EXPECT_EQ("0", saved(file, "SELECT complete FROM user_task WHERE tid = 100102")) << "recorded, reward to take";
     EXPECT_EQ("task: task 100102 not achieved (achieved already, or its conditions are not met)", ask("task 100102"));
 
-    // The first sudden events come once the mine is built (its task recorded).
+    // The first sudden events come once the water station and the mine are built (their tasks recorded).
     EXPECT_EQ("task sudden: no sudden event may come now", ask("task sudden"));
+    EXPECT_EQ("task: task 100103 achieved", ask("task 100103"));
     EXPECT_EQ("task: task 100107 achieved", ask("task 100107"));
+    // And a while after the last task the player finished.
+    session.advanceClock(data::Task::SUDDEN_PAUSE + 1);
 
     // Which event is drawn depends on the shared generator; this seed draws one whose conditions hold.
     platform::Random::shared().seed(SUDDEN_SEED);

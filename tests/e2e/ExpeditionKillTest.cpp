@@ -51,7 +51,7 @@ class AKilledExpedition : public ::testing::Test {
     }
 
     // The headless runner on this save: the boot, then `steps`, a dump, and a wait it never finishes.
-    void runAndKill(const std::vector<std::string> &steps, std::string &out, const char *marker = "partyCell") {
+    void runAndKill(const std::vector<std::string> &steps, const std::string &marker, std::string &out) {
         std::vector<std::string> args{"--data-dir", game.writableDir(), "--seed", "3", "--seconds", "15"};
         args.insert(args.end(), steps.begin(), steps.end());
         for (const char *a : {"--dump", "--realtime", "--seconds", "600"})
@@ -76,9 +76,7 @@ TEST_F(AKilledExpedition, WithTheSpoilsScreenOpenNothingComesBackTwice) {
 
     // Killed while the spoils screen (shown again at boot) has just packed one unit.
     std::string out;
-    // The spoils screen covers the map, so its list is what the dump shows.
-    runAndKill({"--tap", "dropItem", "--seconds", "1"}, out, "droplist");
-    EXPECT_NE(std::string::npos, out.find("droplist")) << out;
+    runAndKill({"--tap", "dropItem", "--seconds", "1"}, "droplist", out);
 
     game.startAgain();
     ASSERT_TRUE(waitForMap(20));
@@ -98,21 +96,36 @@ TEST_F(AKilledExpedition, WithTheSpoilsScreenOpenNothingComesBackTwice) {
     ASSERT_NE(nullptr, Player::find("droplist"));
 }
 
-TEST_F(AKilledExpedition, MidWalkComesBackOnTheSameCellWithTheSamePack) {
-    walk(pathTo(
-        [](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 0 && cell.at("fog").asInt() == 1; }));
+namespace {
+
+// The text a dump shows for a node, e.g. `partyCell [text] "11,10"` gives 11,10.
+std::string dumped(const std::string &out, const std::string &name) {
+    const std::string key = name + " [text] \"";
+    const std::size_t at = out.find(key);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + key.size();
+    return out.substr(from, out.find('"', from) - from);
+}
+
+} // namespace
+
+TEST_F(AKilledExpedition, MidStepComesBackOnTheCellItWasStepping) {
     const std::map<int, int> pack = packNow();
-    const std::string cell = cellNow();
     ASSERT_NE(nullptr, CrusadeMap::current());
     game.stop();
 
+    // A tap one cell east of the party (the map centres it in the window), killed while the marker walks.
     std::string out;
-    runAndKill({}, out);
-    EXPECT_NE(std::string::npos, out.find("partyCell [text] \"" + cell + "\"")) << out;
+    runAndKill({"--tap-at", "596", "691", "--seconds", "0.2"}, "partyCell", out);
+    const std::string cell = dumped(out, "partyCell");
+    ASSERT_FALSE(cell.empty()) << out;
+    const std::string food = dumped(out, "breadnum");
 
     game.startAgain();
     ASSERT_TRUE(waitForMap(20));
     EXPECT_EQ(cell, cellNow());
     EXPECT_EQ(cell, shownText("partyCell"));
-    EXPECT_EQ(pack, packNow());
+    // The step's meal went with the step: the pack is what the screen showed when the game died.
+    EXPECT_EQ(food, std::to_string(data::Crusade::getInstance()->getPackageCurrent(110104)));
+    EXPECT_EQ(pack.at(110104) - 1, data::Crusade::getInstance()->getPackageCurrent(110104));
 }

@@ -30,7 +30,6 @@ namespace testing_support {
 
 namespace {
 
-constexpr int BASIC_RECRUIT = 110001;
 // The tasks whose results unlock the preparation panel's swipe and its departure button.
 constexpr int OPENS_PANEL = 100107;
 constexpr int OPENS_DEPARTURE = 100112;
@@ -54,19 +53,20 @@ platform::Node *rowUnder(platform::Node *node, const std::string &name) {
 
 } // namespace
 
-void openExpedition(int recruits, int food) {
+void openExpedition(int recruits, int food, int rid) {
     data::User::getInstance()->setGuide(true);
     data::Task::getInstance()->achieve(OPENS_PANEL);
     data::Task::getInstance()->achieve(OPENS_DEPARTURE);
     for (int i = 0; i < recruits; ++i)
-        data::Role::getInstance()->addRole(BASIC_RECRUIT);
+        data::Role::getInstance()->addRole(rid);
     if (food > 0) data::Item::getInstance()->userItemPlus(data::Item::FOOD, food);
 }
 
-bool departFromManor(GameSession &game, int food, int heroes) {
+bool departFromManor(GameSession &game, int food, int heroes, int rid) {
     game.launch();
     if (!game.bootToManor()) return false;
-    openExpedition(heroes, food + 5);
+    openExpedition(heroes, food + 5, rid);
+    const std::string hero = data::Role::getInstance()->getRoleByRID(rid).get("name").asString();
     game.restart();
     if (!game.bootToManor()) return false;
     Player::stepSeconds(3);
@@ -76,7 +76,7 @@ bool departFromManor(GameSession &game, int food, int heroes) {
         Player::stepSeconds(0.4f);
     }
     for (int i = 0; i < heroes; ++i) {
-        if (!tapInRow(rowNamed("ventureLayer", "星际新兵"), "increaseBtnArea")) return false;
+        if (!tapInRow(rowNamed("ventureLayer", hero), "increaseBtnArea")) return false;
         Player::stepSeconds(0.4f);
     }
     screenshot("venture");

@@ -20,11 +20,11 @@ class GameSession;
 
 // Gives the player on the running save what a player has once the expedition is open: the tutorial done,
 // the tasks that unlock the panel and its departure button, `recruits` basic heroes and `food` rations at home.
-void openExpedition(int recruits, int food);
+void openExpedition(int recruits, int food, int rid = 110001);
 // From a fresh save: a booted game whose player has the expedition open, loads `food` rations and `heroes`
-// recruits on the preparation panel and departs; true once the first stage's map is on screen and its
+// heroes of kind `rid` on the preparation panel and departs; true once the first stage's map is on screen and its
 // first-arrival summary is over.
-bool departFromManor(GameSession &game, int food, int heroes);
+bool departFromManor(GameSession &game, int food, int heroes, int rid = 110001);
 // The visible row (a node whose child "name" shows `name`) under the node named `list`; null if none.
 platform::Node *rowNamed(const std::string &list, const std::string &name);
 // Taps the centre of the named child of a row.

@@ -214,7 +214,8 @@ TEST_F(AnExpedition, AShelterAsksToBeEnteredAndItsSpoilsGoHomeInThePack) {
 }
 
 TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
-    departWith(15, 3); // three recruits hold out against the lair's guard
+    // A commander, strong enough to take the lair's first round.
+    ASSERT_TRUE(departFromManor(game, 15, 1, 110805));
     data::Crusade *crusade = data::Crusade::getInstance();
     crusade->encounterSwitch = false;
     const std::vector<float> path =
@@ -229,23 +230,21 @@ TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
     EXPECT_EQ("荒芜巢穴第1层  ", shownText("title"));
     EXPECT_EQ("  战斗  ", shownText("Text_1"));
     ASSERT_TRUE(Player::tap("enterBtnArea"));
-    // The encounter raises the battle; with auto battle on the party fights it out, and the spoils screen
-    // opens over the battle.
-    Player::stepSeconds(1.5f);
-    ASSERT_NE(nullptr, Player::find("breadBtn"));
-    if (!Player::find("autoBtn") || !dynamic_cast<platform::ui::CheckBox *>(Player::find("autoBtn"))->isSelected())
-        ASSERT_TRUE(Player::tap("autoBtn"));
-    for (int i = 0; i < 64 * 120 && !Player::find("droplist"); ++i)
-        Player::stepFrames(1);
-    ASSERT_NE(nullptr, Player::find("droplist"));
+    // The encounter raises the battle; with the automatic fight on, it is won and ends on the spoils screen.
+    Player::stepSeconds(1);
+    ASSERT_NE(nullptr, Player::find("BattleLayer"));
+    auto *automatic = dynamic_cast<platform::ui::CheckBox *>(Player::find("autoBtn"));
+    if (automatic && !automatic->isSelected()) Player::tap("autoBtn");
+    for (int i = 0; i < 180 * 4 && !Player::find("droplist") && !Player::find("ManorMainLayer"); ++i)
+        Player::stepSeconds(0.25f);
+    ASSERT_NE(nullptr, Player::find("droplist")) << Player::dump();
     EXPECT_EQ(spoilsInSave(), shownRows("droplist"));
     ASSERT_TRUE(Player::tap("getallArea"));
     ASSERT_TRUE(Player::tap("shutdownArea"));
-    Player::stepSeconds(0.3f);
-    // Once the spoils are closed the round counts as won, and the next round's question follows; leaving
-    // gives the field up and its rounds start again.
-    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
+    Player::stepSeconds(0.5f);
+    // The round is won; the next round's question follows the spoils, and leaving gives the field up.
     EXPECT_EQ("荒芜巢穴第2层  ", shownText("title"));
+    EXPECT_EQ(1, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());
     ASSERT_TRUE(Player::tap("quitBtnArea"));
     ASSERT_TRUE(waitForMap());
     EXPECT_EQ(0, data::Stage::getInstance()->getStageMapByCoord(FIRST_STAGE, x, y).asMap().at("round").asInt());

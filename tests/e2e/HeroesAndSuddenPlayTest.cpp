@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using platform::testing::Player;
 using testing_support::fromTheSave;
@@ -50,6 +51,20 @@ bool tapAndWait(const std::string &name, float seconds = 0.5f) {
     return true;
 }
 
+// The hero names the rows of the hero page show, from the top.
+std::vector<std::string> heroRows() {
+    std::vector<std::string> names;
+    platform::Node *page = Manor::hasInstance() ? Manor::getInstance(1)->getLayer(Manor::HERO) : nullptr;
+    std::function<void(platform::Node *)> collect = [&](platform::Node *node) {
+        if (!node || !node->isVisible()) return;
+        if (node->getName() == "name") names.push_back(Player::textOf(node));
+        for (const platform::NodePtr &child : node->getChildren())
+            collect(child.get());
+    };
+    collect(page);
+    return names;
+}
+
 platform::Node *suddenPopup() {
     platform::Scene *scene = platform::Director::getInstance()->getRunningScene();
     return scene ? scene->getChildByName("sudden") : nullptr;
@@ -70,7 +85,7 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
     ASSERT_TRUE(tapAndWait("recruitBtnArea"));
     ASSERT_TRUE(tapAndWait("sureBtnArea"));
-    EXPECT_EQ(std::vector<std::string>{"星际新兵"}, shownTexts("name"));
+    EXPECT_EQ(std::vector<std::string>{"星际新兵"}, heroRows());
     EXPECT_EQ(960, stockIn(game, 100101));
     EXPECT_EQ(95, stockIn(game, 110104));
     EXPECT_EQ(1, heroesIn(game, 110001));
@@ -78,7 +93,7 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     ASSERT_TRUE(tapAndWait("nameback"));
     ASSERT_TRUE(tapAndWait("targetHeroBtn"));
     ASSERT_TRUE(tapAndWait("sureBtnArea"));
-    EXPECT_EQ(std::vector<std::string>{"护卫兵"}, shownTexts("name"));
+    EXPECT_EQ(std::vector<std::string>{"护卫兵"}, heroRows());
     EXPECT_EQ(760, stockIn(game, 100101));
     EXPECT_EQ(85, stockIn(game, 110104));
     EXPECT_EQ(0, heroesIn(game, 110001));
@@ -90,7 +105,7 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     Player::stepSeconds(3);
     // The tutorial may bring the player back onto the hero page by itself.
     if (Manor::getInstance(1)->getCurrentLayer() != Manor::HERO) ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
-    EXPECT_EQ(std::vector<std::string>{"护卫兵"}, shownTexts("name")) << Player::dump();
+    EXPECT_EQ(std::vector<std::string>{"护卫兵"}, heroRows()) << Player::dump();
 }
 
 TEST(HeroesPlay, ARecruitThePurseCannotPayShowsWhatIsMissingAndSpendsNothing) {
@@ -106,15 +121,17 @@ TEST(HeroesPlay, ARecruitThePurseCannotPayShowsWhatIsMissingAndSpendsNothing) {
     EXPECT_EQ(30, stockIn(game, 100101));
     EXPECT_EQ(100, stockIn(game, 110104));
     EXPECT_EQ(0, heroesIn(game, 110001));
-    EXPECT_TRUE(shownTexts("name").empty());
+    EXPECT_TRUE(heroRows().empty());
 }
 
 TEST(SuddenPlay, AnEventAfterAHundredSecondsIsGrantedOnceAndNeverStacks) {
     GameSession game;
-    // The first kind of event was answered this morning, so the wheat buyer (20 in every 100) comes next.
+    // Every other event but the field mice was answered this morning, the traveller last: the next kind is the
+    // merchants', and of them only the wheat buyer (20 in every 100) is left.
     playerWithAManor(game, 1000, 100,
-                     "INSERT OR REPLACE INTO user_task (uid, tid, date, complete) VALUES (1, 160301, "
-                     "'2015-06-01 08:00:00', 1); REPLACE INTO user_item (uid, iid, amount) VALUES (1, 110102, 100);");
+                     "INSERT OR REPLACE INTO user_task (uid, tid, date, complete) SELECT 1, tid, "
+                     "'2015-06-01 08:00:00', 1 FROM task_sudden WHERE tid NOT IN (160302, 160304);"
+                     "REPLACE INTO user_item (uid, iid, amount) VALUES (1, 110102, 100);");
     ASSERT_EQ(nullptr, suddenPopup());
     Player::stepSeconds(101);
     ASSERT_NE(nullptr, suddenPopup());
@@ -138,7 +155,7 @@ TEST(SuddenPlay, AnEventAfterAHundredSecondsIsGrantedOnceAndNeverStacks) {
     EXPECT_EQ(80, stockIn(game, 110102));
     EXPECT_EQ(1020, stockIn(game, 100101));
     EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT complete FROM user_task WHERE uid = 1 AND tid = 160302"));
-    // Within a hundred seconds of the answer no other event comes.
+    // Within a hundred seconds of the answer no other event comes (the field mice would be next).
     EXPECT_EQ(0, data::Task::getInstance()->suddenCheck());
     Player::stepFrames(2);
     EXPECT_EQ(0, suddenPopups());

@@ -24,6 +24,7 @@ FORMATS = {
     "130319": ["%f"],
     "130323": ["%d"],
     "190300": ["%s"],
+    "190800": ["%s"],
 }
 
 # table.column cells that a screen shows as they are: none may be empty.

@@ -3,8 +3,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/base/Log.h"
 
@@ -16,16 +20,49 @@ constexpr int kChannels = 32;
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 } // namespace
 
-SdlAudio::SdlAudio(Resolver resolve) : resolve_(std::move(resolve)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log(LogLevel::Warn, "audio: no sound device, the game runs silent (%s)", SDL_GetError());
-        return;
+// The sound libraries below SDL print their own complaints on stderr when there is no device (eight lines of
+// them on a machine without sound); while the device is being opened, stderr goes nowhere, and the game says
+// what happened in one line of its own afterwards.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log(LogLevel::Warn, "audio: no sound device, the game runs silent (%s)", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+SdlAudio::SdlAudio(Resolver resolve) : resolve_(std::move(resolve)) {
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                why = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
+    }
+    if (!why.empty()) {
+        log(LogLevel::Warn, "audio: no sound device, the game runs silent (%s)", why.c_str());
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -94,6 +131,14 @@ void SdlAudio::pauseMusic() {
 
 void SdlAudio::resumeMusic() {
     if (open_) Mix_ResumeMusic();
+}
+
+void SdlAudio::pauseAllEffects() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlAudio::resumeAllEffects() {
+    if (open_) Mix_Resume(-1);
 }
 
 bool SdlAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() != 0; }

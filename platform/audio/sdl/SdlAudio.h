@@ -32,6 +32,8 @@ class SdlAudio : public AudioBackend {
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return musicVolume_; }

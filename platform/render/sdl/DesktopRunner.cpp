@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/render/sdl/DesktopKeys.h"
 #include "platform/render/sdl/SdlInput.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/scene/Director.h"
@@ -13,20 +14,38 @@
 
 namespace platform {
 
-int runDesktop(Application &app, const std::string &title, int width, int height) {
+namespace {
+
+// The remembered place while it still shows on one of the displays; else the game's size fitted to the first.
+WindowPlace firstPlace(int width, int height, const std::string &placeFile) {
+    std::optional<WindowPlace> kept = placeFile.empty() ? std::nullopt : readWindowPlace(placeFile);
+    for (int i = 0; kept && i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0 && placeShows(*kept, {r.x, r.y, r.w, r.h})) return *kept;
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    return fitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
+}
+
+} // namespace
+
+int runDesktop(Application &app, const std::string &title, int width, int height, const DesktopOptions &options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log(LogLevel::Error, "window: cannot start the display: %s", SDL_GetError());
         return 1;
     }
     int code = 0;
     {
-        SdlWindow window(title, width, height);
+        const WindowPlace place = firstPlace(width, height, options.placeFile);
+        SdlWindow window(title, place);
         if (!window.ok()) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return 1;
         }
         Director *director = Director::getInstance();
-        director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        director->setFrameSize(static_cast<float>(place.width), static_cast<float>(place.height));
+        DesktopKeys keys(window, {options.screenshotDir, options.onScreenshot});
         director->setSimulated(false);
         director->setCanvas(&window.canvas());
         SdlInput input(
@@ -50,7 +69,7 @@ int runDesktop(Application &app, const std::string &title, int width, int height
         while (open && !director->isEndRequested()) {
             SDL_Event e;
             while (open && SDL_PollEvent(&e))
-                open = input.handle(e);
+                open = keys.handle(e) || input.handle(e);
             if (!open || director->isEndRequested()) break;
             if (input.inBackground() || !director->isAnimating()) {
                 SDL_WaitEventTimeout(nullptr, 100);
@@ -71,6 +90,8 @@ int runDesktop(Application &app, const std::string &title, int width, int height
         }
         director->setCanvas(nullptr);
         ui::TextField::setKeyboardHook(nullptr);
+        if (!options.placeFile.empty() && !writeWindowPlace(options.placeFile, keys.place()))
+            log(LogLevel::Warn, "window: cannot remember the window's place in %s", options.placeFile.c_str());
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return code;

@@ -8,8 +8,17 @@
 namespace platform {
 
 SdlWindow::SdlWindow(const std::string &title, int width, int height) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    open(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, false);
+}
+
+SdlWindow::SdlWindow(const std::string &title, const WindowPlace &place) {
+    open(title, place.x, place.y, place.width, place.height, place.fullscreen);
+}
+
+void SdlWindow::open(const std::string &title, int x, int y, int width, int height, bool fullscreen) {
+    window_ = SDL_CreateWindow(title.c_str(), x, y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         log(LogLevel::Error, "window: cannot open the game window: %s", SDL_GetError());
         return;

@@ -7,6 +7,7 @@
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SdlCanvas.h"
+#include "platform/render/sdl/WindowPlace.h"
 
 struct SDL_Window;
 
@@ -16,6 +17,8 @@ class SdlWindow : public RenderBackend {
   public:
     // Needs SDL's video part started. Check ok(): false (and one log line) when no window could be opened.
     SdlWindow(const std::string &title, int width, int height);
+    // At a given place (screen coordinates), fullscreen on the desktop's resolution when the place says so.
+    SdlWindow(const std::string &title, const WindowPlace &place);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow &) = delete;
     SdlWindow &operator=(const SdlWindow &) = delete;
@@ -29,6 +32,7 @@ class SdlWindow : public RenderBackend {
     Vec2 toDesign(float windowX, float windowY) const;
 
   private:
+    void open(const std::string &title, int x, int y, int width, int height, bool fullscreen);
     SDL_Window *window_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
 };

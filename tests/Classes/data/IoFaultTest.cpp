@@ -3,6 +3,7 @@
 // After each failure the save, opened again, holds exactly what it held before the operation, and a
 // operation that reports its outcome reports the failure.
 #include "tests/support/FaultVfs.h"
+#include "tests/support/ProgressModules.h"
 #include "tests/support/TempSave.h"
 
 #include "Classes/data/Buiding.h"
@@ -187,11 +188,14 @@ TEST(IoFaults, EveryFailedWriteSyncOrReadLeavesTheSaveAsBeforeTheOperation) {
                 TempSave save(operation.fixtures);
                 operation.prepare(save);
                 if (testing::Test::HasFatalFailure()) return;
+                // What the preparation left to the background is written before the disk starts failing.
+                testing_support::settleJobs();
                 const std::string before = playerState(save);
                 const std::string followUpsBefore = followUps(save);
                 vfs.failAt(fault.op, k, fault.code);
                 const bool reportedDone = operation.run();
                 vfs.disarm();
+                testing_support::settleJobs();
                 if (!vfs.fired()) break;
                 ++injected;
                 save.restart();

@@ -52,3 +52,17 @@ TEST(Random, Roll48MatchesTheCLibrary) {
             ASSERT_EQ(lrand48(), r.roll48());
     }
 }
+
+TEST(Random, WhatOnlyLooksRandomNeverMovesTheGamesDraws) {
+    platform::Random &game = platform::Random::shared();
+    game.seed(5);
+    const float first = game.uniform01();
+    game.seed(5);
+    const float looks = platform::Random::visual().uniform01();
+    for (int i = 0; i < 100; ++i)
+        platform::Random::visual().uniform01();
+    EXPECT_EQ(first, game.uniform01());
+    // Seeding the game's generator seeds the looks too: a seeded run looks the same every time.
+    game.seed(5);
+    EXPECT_EQ(looks, platform::Random::visual().uniform01());
+}

@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "platform/render/sdl/DesktopRunner.h"
+#include "platform/render/sdl/WindowPlace.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ class DesktopRunner : public ::testing::Test {
 
 TEST_F(DesktopRunner, DrawsFramesUntilTheGameEnds) {
     ScriptedApp app;
-    EXPECT_EQ(0, platform::runDesktop(app, "Quil"));
+    EXPECT_EQ(0, platform::runDesktop(app, "星际庄园"));
     EXPECT_EQ(3, app.counter->drawn);
     EXPECT_EQ(nullptr, platform::Director::getInstance()->getCanvas()) << "the window's canvas is gone";
 }
@@ -54,8 +56,38 @@ TEST_F(DesktopRunner, DrawsFramesUntilTheGameEnds) {
 TEST_F(DesktopRunner, AFailedLaunchEndsWithAFailureCode) {
     ScriptedApp app;
     app.launches = false;
-    EXPECT_EQ(1, platform::runDesktop(app, "Quil"));
+    EXPECT_EQ(1, platform::runDesktop(app, "星际庄园"));
     EXPECT_EQ(0, app.counter->drawn);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopRunner, RemembersTheWindowBetweenRunsAndFitsTheFirstOneToTheDisplay) {
+    testing_support::TempDir dir;
+    const std::string file = (dir.path() / "window.txt").string();
+    platform::DesktopOptions options;
+    options.placeFile = file;
+    {
+        ScriptedApp app;
+        // Taller than the dummy display (1024 x 768): the first window shrinks to fit, keeping its shape.
+        ASSERT_EQ(0, platform::runDesktop(app, "星际庄园", 500, 2000, options));
+    }
+    auto first = platform::readWindowPlace(file);
+    ASSERT_TRUE(first);
+    EXPECT_LE(first->height, 768);
+    EXPECT_NEAR(500.0 / 2000.0, static_cast<double>(first->width) / first->height, 0.01);
+
+    ASSERT_TRUE(platform::writeWindowPlace(file, {40, 30, 420, 610, false}));
+    {
+        ScriptedApp app;
+        ASSERT_EQ(0, platform::runDesktop(app, "星际庄园", 500, 720, options));
+    }
+    auto second = platform::readWindowPlace(file);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(420, second->width) << "opened at the remembered size and wrote it back";
+    EXPECT_EQ(610, second->height);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST_F(PlayerTest, DemoSceneCountsTapsAndGrowsItsList) {
     ASSERT_TRUE(list);
     EXPECT_EQ(static_cast<size_t>(DemoScene::kStartRows), list->getItems().size());
     EXPECT_EQ("点击次数：0", Player::textOf("tapCount"));
-    EXPECT_EQ("太空庄园", Player::textOf("title"));
+    EXPECT_EQ("星际庄园", Player::textOf("title"));
     ASSERT_TRUE(Player::tap("demoBtn"));
     ASSERT_TRUE(Player::tap("demoBtn"));
     Player::stepFrames(1);

@@ -116,11 +116,11 @@ TEST_F(TextTest, TextFieldKeepsToItsMaximumInCharacters) {
     EXPECT_EQ("请输入名字", static_cast<TextBase *>(f.get())->getString()); // the placeholder shows
     f->attachWithIME();
     EXPECT_EQ(f.get(), TextField::focused());
-    f->insertText("太空庄园主人");
-    EXPECT_EQ("太空庄园", f->getString());
+    f->insertText("星际庄园主人");
+    EXPECT_EQ("星际庄园", f->getString());
     f->insertText("x"); // full: nothing, no event
     f->deleteBackward();
-    EXPECT_EQ("太空庄", f->getString());
+    EXPECT_EQ("星际庄", f->getString());
     f->detachWithIME();
     EXPECT_EQ(nullptr, TextField::focused());
     EXPECT_EQ((std::vector<std::string>{"attach", "insert", "delete", "detach"}), events);

@@ -1,0 +1,135 @@
+// The map's other ways out and pages: the go-home question with a go-home item, the exit to the next stage,
+// a party that runs out of food, the first arrival's summary, and a stage summary longer than its page.
+#include "tests/e2e/ExpeditionPlay.h"
+#include "tests/e2e/GameSession.h"
+
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/MapSummary.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Role.h"
+#include "Classes/data/Stage.h"
+#include "platform/testing/Player.h"
+#include "platform/ui/Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using platform::testing::Player;
+using namespace testing_support;
+
+namespace {
+
+constexpr int GO_HOME_ITEM = 110206;
+constexpr int RECRUIT = 110001;
+
+bool boardHas(const std::string &line) {
+    const std::vector<std::string> lines = shownTexts("item");
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+TEST(MapWaysOut, AGoHomeItemIsUsedUpByTheQuestion) {
+    GameSession game;
+    ASSERT_TRUE(departFromManor(game, 5, 1));
+    data::Item::getInstance()->userItemPlus(GO_HOME_ITEM, 2);
+    Player::stepFrames(2);
+    EXPECT_EQ("2", shownText("gohomenum"));
+    ASSERT_TRUE(Player::tap("gohomeBtnArea"));
+    Player::stepSeconds(0.3f);
+    ASSERT_NE(nullptr, Player::find("commenPanel"));
+    EXPECT_EQ(nullptr, Player::find("purchasePanel"));
+    ASSERT_TRUE(Player::tap("csureBtnArea"));
+    ASSERT_TRUE(waitForManor());
+    EXPECT_EQ(1, data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM));
+    EXPECT_EQ(0, data::Crusade::getInstance()->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+}
+
+TEST(MapWaysOut, TheExitOfTheSecondStageStartsTheThirdAtItsPortal) {
+    GameSession game;
+    ASSERT_TRUE(departFromManor(game, 20, 1));
+    // The party set out on the second stage instead (as a gate would send it), where its guarded exit field was
+    // cleared already (it became the exit itself), and the game was started again.
+    data::Stage::getInstance()->addUserStage(110201);
+    ASSERT_EQ(1, data::Crusade::getInstance()->depart(110201));
+    for (const platform::Variant &row : data::Crusade::getInstance()->getStageMap())
+        for (const platform::Variant &c : row.asList())
+            if (c.asMap().at("fid").asInt() == 202301)
+                data::Stage::getInstance()->addMapCoord(110201, 202302, c.asMap().at("x").asInt(),
+                                                        c.asMap().at("y").asInt());
+    game.restart();
+    ASSERT_TRUE(waitForMap(20));
+    Player::stepSeconds(6);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade->encounterSwitch = false;
+    const std::vector<float> path =
+        pathTo([](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 202302; });
+    ASSERT_FALSE(path.empty());
+    ASSERT_LT(path.size(), 20u) << path.size();
+    walk(path);
+    EXPECT_EQ("星域出口", shownText("title"));
+    ASSERT_TRUE(Player::tap("enterBtnArea"));
+    ASSERT_TRUE(waitForMap());
+    const platform::VariantMap portal = data::Stage::getInstance()->getPortal(110301).asMap();
+    EXPECT_EQ(110301, crusade->getSid());
+    EXPECT_EQ(portal.at("x").asString() + "," + portal.at("y").asString(), shownText("partyCell"));
+    EXPECT_EQ("翡翠沼星", shownText("mapname"));
+}
+
+TEST(MapWaysOut, APartyOutOfFoodIsLostAndTheBoardSaysWhoFell) {
+    GameSession game;
+    ASSERT_TRUE(departFromManor(game, 1, 1));
+    data::Crusade::getInstance()->encounterSwitch = false;
+    walk(pathTo([](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 0; }));
+    EXPECT_EQ("0", shownText("breadnum"));
+    // The step after the last ration starves the party.
+    walk(pathTo([](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 0; }));
+    ASSERT_TRUE(waitForManor()) << Player::dump();
+    Player::stepSeconds(3);
+    EXPECT_TRUE(boardHas("食物耗尽了，探险队伍迷失在了茫茫宇宙中......"))
+        << ::testing::PrintToString(shownTexts("item"));
+    EXPECT_TRUE(boardHas("探险死亡: 星际新兵X1")) << ::testing::PrintToString(shownTexts("item"));
+    EXPECT_EQ(0, data::Role::getInstance()->getUserRoleAmountByRID(RECRUIT));
+    EXPECT_EQ(0, data::Crusade::getInstance()->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+}
+
+TEST(MapPages, TheFirstArrivalHoldsTheMapUntilItsSummaryIsOver) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    openExpedition(1, 10);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade->packageIn(110104, 5);
+    crusade->carriageIn(RECRUIT, 1);
+    game.restart();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    swipeToVenture();
+    ASSERT_TRUE(Player::tap("crusadeBtnArea"));
+    ASSERT_TRUE(waitForMap());
+    crusade = data::Crusade::getInstance();
+    ASSERT_NE(nullptr, Player::find("MapTitle"));
+    EXPECT_EQ("荒芜星野", shownText("mapName"));
+    const int x = crusade->getX();
+    tapBesideParty(0);
+    Player::stepSeconds(1);
+    EXPECT_EQ(x, crusade->getX());
+    Player::stepSeconds(4);
+    EXPECT_EQ(nullptr, Player::find("MapTitle"));
+    tapBesideParty(0);
+    Player::stepSeconds(1);
+    EXPECT_EQ(x + 1, crusade->getX());
+}
+
+TEST(MapPages, ASummaryOfTenLinesShowsTheFirstEight) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    auto page = MapSummary::create("星海尽头", "一\n二\n三\n四\n五\n六\n七\n八\n九\n十");
+    EXPECT_EQ(8, page->getLineCount());
+    EXPECT_FLOAT_EQ(0.7f + 8 * 1.5f + 8 * 1.0f, page->getPlayTime());
+    EXPECT_EQ("八", Player::textOf(platform::ui::seekByName(page.get(), "Text_8")));
+    EXPECT_EQ(0, page->getChildrenCount() > 0 ? platform::ui::seekByName(page.get(), "Text_1")->getOpacity() : 1);
+}
