@@ -224,6 +224,38 @@ void Crusade::reloadFromSave() {
     getUserCrusade();
 }
 
+int Crusade::passGate(int target) {
+    if (!isDeparted()) return -1;
+    if (cells.empty()) getUserCrusade();
+    Stage *stages = Stage::getInstance();
+    const Variant cell = cellByCoord(x, y);
+    const bool firstEntry = cell.get("visit").asInt() == -1;
+    const Variant keys = stages->getFieldKeyByFID(cell.get("fid").asInt());
+    if (firstEntry && !hasKeys(keys)) return 0;
+    bool kept = false;
+    {
+        EventBatch batch(db);
+        if (firstEntry) {
+            kept = payKeys(keys);
+            if (kept) stages->fieldEnter(cell.get("id").asInt());
+        } else {
+            kept = true;
+        }
+        kept = kept && depart(target) == 1;
+        if (!kept)
+            batch.fail();
+        else
+            kept = batch.commit();
+    }
+    if (!kept) {
+        // The move was given up with the keys: the party is where the save says, on the gate.
+        cells.clear();
+        getUserCrusade();
+        return -1;
+    }
+    return 1;
+}
+
 void Crusade::townPortal() {
     std::string line;
     {
@@ -456,9 +488,8 @@ Variant Crusade::cellByID(int id) { return Stage::getInstance()->getStageMapByID
 
 Variant Crusade::cellByCoord(int cx, int cy) { return Stage::getInstance()->getStageMapByCoord(sid, cx, cy); }
 
-bool Crusade::payKeys(const Variant &keys) {
+bool Crusade::hasKeys(const Variant &keys) {
     Item *items = Item::getInstance();
-    // Every key is checked before any is paid, so a missing last key costs nothing.
     for (const Variant &key : keys.asList()) {
         const int iid = key.get("iid").asInt();
         const int need = key.get("num").asInt();
@@ -466,6 +497,13 @@ bool Crusade::payKeys(const Variant &keys) {
         if (goesHomeAlways(iid) && items->getUserItemAmountByIID(iid) >= need) continue;
         return false;
     }
+    return true;
+}
+
+bool Crusade::payKeys(const Variant &keys) {
+    Item *items = Item::getInstance();
+    // Every key is checked before any is paid, so a missing last key costs nothing.
+    if (!hasKeys(keys)) return false;
     for (const Variant &key : keys.asList()) {
         const int iid = key.get("iid").asInt();
         const int need = key.get("num").asInt();

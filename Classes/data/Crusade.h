@@ -70,6 +70,10 @@ class Crusade : public custom::Event, public custom::Memories {
     // Expedition course.
     int depart();
     int depart(int sid);
+    // Takes the party through the gate it stands on to stage `sid`. A gate never entered asks for its keys: all
+    // are checked, then paid in the same change as the move. 1 done; 0 a key is missing; -1 the save refused the
+    // change or no expedition is under way. Only a 1 changes anything.
+    int passGate(int sid);
     void townPortal();
     void ace();
     void ace(int cause);
@@ -175,6 +179,7 @@ class Crusade : public custom::Event, public custom::Memories {
     float buffValue(int buffId, float otherwise);
     platform::Variant cellByID(int id);
     platform::Variant cellByCoord(int cx, int cy);
+    bool hasKeys(const platform::Variant &keys);
     bool payKeys(const platform::Variant &keys);
     void postBoard(const std::string &text);
     void afterChange(const std::string &check, int id);

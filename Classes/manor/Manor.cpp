@@ -205,7 +205,7 @@ void Manor::giveOverlays(int id) {
     // A panel that does not place them itself gets them in the usual places.
     Notice *notice = Notice::getInstance();
     bool onPanel = false;
-    for (const platform::Node *n = notice->peekBoard(); n && !onPanel; n = n->getParent())
+    for (const platform::Node *n = notice->peekBoard().get(); n && !onPanel; n = n->getParent())
         onPanel = n == panel;
     if (onPanel) return;
     panel->addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);

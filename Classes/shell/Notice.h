@@ -27,8 +27,9 @@ class Notice : public custom::Event {
     // Off its old screen, in main mode (the manor's main panel) or sub mode; the caller adds it at BOARD_Z_ORDER.
     std::shared_ptr<Board> getBoard(bool mainMode);
     float getBoardHeight() const;
-    // The board where it is now, without moving it (null parent: on no screen).
-    const Board *peekBoard() const { return board.get(); }
+    // The overlays where they are now, left on their screen.
+    const std::shared_ptr<Tips> &peekTips() const { return tips; }
+    const std::shared_ptr<Board> &peekBoard() const { return board; }
 
     void postTips(const std::string &text) { postTips(text, 0); }
     // Style 1 red, 2 yellow, anything else white; one tip per non-empty line.

@@ -7,4 +7,5 @@ void registerScreens() {
     registerManorExtraScreens();
     registerRankingScreens();
     registerExpeditionScreens();
+    registerExpeditionFieldScreens();
 }

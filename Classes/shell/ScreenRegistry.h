@@ -9,3 +9,6 @@ void registerManorScreens();      // Classes/manor/ManorScreens.cpp
 void registerManorExtraScreens(); // Classes/manor/ManorExtraScreens.cpp
 void registerRankingScreens();    // Classes/manor/RankingScreens.cpp
 void registerExpeditionScreens(); // Classes/crusade/ExpeditionScreens.cpp
+
+// The screens of the expedition's fields and pack, in Classes/crusade/ExpeditionFieldScreens.cpp.
+void registerExpeditionFieldScreens();

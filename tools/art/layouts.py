@@ -849,7 +849,9 @@ def package():
         *stars(h / 2, 360, 34, h),
         text("itemNum", "", 640, h / 2, 28, C_GOLD, ph=h),
         image(None, "btn_info_normal.png", 810, h / 2, ph=h), area("infoBtnArea", 810, h / 2, 100, 100, ph=h)])
-    head = row("item_0", 880, 60, [text(None, "背包", 440, 30, 26, C_DIM, ph=60)], bg=None)
+    # The head row also says how much of the pack's room is taken ("packageLoad", set by the code).
+    head = row("item_0", 880, 60, [text(None, "背包已用", 30, 30, 26, C_DIM, ph=60, align="left"),
+                                   text("packageLoad", "0/0", 150, 30, 26, C_GOLD, ph=60, align="left")], bg=None)
     return root([*header("背包", "backBtnArea"), listview("list", 480, 560, 900, 1000, [head, item])])
 
 
@@ -857,10 +859,10 @@ def changjing():
     m = row("map1", 880, 120, [image("btnback", "row_wide.png", 440, 60, (880, 120), ph=120, nine=16),
                                text("name", "", 440, 60, 32, C_CREAM, ph=120)], bg=None)
     head = row("map1_0", 880, 80, [text(None, "选择目的地", 440, 40, 30, C_GOLD, ph=80)], bg=None)
-    # The code gives the list the height (window height - (1280 - its y)) and moves "bottomMask" down by the
-    # growth, so both stay where the design puts them.
-    return root([listview("list", 480, 1200, 900, 1200, [head, m], where=None, anchor=(0.5, 1)),
-                 image("bottomMask", "mask.png", 480, 8, (960, 16), opacity=90)])
+    # The list hangs from the top (pinned there) down to the bottom of the design; the code lengthens it by a
+    # taller window's extra height and moves "bottomMask" (pinned to the top as well) down by as much.
+    return root([listview("list", 480, 1200, 900, 1200, [head, m], where="t", anchor=(0.5, 1)),
+                 image("bottomMask", "mask.png", 480, 8, (960, 16), where="t", opacity=90)])
 
 
 def cemetery():
@@ -886,16 +888,20 @@ def revival():
     w, h = 720, 640
     return popup("Panel", w, h, [
         text("heroname", "", w / 2, 560, 32, C_GOLD, ph=h),
-        text("revivalconsume", "", w / 2, 470, 26, C_CREAM, ph=h),
-        text("buryget", "", w / 2, 410, 26, C_CREAM, ph=h),
-        button("revivalBtn", w / 2 - 150, 220, "btn_gold", ph=h),
-        text("Text_3", "复活", w / 2 - 150, 220, 30, C_CREAM, ph=h),
-        text("Text_1_0", "", w / 2 - 150, 150, 22, C_DIM, ph=h),
-        area("revivalBtnArea", w / 2 - 150, 220, 240, 88, ph=h),
-        button("buryBtn", w / 2 + 150, 220, "btn", ph=h),
-        text("Text_3_0", "安葬", w / 2 + 150, 220, 30, C_CREAM, ph=h),
-        text("Text_1_0_0", "", w / 2 + 150, 150, 22, C_DIM, ph=h),
-        area("buryBtnArea", w / 2 + 150, 220, 240, 88, ph=h),
+        text(None, "让一位倒下的英雄重新站起来，或让他永远安息。", w / 2, 460, 24, C_CREAM, ph=h, box=(620, 80)),
+        # Under each button its price or reward: a label and the figure the code fills in.
+        button("revivalBtn", w / 2 - 150, 300, "btn_gold", ph=h),
+        text("Text_3", "复活", w / 2 - 150, 300, 30, C_CREAM, ph=h),
+        text("Text_1_0", "消耗", w / 2 - 150, 225, 22, C_DIM, ph=h),
+        text("revivalconsume", "", w / 2 - 150, 185, 26, C_GOLD, ph=h),
+        area("revivalBtnArea", w / 2 - 150, 300, 240, 88, ph=h),
+        button("buryBtn", w / 2 + 150, 300, "btn", ph=h),
+        text("Text_3_0", "安葬", w / 2 + 150, 300, 30, C_CREAM, ph=h),
+        text("Text_1_0_0", "获得", w / 2 + 150, 225, 22, C_DIM, ph=h),
+        text("buryget", "", w / 2 + 150, 185, 26, C_GOLD, ph=h),
+        area("buryBtnArea", w / 2 + 150, 300, 240, 88, ph=h),
+        # Shown instead of the burial for the heroes that cannot be buried, where the revival button stood.
+        text("buryNote", "", w / 2 - 150, 250, 22, C_DIM, ph=h, box=(280, 160), visible=False),
         glyph(None, "btn_close", w - 40, h - 40, ph=h), area("quitBtnArea", w - 40, h - 40, 100, 100, ph=h)])
 
 
@@ -929,7 +935,7 @@ def wild_tavern():
         text("name", "", 170, h / 2, 28, C_CREAM, ph=h),
         text("price", "", 600, h / 2, 26, C_GOLD, ph=h),
         image(None, "btn_info_normal.png", 810, h / 2, ph=h), area("infoBtnArea", 810, h / 2, 100, 100, ph=h)])
-    head = row("listitem_0", 880, 60, [text(None, "出售的物品", 440, 30, 26, C_DIM, ph=60)], bg=None)
+    head = row("listitem_0", 880, 60, [text(None, "愿意加入的英雄", 440, 30, 26, C_DIM, ph=60)], bg=None)
     return root([*header("荒野酒馆", "backBtnArea"), board_list("list", 1120, [head, item])])
 
 

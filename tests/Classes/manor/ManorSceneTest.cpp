@@ -122,7 +122,7 @@ TEST(Manor, SwipesMoveOnlyFarEnoughAndOnlyToUnlockedPanels) {
 
 namespace {
 bool boardIsOn(const platform::Node *panel) {
-    for (const platform::Node *n = Notice::getInstance()->peekBoard(); n; n = n->getParent())
+    for (const platform::Node *n = Notice::getInstance()->peekBoard().get(); n; n = n->getParent())
         if (n == panel) return true;
     return false;
 }

@@ -1,0 +1,163 @@
+// The cemetery screen, from "cemetery.csb"; its list is built again after every revival or burial.
+#include "Classes/crusade/Cemetery.h"
+
+#include "Classes/crusade/CrusadeTexts.h"
+#include "Classes/crusade/RevivalChoice.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/Role.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// A battle figure as the player reads it: 110, 1.5.
+std::string figure(const platform::Variant &hero, const char *key) {
+    return QuilUtils::autoKeepToString(hero.get(key).asFloat());
+}
+
+std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
+
+void setText(platform::Node *root, const std::string &name, const std::string &text) {
+    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::TextBase>(root, name)) label->setString(text);
+}
+
+} // namespace
+
+std::shared_ptr<Cemetery> Cemetery::create() {
+    auto screen = std::make_shared<Cemetery>();
+    if (!screen->init()) return nullptr;
+    return screen;
+}
+
+bool Cemetery::init() {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    setContentSize(window);
+    addChild(BlackMask::create());
+    root = crusade_parts::loadScreenLayout(this, "cemetery.csb");
+    if (!root) return false;
+    crusade_parts::onRelease(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
+        area->setTouchEnabled(false);
+        SoundManager::getInstance()->playEffect(14);
+        removeFromParent();
+    });
+    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
+    if (!list) return false;
+    for (const char *name : {"item", "item_0"})
+        if (auto *t = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
+            templates.push_back(std::static_pointer_cast<platform::ui::Widget>(t->self()));
+    updateItems();
+    if (platform::Node *sparkles =
+            QuilUtils::seekChildByName(QuilUtils::seekChildByName(root, "Panel_1"), "Particle_1"))
+        sparkles->setPosition(window.width * 0.5f, static_cast<float>(static_cast<int>(window.height) * 75 / 128));
+    return true;
+}
+
+void Cemetery::onEnter() {
+    platform::Layer::onEnter();
+    overlays.take(this, true);
+}
+
+void Cemetery::onExit() {
+    overlays.giveBack(this);
+    platform::Layer::onExit();
+}
+
+platform::ui::Widget *Cemetery::getTemplate(const std::string &name) const {
+    for (const platform::ui::WidgetPtr &t : templates)
+        if (t->getName() == name) return t.get();
+    return nullptr;
+}
+
+void Cemetery::updateItems() {
+    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
+    if (!list) return;
+    list->removeAllItems();
+    if (platform::ui::Widget *head = getTemplate("item_0"))
+        list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->clone()));
+    for (const platform::Variant &row : data::Role::getInstance()->getDeadRoles().asList()) {
+        if (row.get("dead").asInt() <= 0) continue;
+        if (auto item = ListItem::create(row.asMap(), this)) list->pushBackCustomItem(item);
+    }
+}
+
+void Cemetery::showInfo(const std::string &text, platform::Node *anchor) {
+    crusade_parts::toggleSummary(this, "Textpop", text, anchor, 100);
+}
+
+void Cemetery::revival(const platform::VariantMap &heroRow) {
+    if (auto popup = RevivalChoice::create(heroRow)) {
+        popup->setOwner(this);
+        addChild(popup, 100);
+    }
+}
+
+std::shared_ptr<Cemetery::ListItem> Cemetery::ListItem::create(const platform::VariantMap &row, Cemetery *owner) {
+    auto item = std::make_shared<ListItem>();
+    if (!item->init(row, owner)) return nullptr;
+    return item;
+}
+
+bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *screen) {
+    row = fallen;
+    owner = screen;
+    platform::ui::Widget *model = owner->getTemplate("item");
+    if (!model) return false;
+    platform::NodePtr clone = model->clone();
+    clone->setAnchorPoint({0, 0});
+    clone->setPosition(0, 0);
+    setContentSize(clone->getContentSize());
+    addChild(clone);
+    body = clone.get();
+
+    const platform::Variant hero = platform::Variant(row).get("role");
+    setText(body, "nameTxt", hero.get("name").asString());
+    setText(body, "number", "x" + std::to_string(platform::Variant(row).get("dead").asInt()));
+    setText(body, "life", word(crusade_texts::LIFE) + ": " + figure(hero, "life"));
+    setText(body, "skill", word(crusade_texts::SKILL) + ": " + hero.get("skill").asString());
+    setText(body, "power", word(crusade_texts::POWER) + ": " + figure(hero, "power"));
+    setText(body, "speed", word(crusade_texts::SPEED) + ": " + figure(hero, "speed"));
+    crusade_parts::showLevelStars(body, hero.get("level").asInt());
+
+    const platform::VariantMap heroRow = hero.asMap();
+    crusade_parts::onRelease(body, "nameBack", [this, heroRow](platform::ui::Widget *) {
+        SoundManager::getInstance()->playEffect(14);
+        owner->revival(heroRow);
+    });
+
+    platform::Node *light = QuilUtils::seekChildByName(body, "infolight");
+    if (auto *info = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(body, "infoButtonArea")) {
+        info->setTouchEnabled(true);
+        info->addTouchEventListener([this, light](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            using platform::ui::TouchPhase;
+            if (!light) return;
+            if (phase == TouchPhase::Began) {
+                light->stopAllActions();
+                light->setOpacity(255);
+            } else if (phase == TouchPhase::Moved) {
+                light->setOpacity(0);
+            } else if (phase == TouchPhase::Ended) {
+                SoundManager::getInstance()->playEffect(14);
+                light->runAction(platform::Sequence::create(platform::FadeOut::create(0.3f),
+                                                            platform::CallFunc::create([this] { showInfo(); })));
+            }
+        });
+    }
+    return true;
+}
+
+void Cemetery::ListItem::showInfo() {
+    if (platform::Node *light = QuilUtils::seekChildByName(body, "infolight")) light->setOpacity(0);
+    const platform::Variant hero = platform::Variant(row).get("role");
+    const std::string effect = hero.get("effect").get("name").asString();
+    std::string text = hero.get("summary").asString() + "\n";
+    text += word(crusade_texts::EFFECT) + ": " + (effect.empty() ? std::string("无 \n") : effect + "\n");
+    text += word(crusade_texts::SKILL) + ": " + hero.get("skill").asString() + "\n";
+    text += word(crusade_texts::LIFE) + ": " + figure(hero, "life") + word(crusade_texts::POWER) + ": " +
+            figure(hero, "power") + word(crusade_texts::SPEED) + ": " + figure(hero, "speed");
+    owner->showInfo(text, QuilUtils::seekChildByName(body, "nameBack"));
+}

@@ -1,0 +1,93 @@
+// The pack screen: built once from "package.csb" over the pack as it is when the screen opens.
+#include "Classes/crusade/Package.h"
+
+#include "Classes/crusade/CrusadeScreenParts.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/shell/BlackMask.h"
+#include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Text.h"
+
+using crusade_parts::onRelease;
+
+std::shared_ptr<Package> Package::create() {
+    auto screen = std::make_shared<Package>();
+    if (!screen->init()) return nullptr;
+    return screen;
+}
+
+bool Package::init() {
+    addChild(BlackMask::create());
+    platform::Node *root = crusade_parts::loadScreenLayout(this, "package.csb");
+    if (!root) return false;
+    onRelease(root, "backBtnArea", [this](platform::ui::Widget *) {
+        SoundManager::getInstance()->playEffect(14);
+        removeFromParent();
+    });
+
+    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
+    if (!list) return false;
+    for (const char *name : {"item", "item_0"})
+        if (auto *t = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
+            templates.push_back(std::static_pointer_cast<platform::ui::Widget>(t->self()));
+    list->removeAllItems();
+    data::Crusade *crusade = data::Crusade::getInstance();
+    if (platform::ui::Widget *head = getTemplate("item_0")) {
+        auto headRow = std::static_pointer_cast<platform::ui::Widget>(head->self());
+        if (auto *load = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(head, "packageLoad"))
+            load->setString(std::to_string(crusade->getPackageSpace()) + "/" +
+                            std::to_string(crusade->getPackageTotal()));
+        list->pushBackCustomItem(headRow);
+    }
+    for (const platform::Variant &row : crusade->getPackage(true).asList()) {
+        // A pile emptied on the way keeps its row in the save; the pack no longer holds it.
+        if (row.get("current").asInt() <= 0) continue;
+        if (auto item = ListItem::create(row.asMap(), this)) list->pushBackCustomItem(item);
+    }
+    return true;
+}
+
+platform::ui::Widget *Package::getTemplate(const std::string &name) const {
+    for (const platform::ui::WidgetPtr &t : templates)
+        if (t->getName() == name) return t.get();
+    return nullptr;
+}
+
+void Package::showInfo(const std::string &text, platform::Node *anchor) {
+    crusade_parts::toggleSummary(this, "Textpop", text, anchor, 100);
+}
+
+std::shared_ptr<Package::ListItem> Package::ListItem::create(const platform::VariantMap &row, Package *owner) {
+    auto item = std::make_shared<ListItem>();
+    if (!item->init(row, owner)) return nullptr;
+    return item;
+}
+
+bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *screen) {
+    row = pileRow;
+    owner = screen;
+    platform::ui::Widget *model = owner->getTemplate("item");
+    if (!model) return false;
+    platform::NodePtr clone = model->clone();
+    clone->setAnchorPoint({0, 0});
+    clone->setPosition(0, 0);
+    setContentSize(clone->getContentSize());
+    addChild(clone);
+    platform::Node *body = clone.get();
+
+    platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
+    if (nameback) nameback->setOpacity(140);
+    const platform::Variant item(row);
+    if (auto *name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(body, "itemname"))
+        name->setString(item.get("name").asString());
+    if (auto *count = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(body, "itemNum"))
+        count->setString(std::to_string(item.get("current").asInt()));
+    const std::string summary = item.get("summary").asString();
+    onRelease(body, "infoBtnArea", [this, summary, nameback](platform::ui::Widget *) {
+        SoundManager::getInstance()->playEffect(14);
+        owner->showInfo(summary, nameback);
+    });
+    crusade_parts::showLevelStars(body, item.get("level").asInt());
+    return true;
+}

@@ -1,0 +1,34 @@
+// The pack screen of the expedition map: what the party carries, one row per item with its count and level
+// stars, how much of the pack's room is taken, and the item's description on a tap of its info button.
+#pragma once
+
+#include "platform/scene/Layer.h"
+#include "platform/ui/Layout.h"
+#include "platform/value/Variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Package : public platform::Layer {
+  public:
+    class ListItem : public platform::ui::Layout {
+      public:
+        static std::shared_ptr<ListItem> create(const platform::VariantMap &row, Package *owner);
+        const platform::VariantMap &getRow() const { return row; }
+
+      private:
+        bool init(const platform::VariantMap &row, Package *owner);
+        platform::VariantMap row;
+        Package *owner = nullptr;
+    };
+
+    static std::shared_ptr<Package> create();
+    void showInfo(const std::string &text, platform::Node *anchor);
+    // The template a row is cloned from ("item" or "item_0"); null when the layout lacks it.
+    platform::ui::Widget *getTemplate(const std::string &name) const;
+
+  private:
+    bool init();
+    std::vector<platform::ui::WidgetPtr> templates;
+};
