@@ -36,7 +36,10 @@ void expectRegistered(int screen) {
     const auto &ever = Guide::registeredEver();
     const auto found = ever.find(screen);
     ASSERT_NE(ever.end(), found) << "screen " << screen << " registered nothing";
-    for (int id : namedButtons()[screen])
+    const std::map<int, std::set<int>> named = namedButtons();
+    const auto wanted = named.find(screen);
+    if (wanted == named.end()) return;
+    for (int id : wanted->second)
         EXPECT_NE(found->second.end(), std::find(found->second.begin(), found->second.end(), id))
             << "screen " << screen << " does not register button " << id;
 }

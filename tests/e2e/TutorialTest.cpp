@@ -14,10 +14,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
 using platform::testing::Player;
 using namespace testing_support;
 
 namespace {
+
+// Paints each kind of lesson once into docs/screenshots (when the pictures are being made).
+std::function<void(const std::string &)> pictures(std::map<std::string, std::string> wanted) {
+    auto left = std::make_shared<std::map<std::string, std::string>>(std::move(wanted));
+    return [left](const std::string &label) {
+        for (auto it = left->begin(); it != left->end(); ++it) {
+            if (label.rfind(it->first, 0) != 0) continue;
+            // Once the panel's opening has faded its buttons in (only while the pictures are being made).
+            if (std::getenv("MANOR_SCREENSHOTS")) Player::stepSeconds(2);
+            screenshot(it->second);
+            left->erase(it);
+            return;
+        }
+    };
+}
 
 bool groupDone(int gid) {
     return data::Guid::getInstance()->getStepByGuidId(gid) >= data::Guid::getInstance()->getMaxStepByGuidId(gid);
@@ -28,6 +48,7 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughTheOpeningLessons) {
     game.launch();
     ASSERT_TRUE(game.bootToManor());
     WalkLog log;
+    log.beforeTap = pictures({{"alchemyBtnArea", "tutorial-manor"}});
     // The mint, the first build, the collection and the warehouse.
     ASSERT_TRUE(followUntil(
         game, [] { return groupDone(110104); }, log, 600))
@@ -166,6 +187,7 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
         << log.stuck;
     EXPECT_GE(data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID), 15);
     log.taps.clear();
+    log.beforeTap = pictures({{"player", "tutorial-walk"}, {"tip", "tutorial-map-tip"}});
     // The first arrival's summary, then the walking lesson: only south steps, the tips read one by one.
     ASSERT_TRUE(followUntil(
         game, [] { return groupDone(110119); }, log, 300))
@@ -183,6 +205,7 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
 
     // The player walks on as they like until a monster meets the party; in the battle the finger leads again.
     log.taps.clear();
+    log.beforeTap = pictures({{"skillBtnArea", "tutorial-battle"}});
     const float ways[] = {-90, 0, 90, 180};
     int way = 0;
     float waited = 0;
