@@ -2,12 +2,14 @@
 // tip is read, nothing else is touched.
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/e2e/GrownManor.h"
 #include "tests/e2e/SavePrep.h"
 #include "tests/e2e/TutorialWalk.h"
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "platform/testing/Player.h"
@@ -37,6 +39,11 @@ std::function<void(const std::string &)> pictures(std::map<std::string, std::str
             return;
         }
     };
+}
+
+std::string cellNow() {
+    return std::to_string(data::Crusade::getInstance()->getX()) + "," +
+           std::to_string(data::Crusade::getInstance()->getY());
 }
 
 bool groupDone(int gid) {
@@ -228,6 +235,42 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
     // Skill, skill, auto battle, ration: each lesson's control, found by its finger.
     ASSERT_EQ(4u, log.taps.size()) << ::testing::PrintToString(log.taps);
     EXPECT_TRUE(Guide::missedFingers().empty());
+}
+
+TEST(TheTutorial, ATapTheLessonRefusesSaysWhatToDoAndLeavesTheScreenAnswering) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    ASSERT_EQ("alchemyBtnArea", fingerTarget()) << Player::dump();
+    const std::string refused = data::Lang::getInstance()->getWord(190900);
+    // The settings button is held while the mint lesson runs.
+    ASSERT_TRUE(Player::tap("settingsBtnArea"));
+    EXPECT_TRUE(GrownManor::sawTip(refused));
+    EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+    // The finger's button still answers.
+    WalkLog log;
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_TRUE(groupDone(110101));
+}
+
+TEST(TheTutorial, AStepOtherThanSouthInTheWalkingLessonIsRefusedWithItsTip) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return fingerTarget() == "player"; }, log, 300))
+        << log.stuck;
+    const std::string at = cellNow();
+    tapBesideParty(90);
+    EXPECT_TRUE(GrownManor::sawTip(data::Lang::getInstance()->getWord(190901)));
+    EXPECT_EQ(at, cellNow());
+    // The map still takes the lesson's step.
+    EXPECT_TRUE(CrusadeMap::current()->isTouchEnabled());
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_NE(at, cellNow());
 }
 
 } // namespace
