@@ -19,6 +19,21 @@ platform::Node *loadScreenLayout(platform::Node *host, const std::string &file) 
     return loaded.get();
 }
 
+platform::ui::Widget *findRowModel(const std::vector<platform::ui::WidgetPtr> &models, const std::string &name) {
+    for (const platform::ui::WidgetPtr &model : models)
+        if (model->getName() == name) return model.get();
+    return nullptr;
+}
+
+platform::Node *cloneIntoRow(platform::Node *row, const platform::ui::Widget &model) {
+    platform::NodePtr clone = model.clone();
+    clone->setAnchorPoint({0, 0});
+    clone->setPosition(0, 0);
+    row->setContentSize(clone->getContentSize());
+    row->addChild(clone);
+    return clone.get();
+}
+
 void showLevelStars(platform::Node *row, int level) {
     for (int i = 1; i <= 5; ++i) {
         if (i == level) continue;
