@@ -1,22 +1,15 @@
 // The shared pieces of the expedition's list screens.
 #include "Classes/crusade/CrusadeScreenParts.h"
 
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
-#include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 
 namespace crusade_parts {
 
 platform::Node *loadScreenLayout(platform::Node *host, const std::string &file) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    platform::NodePtr loaded = platform::ui::LayoutReader::createNode(file, window);
-    if (!loaded) return nullptr;
-    loaded->setContentSize(window);
-    host->addChild(loaded);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
-    return loaded.get();
+    return screenkit::addWindowLayout(host, file);
 }
 
 platform::ui::Widget *findRowModel(const std::vector<platform::ui::WidgetPtr> &models, const std::string &name) {
