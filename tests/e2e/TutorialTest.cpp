@@ -68,12 +68,82 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughTheOpeningLessons) {
             << gid;
 }
 
+// After the lumber yard the lessons leave the manor to the player: the next one starts with a building the
+// player chooses (the energy workshop, the housing's next level, the mine).
+TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughEveryBuildItAsksFor) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110107); }, log, 1800))
+        << log.stuck;
+    EXPECT_TRUE(Guide::missedFingers().empty());
+    game.stop();
+    for (int gid = 110101; gid <= 110107; ++gid)
+        EXPECT_EQ(fromTheSave(game.saveFile(), "SELECT tstep FROM user_guid WHERE gid = " + std::to_string(gid)),
+                  fromTheSave(game.saveFile(), "SELECT cstep FROM user_guid WHERE gid = " + std::to_string(gid)))
+            << gid;
+    // The water station, the farm, the housing's first level and the lumber yard, each paid when asked for.
+    for (int bid : {111801, 111101, 111601})
+        EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid = " + std::to_string(bid)))
+            << bid;
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid BETWEEN 110101 AND 110138"));
+}
+
 // The finger's target as the screen names it ("" without a finger).
 std::string fingerTarget() {
     platform::Node *hand = Player::find("guideFinger");
     platform::Node *tag = hand ? hand->getChildByName("guideTarget") : nullptr;
     const std::string label = tag ? Player::textOf(tag) : "";
     return label.substr(0, label.find(' '));
+}
+
+// A tip beginning with `start` shows within two seconds.
+bool sawTipStarting(const std::string &start) {
+    for (int i = 0; i < static_cast<int>(2 / Player::kFrame); ++i) {
+        for (const std::string &shown : shownTexts("tipText"))
+            if (shown.rfind(start, 0) == 0) return true;
+        Player::stepFrames(1);
+    }
+    return false;
+}
+
+TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIs) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    // The finger on the farm's row.
+    const auto atTheFarm = [] {
+        return data::Guid::getCurrentGuidId() == 110104 && data::Guid::getInstance()->getStepByGuidId(110104) == 5 &&
+               fingerTarget() == "nameBackArea";
+    };
+    // The farm lesson, with the finger on the main panel's build button.
+    ASSERT_TRUE(followUntil(
+        game,
+        [] {
+            return data::Guid::getCurrentGuidId() == 110104 &&
+                   data::Guid::getInstance()->getStepByGuidId(110104) == 4 && fingerTarget() == "buildBtnArea";
+        },
+        log, 600))
+        << log.stuck;
+    // The same save with too little wood for the farm.
+    game.stop();
+    ASSERT_TRUE(onTheSave(game.saveFile(), "UPDATE user_item SET amount = 2 WHERE iid = 110101"));
+    game.startAgain();
+    ASSERT_TRUE(game.bootToManor());
+    ASSERT_TRUE(followUntil(game, atTheFarm, log, 120)) << log.stuck;
+    for (int tries = 0; tries < 2; ++tries) {
+        ASSERT_TRUE(followOnce(log));
+        EXPECT_TRUE(sawTipStarting("缺少: 木材X8")) << Player::dump();
+        Player::stepSeconds(2);
+        // Refused: the lesson has not moved and the finger still asks for the farm.
+        EXPECT_EQ(5, data::Guid::getInstance()->getStepByGuidId(110104));
+        EXPECT_EQ("nameBackArea", fingerTarget()) << Player::dump();
+    }
+    game.stop();
+    EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid = 111101"));
 }
 
 TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
