@@ -2,6 +2,7 @@
 #include "Autoplay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     std::vector<Hour> hours;
     std::deque<std::string> lastMoves;
 
+    const bool trace = std::getenv("AUTOPLAY_TRACE") != nullptr;
     const long long total = static_cast<long long>(minutes * kFramesPerMinute);
     long long frame = 0, lastChange = 0;
     unsigned long long lastShape = 0;
@@ -143,6 +145,8 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             break;
         }
         if (move.kind != Move::Wait) {
+            // AUTOPLAY_TRACE=1 prints every move with its frame, to see what the bot did.
+            if (trace) std::fprintf(stderr, "autoplay %lld: %s\n", frame, move.what.c_str());
             lastMoves.push_back(move.what);
             if (lastMoves.size() > 12) lastMoves.pop_front();
         }
