@@ -2,6 +2,10 @@
 # standard data folder, the desktop entry, icons, software-centre metainfo, the man page and the licences;
 # and the .deb and .tar.gz that CPack makes of them (scripts/package).
 set(MANOR_APP_ID org.xingjizhuangyuan.Game)
+# The day this version was released, for the metainfo and the man page.
+set(MANOR_RELEASE_DATE 2026-12-25)
+configure_file(packaging/${MANOR_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/packaging/${MANOR_APP_ID}.metainfo.xml @ONLY)
+configure_file(packaging/${MANOR_PACKAGE}.6.in ${CMAKE_BINARY_DIR}/packaging/${MANOR_PACKAGE}.6 @ONLY)
 
 install(PROGRAMS $<TARGET_FILE:game> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${MANOR_PACKAGE})
 install(PROGRAMS $<TARGET_FILE:headless> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${MANOR_PACKAGE}-headless)
@@ -16,12 +20,12 @@ install(CODE "
 install(DIRECTORY ${MANOR_RESOURCES_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${MANOR_PACKAGE}
         PATTERN demo EXCLUDE)
 install(FILES packaging/${MANOR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES packaging/${MANOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${MANOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 64 128 256 512)
     install(FILES packaging/icons/${size}x${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${MANOR_APP_ID}.png)
 endforeach()
-install(FILES packaging/${MANOR_PACKAGE}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${MANOR_PACKAGE}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES LICENSE COPYRIGHT CREDITS.md README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MANOR_PACKAGE})
 
 set(CPACK_PACKAGE_NAME ${MANOR_PACKAGE})

@@ -35,5 +35,6 @@ function(manor_test name)
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT
-                         "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
+                         "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state"
+                         LABELS ${name})
 endfunction()

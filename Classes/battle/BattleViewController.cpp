@@ -285,7 +285,10 @@ void BattleViewController::showSettlement(const platform::Variant &drops) {
     platform::NodePtr settlement = battle_exit::makeSettlement(drops, [this] {
         if (controller) controller->onExitFromSettlement();
     });
-    if (settlement) layer->addChild(settlement, 10, "settlement");
+    if (!settlement) return;
+    // The floating numbers sit above the screen's popups; the fight is over, so they go.
+    textManager->setVisible(false);
+    layer->addChild(settlement, 10, "settlement");
 }
 
 void BattleViewController::showBuildClearup() {

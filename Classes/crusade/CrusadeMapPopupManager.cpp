@@ -75,10 +75,8 @@ void CrusadeMapPopupManager::showRecall() {
 
 void CrusadeMapPopupManager::showShelter(std::function<void()> afterClose) {
     auto spoils = SettlementLayer::create(data::Crusade::getInstance()->getDrops().asList());
-    platform::Node *self = this;
-    spoils->setCloseAction([self, afterClose, screen = spoils.get()] {
+    spoils->setCloseAction([afterClose, screen = spoils.get()] {
         screen->removeFromParent();
-        (void)self;
         if (afterClose) afterClose();
     });
     open(spoils);

@@ -5,6 +5,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 
+#include <algorithm>
 #include <vector>
 
 std::shared_ptr<MapSummary> MapSummary::create(const std::string &name, const std::string &text) {

@@ -19,6 +19,7 @@
 #include "Classes/db/DBSqlite.h"
 #include "Classes/db/Transaction.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/tasks/TaskPool.h"
 
@@ -275,13 +276,17 @@ bool Task::runResult(int tid) {
             break;
         }
     }
-    batch.commit();
-    return true;
+    return batch.commit();
 }
 
 void Task::completed(const std::vector<int> &tids) {
     for (int tid : tids) {
-        runResult(tid);
+        // The completion's tips and board lines announce what was granted: a grant the save refused (a full
+        // disk) announces nothing.
+        if (!runResult(tid)) {
+            platform::log(platform::LogLevel::Warn, "task %d: its results could not be saved", tid);
+            continue;
+        }
         EventBatch::post(this, TASK_COMPLETE, EventBatch::Payload::Map, getTaskByTID(tid));
     }
 }

@@ -147,9 +147,11 @@ bool DBSqlite::finishFirstStart() {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (!firstStart || !db) return db != nullptr;
     firstStart = false;
-    // The checkpoint writes the log into the file and syncs both: the one wait for the disk of a first start.
-    const int code = sqlite3_exec(db, "PRAGMA synchronous=FULL;PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) reportError(code, "PRAGMA wal_checkpoint(FULL)");
+    // No wait of its own: the log keeps the save whole through a kill or a power cut at any point (a cut can
+    // only take it back to an earlier state, which the next start completes as it does after a kill), and the
+    // next commit under FULL, the player's first, makes all of it durable with its own.
+    const int code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) reportError(code, "PRAGMA synchronous=FULL");
     return code == SQLITE_OK;
 }
 

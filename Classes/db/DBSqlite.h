@@ -59,11 +59,11 @@ class DBSqlite {
     // Why the last setDB failed: SQLITE_CORRUPT (damaged, the quick check failed), SQLITE_NOTADB,
     // SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_FULL...; 0 when the save is open.
     int openError() const { return openFailure; }
-    // A first start (the save was just created) commits without waiting for the disk until finishFirstStart,
-    // which makes it all durable in one sync: a process killed on the way loses nothing committed, and a power
-    // cut can only take the new save back to an earlier whole state that the next start completes again.
+    // A first start (the save was just created) commits without waiting for the disk until finishFirstStart:
+    // a process killed on the way loses nothing committed, and a power cut can only take the new save back to
+    // an earlier whole state that the next start completes again.
     void beginFirstStart();
-    // Back to waiting for the disk at each commit, after one checkpoint that syncs the first start's work.
+    // Back to waiting for the disk at each commit; the next one makes the first start's work durable with it.
     bool finishFirstStart();
     bool inFirstStart() const { return firstStart; }
 

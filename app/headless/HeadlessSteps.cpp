@@ -280,7 +280,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  consoleStep(static_cast<int>(port));
                  return true;
              });
-    args.add("--dump", "", "print the named nodes on screen and not covered, one a line, with their texts",
+    args.add("--dump", "", "print the named nodes an eye sees on the window, one a line, with their texts",
              [this](const std::string &, std::string &) {
                  steps_.push_back([this](std::string &error) {
                      if (!ensureStarted(error)) return false;

@@ -15,6 +15,9 @@
 #include "platform/net/console/Console.h"
 #include "platform/scene/Director.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +31,25 @@ struct Settings {
     bool version = false;
     platform::LogLevel logLevel = platform::LogLevel::Info;
 };
+
+// Every connection opened from now on ends the process, with nothing flushed or closed, as its `at`-th
+// commit begins: the commit is not done, as when the system kills the game at that moment.
+void exitAtCommit(int at) {
+    static int seen = 0, target = 0;
+    target = at;
+    using Entry = int (*)(sqlite3 *, const char **, const sqlite3_api_routines *);
+    static const Entry onOpen = [](sqlite3 *db, const char **, const sqlite3_api_routines *) {
+        sqlite3_commit_hook(
+            db,
+            [](void *) {
+                if (++seen == target) _exit(9);
+                return 0;
+            },
+            nullptr);
+        return SQLITE_OK;
+    };
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
+}
 
 } // namespace
 
@@ -51,6 +73,18 @@ int main(int argc, char **argv) {
                      return false;
                  }
                  web::ServiceSettings::setServiceBaseUrl(v);
+                 return true;
+             });
+    args.add("--exit-at-commit", "N",
+             "end the process at once, as a kill would, at the save's N-th commit (for kill tests)",
+             [&](const std::string &v, std::string &why) {
+                 char *end = nullptr;
+                 const long n = std::strtol(v.c_str(), &end, 10);
+                 if (v.empty() || *end != '\0' || n < 1) {
+                     why = "wants a whole number of commits, 1 or more";
+                     return false;
+                 }
+                 exitAtCommit(static_cast<int>(n));
                  return true;
              });
     args.add("--help", "", "show this help", [&](const std::string &, std::string &) {

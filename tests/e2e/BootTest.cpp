@@ -312,57 +312,39 @@ TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
         EXPECT_NE(std::string::npos, err.find(c.says, line == std::string::npos ? 0 : line)) << err;
         // A file that could not be opened at all says so once, not once for each table.
         EXPECT_EQ(std::string::npos, err.find("the import failed and was undone")) << err;
-        if (!c.untouched.empty()) EXPECT_EQ(before, readFile(c.untouched.string()));
+        if (!c.untouched.empty()) {
+            EXPECT_EQ(before, readFile(c.untouched.string()));
+        }
     }
 }
 
 TEST(Boot, AFirstStartKilledAtAnyCommitIsWholeOnTheNextStart) {
     // The first start commits without waiting for the disk until its modules are up; a kill at any commit
     // must still leave a save that the next start completes into the same game.
-    int commits = 0;
+    int killedAt = 0;
     for (int killAt : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233}) {
         SCOPED_TRACE(killAt);
         GameSession game;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The process dies at its killAt-th commit, before that commit is done, with nothing closed. Every
-            // connection the game opens gets the hook as it opens, so no commit of the start escapes it.
-            static int seen = 0, at = 0;
-            at = killAt;
-            static const auto hook = [](void *) {
-                if (++seen == at) _exit(9);
-                return 0;
-            };
-            static const auto onOpen = [](sqlite3 *db, const char **, const sqlite3_api_routines *) {
-                sqlite3_commit_hook(db, hook, nullptr);
-                return SQLITE_OK;
-            };
-            using Entry = int (*)(sqlite3 *, const char **, const sqlite3_api_routines *);
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(static_cast<Entry>(onOpen)));
-            game.launch();
-            for (int i = 0; i < 64 * 20; ++i)
-                Player::stepFrames(1);
-            _exit(0); // the start ended before that commit
-        }
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        const bool killed = WEXITSTATUS(status) == 9;
+        std::string err;
+        const int status = testing_support::runHeadless("--exit-at-commit " + std::to_string(killAt) + " --data-dir '" +
+                                                            game.writableDir() + "' --seconds 20",
+                                                        true, err);
+        ASSERT_TRUE(status == 9 || status == 0) << status << " " << err;
         game.launch();
         ASSERT_TRUE(game.bootToManor());
         EXPECT_EQ(std::to_string(data::Item::getInstance()->getUserItemAmountByIID(100101)), shownText("goldTxt"));
         game.stop();
         EXPECT_EQ(1, countRows(game.saveFile(), "SELECT quick_check = 'ok' FROM pragma_quick_check"));
-        for (const std::string &table : Table::getInstance()->tableNames())
-            if (!Table::getInstance()->getCSVByName(table).empty())
-                EXPECT_GT(countRows(game.saveFile(), "SELECT COUNT(*) FROM " + DBSqlite::quoteIdentifier(table)), 0)
-                    << table;
+        for (const std::string &table : Table::getInstance()->tableNames()) {
+            if (Table::getInstance()->getCSVByName(table).empty()) continue;
+            EXPECT_GT(countRows(game.saveFile(), "SELECT COUNT(*) FROM " + DBSqlite::quoteIdentifier(table)), 0)
+                << table;
+        }
         EXPECT_EQ(1, countRows(game.saveFile(), "SELECT COUNT(*) FROM user"));
-        if (!killed) break;
-        ++commits;
+        if (status == 0) break; // the start ended before that commit
+        killedAt = killAt;
     }
-    EXPECT_GE(commits, 8) << "kill points inside the first start";
+    EXPECT_GE(killedAt, 55) << "kill points all through the first start";
 }
 
 TEST(Boot, ThePictureListNeverHoldsTheBootUp) {

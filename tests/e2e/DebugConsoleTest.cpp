@@ -1,6 +1,7 @@
 // The developer console as a developer uses it: the headless game started with the console on a free port of
 // 127.0.0.1, a real TCP client typing commands, and each answer checked against what the save then holds (or
 // what the screen shows, for the statistics and the fog).
+#include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/LoopbackClient.h"
 
@@ -276,6 +277,21 @@ TEST_F(DebugConsole, FogNeedsAnOpenMapAndSwitchesItsLayer) {
     EXPECT_EQ("crusade fog: fog off", ask("crusade fog off"));
     EXPECT_TRUE(handedOver) << "the map's own switch is used when it hands one over";
     DebugCommand::setFogSwitch(nullptr);
+}
+
+TEST_F(DebugConsole, OnTheExpeditionMapFogAndMovesReachTheScreenAndTheSave) {
+    // Departed from the manor by finger, as a player does; the map is on screen.
+    ASSERT_TRUE(testing_support::departFromManor(session, 10, 1));
+    connect();
+    ASSERT_TRUE(Player::find("fogLayer"));
+    EXPECT_EQ("crusade fog: fog off", ask("crusade fog off"));
+    EXPECT_EQ(nullptr, Player::find("fogLayer"));
+    EXPECT_EQ("crusade fog: fog on", ask("crusade fog on"));
+    EXPECT_TRUE(Player::find("fogLayer"));
+    EXPECT_EQ("crusade move: the party is at (2, 3) on stage 110101", ask("crusade move 2 3"));
+    EXPECT_EQ("2|3", saved(session.saveFile(), "SELECT x, y FROM user_crusade"));
+    EXPECT_NE(std::string::npos, ask("crusade move 20 20").find("lies off the map")) << "refused by the expedition";
+    EXPECT_EQ("2|3", saved(session.saveFile(), "SELECT x, y FROM user_crusade"));
 }
 
 TEST_F(DebugConsole, StatusShowsAndHidesTheStatistics) {

@@ -251,3 +251,17 @@ TEST_F(AnExpedition, ALairAsksForEachRoundAndItsFightEndsOnTheSpoilsScreen) {
     EXPECT_EQ("", shownText("title"));
     EXPECT_TRUE(CrusadeMap::current()->isTouchEnabled());
 }
+
+TEST_F(AnExpedition, ARestartOnThePortalRightAfterSettingOutKeepsTheExpedition) {
+    departWith(5);
+    const std::string cell = shownText("partyCell");
+    game.restart();
+    ASSERT_TRUE(waitForMap(20));
+    Player::stepSeconds(2);
+    // The portal takes a party home only when it steps onto it, not when the game opens the map on it.
+    data::Crusade *crusade = data::Crusade::getInstance();
+    EXPECT_EQ(1, crusade->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+    EXPECT_EQ(cell, shownText("partyCell"));
+    EXPECT_EQ(5, crusade->getPackageCurrent(FOOD));
+    EXPECT_NE(nullptr, CrusadeMap::current());
+}

@@ -4,6 +4,7 @@
 #include "tests/e2e/GameSession.h"
 
 #include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/crusade/MapSummary.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
@@ -132,4 +133,38 @@ TEST(MapPages, ASummaryOfTenLinesShowsTheFirstEight) {
     EXPECT_FLOAT_EQ(0.7f + 8 * 1.5f + 8 * 1.0f, page->getPlayTime());
     EXPECT_EQ("八", Player::textOf(platform::ui::seekByName(page.get(), "Text_8")));
     EXPECT_EQ(0, page->getChildrenCount() > 0 ? platform::ui::seekByName(page.get(), "Text_1")->getOpacity() : 1);
+}
+
+TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
+    GameSession game;
+    ASSERT_TRUE(departFromManor(game, 20, 1));
+    data::Stage::getInstance()->addUserStage(110201);
+    ASSERT_EQ(1, data::Crusade::getInstance()->depart(110201));
+    game.restart();
+    ASSERT_TRUE(waitForMap(20));
+    Player::stepSeconds(6);
+    data::Crusade *crusade = data::Crusade::getInstance();
+    crusade->encounterSwitch = false;
+    auto gate = [](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 100301; };
+    walk(pathTo(gate));
+    ASSERT_EQ("星门", shownText("title").substr(0, std::string("星门").size()));
+    // No key: the question has no way in.
+    EXPECT_EQ(nullptr, Player::find("enterBtnArea"));
+    ASSERT_TRUE(Player::tap("quitBtnArea"));
+    Player::stepSeconds(0.3f);
+
+    // With the key at home (it takes no room, so the manor's stock pays it), stepping on again lets the party in.
+    data::Item::getInstance()->userItemPlus(119006, 1);
+    tapBesideParty(0);
+    Player::stepSeconds(1.3f);
+    tapBesideParty(180);
+    Player::stepSeconds(1.3f);
+    ASSERT_NE(nullptr, Player::find("enterBtnArea"));
+    ASSERT_TRUE(Player::tap("enterBtnArea"));
+    Player::stepSeconds(0.3f);
+    // The question gives way to the gate's own screen (its list of open stages).
+    EXPECT_EQ(nullptr, Player::find(CrusadeMapPopupManager::ASK_POP_NAME));
+    EXPECT_NE(nullptr, Player::find("bottomMask"));
+    // The question only opens the gate's screen; that screen enters the field (and takes the key).
+    EXPECT_EQ(1, data::Item::getInstance()->getUserItemAmountByIID(119006));
 }

@@ -65,6 +65,20 @@ TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
     }
 }
 
+TEST(Task, AGrantTheSaveRefusesAnnouncesNothing) {
+    ProgressSave s({"items", "tasks"});
+    EventRecorder heard;
+    Task *task = Task::getInstance();
+    heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+    // The task's reward cannot be written, as on a full disk.
+    data::Item::getInstance();
+    ASSERT_TRUE(s.save.refuseWrites("BEFORE INSERT ON user_item"));
+    task->buildCheck(111801);
+    settleJobs();
+    EXPECT_EQ(0, stock(110101));
+    EXPECT_EQ(0, heard.count(Task::TASK_COMPLETE)) << "no tip or board line for a reward that did not come";
+}
+
 TEST(Task, TwoCausesRacingForOneTaskGrantItOnce) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;

@@ -2,9 +2,14 @@
 // without a device instead of failing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/audio/sdl/SdlAudio.h"
@@ -118,6 +123,38 @@ TEST(SdlAudio, RunsSilentWithoutADevice) {
     EXPECT_FLOAT_EQ(0.5f, audio.musicVolume());
     EXPECT_EQ(0, audio.playEffect("undefine.wav", false, 1.0f, 0.0f, 1.0f));
     audio.stopAllEffects();
+}
+
+} // namespace
+
+namespace {
+
+// What a start on a machine without sound prints: the sound libraries' own complaints stay out of sight and
+// the game says it in one line. ALSA, asked for a device that is not there, is the usual talker.
+TEST(SdlAudio, SaysInOneLineThatThereIsNoSound) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv device("AUDIODEV", "no-such-card");
+    testing_support::TempDir dir;
+    const std::string caught = (dir.path() / "stderr.txt").string();
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    FILE *sink = std::fopen(caught.c_str(), "w");
+    ::dup2(fileno(sink), STDERR_FILENO);
+    bool device_opened = false;
+    {
+        SoundFiles files;
+        platform::SdlAudio audio(files.resolver());
+        device_opened = audio.hasDevice();
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::fclose(sink);
+    if (device_opened) GTEST_SKIP() << "this machine has a sound device";
+    std::ifstream in(caught);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(1, std::count(text.begin(), text.end(), '\n')) << text;
+    EXPECT_NE(std::string::npos, text.find("audio: no sound device, the game runs silent")) << text;
 }
 
 } // namespace

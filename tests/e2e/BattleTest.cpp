@@ -1,0 +1,143 @@
+// Battles played headless as a player plays them: an encounter met while walking the first stage, won with
+// auto battle and ending on the spoils screen; a strong monster that wipes the party out and sends it home to
+// the manor once; a ration eaten in the middle of a fight.
+#include "tests/e2e/ExpeditionPlay.h"
+#include "tests/e2e/GameSession.h"
+
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/SettlementLayer.h"
+#include "Classes/data/Board.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Monster.h"
+#include "Classes/data/Role.h"
+#include "platform/audio/null/NullAudio.h"
+#include "platform/scene/Director.h"
+#include "platform/testing/Player.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using Finger = platform::testing::Player;
+using namespace testing_support;
+
+namespace {
+
+constexpr int RECRUIT = 110001;
+
+bool battleOnScreen() {
+    return Finger::find("breadBtn") != nullptr && !platform::Director::getInstance()->isInTransition();
+}
+
+// Walks the first stage step by step toward a far corner (`corner` 0: bottom left, 1: top right) until a
+// monster is met.
+bool walkUntilEncounter(int corner, int maxSteps) {
+    const std::vector<float> out = pathTo([corner](const platform::VariantMap &cell) {
+        const int x = cell.at("x").asInt(), y = cell.at("y").asInt();
+        return cell.at("fid").asInt() == 0 && (corner == 0 ? x <= 1 && y <= 1 : x >= 12 && y >= 12);
+    });
+    for (int i = 0; i < maxSteps && i < static_cast<int>(out.size()); ++i) {
+        tapBesideParty(out[static_cast<std::size_t>(i)]);
+        for (int f = 0; f < 64 * 2; ++f) {
+            Finger::stepFrames(1);
+            if (battleOnScreen()) return true;
+        }
+    }
+    return false;
+}
+
+void switchAutoBattleOn() {
+    auto *box = dynamic_cast<platform::ui::CheckBox *>(Finger::find("autoBtn"));
+    ASSERT_NE(nullptr, box);
+    if (!box->isSelected()) ASSERT_TRUE(Finger::tap("autoBtn"));
+}
+
+int shownSpoilRows() {
+    int rows = 0;
+    std::function<void(platform::Node *)> visit = [&](platform::Node *n) {
+        if (!n->isVisible()) return;
+        if (dynamic_cast<SettlementLayer::ListItem *>(n)) ++rows;
+        for (const auto &child : n->getChildren())
+            visit(child.get());
+    };
+    if (platform::Node *list = Finger::find("droplist")) visit(list);
+    return rows;
+}
+
+int rationsInPack() { return data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID); }
+
+// The life the team's label shows ("170/200" gives 170).
+int shownTeamLife() { return std::atoi(Finger::textOf("ourLife").c_str()); }
+
+class ABattle : public ::testing::Test {
+  protected:
+    GameSession game;
+};
+
+} // namespace
+
+TEST_F(ABattle, MetOnTheMapIsWonByAutoBattleAndEndsOnTheSpoilsScreen) {
+    ASSERT_TRUE(departFromManor(game, 20, 3));
+    // Some monsters drop nothing (the battle then goes straight back to the map): walk on to the next one.
+    for (int fight = 0; fight < 6 && !Finger::find("droplist"); ++fight) {
+        ASSERT_TRUE(walkUntilEncounter(fight % 2, 14));
+        switchAutoBattleOn();
+        for (int i = 0; i < 64 * 180 && !Finger::find("droplist") && !CrusadeMap::current(); ++i)
+            Finger::stepFrames(1);
+        ASSERT_TRUE(Finger::find("droplist") || waitForMap()) << "won";
+    }
+    ASSERT_NE(nullptr, Finger::find("droplist")) << "won, with spoils";
+    EXPECT_NE(std::string::npos, Finger::textOf("monsterlife").find("0/")) << Finger::textOf("monsterlife");
+    const int spoils = static_cast<int>(data::Crusade::getInstance()->getDrops().asList().size());
+    EXPECT_GT(spoils, 0);
+    EXPECT_EQ(spoils, shownSpoilRows());
+    screenshot("battle-spoils");
+    // Closing the spoils goes back to walking the map.
+    ASSERT_TRUE(Finger::tap("getallArea"));
+    ASSERT_TRUE(Finger::tap("shutdownArea"));
+    ASSERT_TRUE(waitForMap());
+    EXPECT_EQ(3, data::Crusade::getInstance()->getCarriageCurrent());
+}
+
+TEST_F(ABattle, LostToAStrongMonsterSendsThePartyHomeOnceAndARationHealsOnce) {
+    ASSERT_TRUE(departFromManor(game, 6, 3));
+    // The walk draws the rift walker (300 life, 30 a hit): far too strong for three recruits.
+    platform::Variant strong = data::Monster::getInstance()->getMonsterByMID(110116);
+    data::Crusade::getInstance()->dispatch(data::Crusade::ENCOUNTER, &strong);
+    for (int i = 0; i < 64 * 3 && !battleOnScreen(); ++i)
+        Finger::stepFrames(1);
+    ASSERT_TRUE(battleOnScreen());
+    switchAutoBattleOn();
+    // Wait for the monster's first blow, then eat one ration.
+    const int full = shownTeamLife();
+    for (int i = 0; i < 64 * 10 && shownTeamLife() == full; ++i)
+        Finger::stepFrames(1);
+    const int hurt = shownTeamLife();
+    ASSERT_LT(hurt, full);
+    ASSERT_GT(hurt, 0);
+    const int rations = rationsInPack();
+    ASSERT_TRUE(Finger::tap("breadBtn"));
+    EXPECT_EQ(hurt + 10, shownTeamLife());
+    EXPECT_EQ(rations - 1, rationsInPack());
+    EXPECT_EQ(std::to_string(rations - 1), Finger::textOf("breadNum"));
+
+    game.audio().clearCalls();
+    ASSERT_TRUE(waitForManor(60));
+    Finger::stepSeconds(3);
+    const auto &calls = game.audio().calls();
+    EXPECT_EQ(1, std::count_if(calls.begin(), calls.end(),
+                               [](const std::string &c) {
+                                   return c.rfind("playMusic", 0) == 0 && c.find("bgmap") != std::string::npos;
+                               }))
+        << "one way home";
+    EXPECT_EQ(0, data::Crusade::getInstance()->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+    EXPECT_EQ(0, data::Crusade::getInstance()->getCarriageCurrent());
+    EXPECT_EQ(3, data::Role::getInstance()->getUserRoleDeadByRID(RECRUIT)) << "the party has fallen";
+    std::vector<std::string> lines;
+    for (const platform::Variant &row : data::Board::getInstance()->getHistory(10).asList())
+        lines.push_back(row.get("content").asString());
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "你被击败了，探险队伍迷失在了茫茫宇宙中......"));
+}
