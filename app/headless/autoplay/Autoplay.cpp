@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../HeadlessSteps.h"
+#include "Classes/data/Guid.h"
 #include "SaveCheck.h"
 #include "ScreenScan.h"
 #include "Strategy.h"
@@ -123,13 +124,14 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     const long long total = static_cast<long long>(minutes * kFramesPerMinute);
     long long frame = 0, lastChange = 0;
     unsigned long long lastShape = 0;
-    long long lastGold = -1, lastStock = -1;
+    long long lastGold = -1, lastStock = -1, lastGuideStep = -1, lastGuideChange = 0;
     auto fail = [&](const std::string &why) { result = {false, why}; };
     while (frame < total && result.ok) {
         const ScreenScan scan = ScreenScan::take();
         Facts facts;
         facts.underWay = save.number("SELECT COUNT(*) FROM user_crusade WHERE depart = 1") > 0;
         facts.foodInPack = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
+        facts.tutorialOn = !data::Guid::isGuidFinish(); // a read of the tutorial's progress
         const Move move = strategy.next(scan, facts);
         switch (move.kind) {
         case Move::Tap:
@@ -175,6 +177,15 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             lastShape = scan.shape;
             lastGold = gold;
             lastStock = stock;
+            // The tutorial counts too: pressing its finger for ten minutes without its step moving is stuck.
+            const long long guideStep = save.number("SELECT COALESCE(SUM(cstep), 0) FROM user_guid");
+            if (!facts.tutorialOn || guideStep != lastGuideStep) lastGuideChange = frame;
+            lastGuideStep = guideStep;
+            if (frame - lastGuideChange >= kStuckFrames) {
+                fail("stuck: the tutorial's step has not moved for 10 simulated minutes (the finger points at " +
+                     Player::textOf("guideTarget") + ")");
+                break;
+            }
             if (frame - lastChange >= kStuckFrames) {
                 fail("stuck: no change of screen, purse or stock for 10 simulated minutes");
                 break;

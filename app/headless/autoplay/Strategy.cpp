@@ -33,6 +33,9 @@ const char *const kErrands[] = {"alchemyBtnArea",   "collectionTextArea", "build
                                 "produceBtnArea",   "alchemyBtnArea",     "storeBtnArea",
                                 "warehouseBtnArea", "heroBtnArea",        ""};
 
+// Decisions (a quarter second each) to wait for the tutorial's next finger: a minute.
+constexpr int kFingerPatience = 240;
+
 } // namespace
 
 Move Strategy::next(const ScreenScan &scan, const Facts &facts) {
@@ -69,7 +72,13 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     }
 
     Move g = guide(scan);
-    if (g.kind != Move::Wait || guide_) return g;
+    if (g.kind != Move::Wait || guide_) {
+        waitedForFinger_ = 0;
+        return g;
+    }
+    // While the tutorial runs, a player waits for its finger rather than pressing on ahead (a press of its
+    // own would count as the step's); only when no finger comes for a while does the bot go on by itself.
+    if (facts.tutorialOn && !scan.battle && ++waitedForFinger_ < kFingerPatience) return {};
 
     if (scan.battle) {
         if (!autoPressed_)
