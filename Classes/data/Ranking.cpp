@@ -43,6 +43,12 @@ bool replyCode(const rapidjson::Document &doc, long long &code) {
     return true;
 }
 
+// Parses a reply into `doc` and reads its code; false when the body is not a reply the server would send.
+bool readReply(const std::string &body, rapidjson::Document &doc, long long &code) {
+    doc.Parse(body.c_str(), body.size());
+    return !doc.HasParseError() && replyCode(doc, code);
+}
+
 bool shortString(const rapidjson::Value &object, const char *name, std::string &out) {
     auto it = object.FindMember(name);
     if (it == object.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() > MAX_FIELD_BYTES)
@@ -122,9 +128,8 @@ void Ranking::fail(int reason) { dispatch(REQ_FAILED, &reason); }
 
 void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
     long long code = 0;
-    if (doc.HasParseError() || !replyCode(doc, code)) {
+    if (!readReply(body, doc, code)) {
         fail(BAD_REPLY);
         return;
     }
@@ -185,9 +190,8 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
 
 void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
     long long code = 0;
-    if (doc.HasParseError() || !replyCode(doc, code)) {
+    if (!readReply(body, doc, code)) {
         fail(BAD_REPLY);
         return;
     }
@@ -204,9 +208,8 @@ void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
 
 void Ranking::reqLoginCallback(Chain chain, const std::string &body) {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
     long long code = 0;
-    if (doc.HasParseError() || !replyCode(doc, code)) {
+    if (!readReply(body, doc, code)) {
         fail(BAD_REPLY);
         return;
     }

@@ -90,9 +90,9 @@ TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
     game.stop();
     // The game runs on this save and is killed, as the system kills an app, while it shows the lesson again.
     std::string out;
-    ASSERT_TRUE(runHeadlessAndKill(
-        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
-        "guideTarget", out))
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--seconds", "15", "--dump",
+                                    "--realtime", "--seconds", "600"},
+                                   "guideTarget", out))
         << out;
     EXPECT_NE(std::string::npos, out.find("guideTarget [text] \"" + target + " ")) << out;
     game.startAgain();
@@ -159,9 +159,9 @@ TEST(TheTutorial, TheRationsOfTheExpeditionLessonComeOnceThroughRestartsAndAKill
         EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
     }
     std::string out;
-    ASSERT_TRUE(runHeadlessAndKill(
-        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
-        "guideTarget", out))
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--seconds", "15", "--dump",
+                                    "--realtime", "--seconds", "600"},
+                                   "guideTarget", out))
         << out;
     EXPECT_NE(std::string::npos, out.find("foodTxt [text] \"15\"")) << out;
     EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
@@ -271,6 +271,66 @@ TEST(TheTutorial, AStepOtherThanSouthInTheWalkingLessonIsRefusedWithItsTip) {
     ASSERT_TRUE(followOnce(log));
     Player::stepSeconds(2);
     EXPECT_NE(at, cellNow());
+}
+
+// Walks freely (the way the map allows) and follows the finger whenever there is one, until `until`.
+bool walkAndFollow(GameSession &game, const std::function<bool()> &until, WalkLog &log, float capSeconds = 600) {
+    const float ways[] = {-90, 0, 90, 180};
+    int way = 0;
+    for (float waited = 0; !until(); waited += 1) {
+        if (waited > capSeconds) return false;
+        if (followOnce(log)) {
+            Player::stepSeconds(1);
+        } else if (CrusadeMap *here = CrusadeMap::current();
+                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
+            tapBesideParty(ways[way++ % 4]);
+            Player::stepSeconds(1.2f);
+        } else {
+            Player::stepSeconds(0.5f);
+        }
+        game.advanceClock(1);
+    }
+    return true;
+}
+
+// The game is killed, as the system kills an app, once it shows `marker` after a boot on this save.
+void killedAfterBoot(GameSession &game, const std::string &marker) {
+    game.stop();
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--seconds", "15", "--dump",
+                                    "--realtime", "--seconds", "600"},
+                                   marker, out))
+        << out;
+    game.startAgain();
+    ASSERT_TRUE(waitForMap(60));
+    Player::stepSeconds(3);
+}
+
+TEST(TheTutorial, KillsInTheWalkingLessonAndInTheBattleLessonsComeBackToThemAndTheyEnd) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110116) && fingerTarget() == "player"; }, log, 300))
+        << log.stuck;
+    const int walkGroup = data::Guid::getCurrentGuidId();
+    killedAfterBoot(game, "guideTarget");
+    // Back on the map, the finger on the party in the same lesson.
+    EXPECT_EQ("player", fingerTarget()) << Player::dump();
+    EXPECT_EQ(walkGroup, data::Guid::getCurrentGuidId());
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    // Into the first battle, killed while its first lesson points at a skill.
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return fingerTarget() == "skillBtnArea"; }, log))
+        << Player::dump();
+    killedAfterBoot(game, "tiledMap");
+    // The battle lessons start again with the next battle and end.
+    EXPECT_FALSE(groupDone(110120));
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return groupDone(110123); }, log))
+        << ::testing::PrintToString(log.taps) << Player::dump();
 }
 
 } // namespace
