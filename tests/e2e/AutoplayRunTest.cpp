@@ -73,6 +73,7 @@ TEST(SessionReplay, ABrokenRecordingIsRefusedWithItsLine) {
         {"manor-recording 1\n10 jump 1 2 3\n", ":2: unknown input"},
         {"manor-recording 1\n10 foreground\n", ":2: foreground wants the clock"},
         {"manor-recording 1\n10 began 1 1e300 5\n", ":2: began wants"},
+        {"manor-recording 1\n10 frame-seconds 0\n", ":2: frame-seconds wants"},
     };
     for (const auto &c : cases) {
         TempDir dir;

@@ -22,9 +22,12 @@ using platform::testing::Player;
 
 namespace {
 
-constexpr long long kFramesPerMinute = 60 * 60;
+// The bot plays on frames of 1/15 s: every timer, action and clock of the game still runs, in a quarter of
+// the frames (a simulated hour costs a quarter of the real time); the recording notes the frame length.
+constexpr float kBotFrame = 1.0f / 15;
+constexpr long long kFramesPerMinute = 15 * 60;
 // A decision every quarter of a simulated second: faster than a player, slow enough for screens to react.
-constexpr int kDecisionFrames = 15;
+constexpr int kDecisionFrames = 4;
 constexpr long long kStuckFrames = 10 * kFramesPerMinute;
 
 struct Hour {
@@ -117,6 +120,8 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     }
     SaveCheck save(platform::Files::writableDir() + "save.db");
     Strategy strategy(seed);
+    const float normalFrame = steps.frameSeconds();
+    steps.setFrameSeconds(kBotFrame);
     std::vector<Hour> hours;
     std::deque<std::string> lastMoves;
 
@@ -164,7 +169,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             break;
         }
         // Invariants once a simulated second (the integrity check reads the whole file).
-        if (frame % 60 == 0) {
+        if (frame % 15 == 0) {
             const bool atHome = scan.manorMain && !facts.underWay;
             const auto broken = save.brokenInvariants(atHome);
             if (!broken.empty()) {
@@ -197,9 +202,11 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             std::fflush(stdout);
         }
     }
+    steps.setFrameSeconds(normalFrame);
     Hour last = read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute)));
-    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n", static_cast<double>(frame) / 3600,
-                static_cast<unsigned long long>(seed), line(last).c_str() + line(last).find(':') + 2);
+    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n",
+                static_cast<double>(frame) / kFramesPerMinute, static_cast<unsigned long long>(seed),
+                line(last).c_str() + line(last).find(':') + 2);
     if (!result.ok) {
         std::printf("autoplay stopped: %s\nlast moves:", result.failure.c_str());
         for (const std::string &m : lastMoves)
