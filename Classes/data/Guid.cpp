@@ -192,6 +192,8 @@ void Guid::updateGuidInfo(int action) {
         for (const auto &[gid, firstAsk] : FIRST_BUILD_ASKS) {
             if (a == gid && s == firstAsk) {
                 setStepByGuidId(a, getMaxStepByGuidId(a) - 1);
+                // The screens hear the lesson's last step (it gives every button back) before the lesson ends.
+                announce(a, getMaxStepByGuidId(a));
                 // A new building, not the last one reported again.
                 lastAction = 0;
             }

@@ -14,6 +14,8 @@
 #include "Classes/manor/Manor.h"
 #include "platform/testing/Player.h"
 
+#include "Classes/data/Item.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +81,15 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughEveryBuildItAsksFor) {
         game, [] { return groupDone(110107); }, log, 1800))
         << log.stuck;
     EXPECT_TRUE(Guide::missedFingers().empty());
+    // The lesson that ended at its first asking gives every button back: the mint answers again.
+    Player::stepSeconds(3);
+    if (Player::tap("gobackBtnArea")) Player::stepSeconds(2); // from the build screen back to the main panel
+    if (Player::find("guideFinger") == nullptr || !Player::isShown(Player::find("guideFinger"))) {
+        const int gold = data::Item::getInstance()->getUserItemAmountByIID(100101);
+        ASSERT_TRUE(Player::tap("alchemyBtnArea"));
+        Player::stepSeconds(1);
+        EXPECT_GT(data::Item::getInstance()->getUserItemAmountByIID(100101), gold);
+    }
     game.stop();
     for (int gid = 110101; gid <= 110107; ++gid)
         EXPECT_EQ(fromTheSave(game.saveFile(), "SELECT tstep FROM user_guid WHERE gid = " + std::to_string(gid)),

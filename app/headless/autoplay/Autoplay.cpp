@@ -182,9 +182,12 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             lastShape = scan.shape;
             lastGold = gold;
             lastStock = stock;
-            // The tutorial counts too: pressing its finger for ten minutes without its step moving is stuck.
+            // The tutorial counts too: pressing its finger for ten minutes without its step moving is stuck. While
+            // no finger shows, the next lesson waits for a deed of the player's own, and the bot plays on.
             const long long guideStep = save.number("SELECT COALESCE(SUM(cstep), 0) FROM user_guid");
-            if (!facts.tutorialOn || guideStep != lastGuideStep) lastGuideChange = frame;
+            platform::Node *finger = Player::find("guideFinger");
+            const bool pointing = finger && Player::isShown(finger);
+            if (!facts.tutorialOn || !pointing || guideStep != lastGuideStep) lastGuideChange = frame;
             lastGuideStep = guideStep;
             if (frame - lastGuideChange >= kStuckFrames) {
                 fail("stuck: the tutorial's step has not moved for 10 simulated minutes (the finger points at " +
