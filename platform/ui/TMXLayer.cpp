@@ -57,11 +57,14 @@ Vec2 TMXLayer::getPositionAt(Vec2 cell) const {
 
 Rect TMXLayer::sourceRect(std::uint32_t gid) const {
     if (!tileset_) return {};
-    int id = static_cast<int>(gid) - tileset_->firstGid;
+    // In 64 bits: a map's gids and sizes may each be as large as an int, their products larger.
+    long long id = static_cast<long long>(gid) - tileset_->firstGid;
     if (id < 0) id = 0;
-    int col = id % tileset_->columns, row = id / tileset_->columns;
-    return Rect(static_cast<float>(tileset_->margin + col * (tileset_->tileWidth + tileset_->spacing)),
-                static_cast<float>(tileset_->margin + row * (tileset_->tileHeight + tileset_->spacing)),
+    const long long col = id % tileset_->columns, row = id / tileset_->columns;
+    return Rect(static_cast<float>(tileset_->margin +
+                                   col * (static_cast<long long>(tileset_->tileWidth) + tileset_->spacing)),
+                static_cast<float>(tileset_->margin +
+                                   row * (static_cast<long long>(tileset_->tileHeight) + tileset_->spacing)),
                 static_cast<float>(tileset_->tileWidth), static_cast<float>(tileset_->tileHeight));
 }
 

@@ -1,6 +1,8 @@
 // Reads the orthogonal, CSV-encoded subset of TMX that our maps use.
 #include "platform/ui/TmxData.h"
 
+#include <climits>
+
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -86,12 +88,21 @@ std::optional<TmxData> TmxData::parse(const std::string &text, const std::string
         if (set.firstGid <= 0 || set.tileWidth <= 0 || set.tileHeight <= 0 || set.spacing < 0 || set.margin < 0 ||
             set.imageWidth < 0 || set.imageHeight < 0)
             return fail(fileName, "tile set \"" + set.name + "\" has a bad firstgid, tile size or image size");
-        int step = set.tileWidth + set.spacing;
-        int autoColumns = set.imageWidth > 0 ? (set.imageWidth - 2 * set.margin + set.spacing) / step : 1;
-        int autoRows =
-            set.imageHeight > 0 ? (set.imageHeight - 2 * set.margin + set.spacing) / (set.tileHeight + set.spacing) : 1;
-        set.columns = ts.attribute("columns").as_int(autoColumns > 0 ? autoColumns : 1);
-        set.tileCount = ts.attribute("tilecount").as_int(set.columns * (autoRows > 0 ? autoRows : 1));
+        // In 64 bits: a file's sizes may be anything up to the largest int, and so may their products.
+        const long long step = static_cast<long long>(set.tileWidth) + set.spacing;
+        const long long stepY = static_cast<long long>(set.tileHeight) + set.spacing;
+        const long long autoColumns =
+            set.imageWidth > 0 ? (static_cast<long long>(set.imageWidth) - 2LL * set.margin + set.spacing) / step : 1;
+        const long long autoRows =
+            set.imageHeight > 0 ? (static_cast<long long>(set.imageHeight) - 2LL * set.margin + set.spacing) / stepY
+                                : 1;
+        const long long columns = autoColumns > 0 ? autoColumns : 1;
+        if (columns > INT_MAX) return fail(fileName, "tile set \"" + set.name + "\" has too many tiles");
+        set.columns = ts.attribute("columns").as_int(static_cast<int>(columns));
+        const long long count = static_cast<long long>(set.columns) * (autoRows > 0 ? autoRows : 1);
+        if (count > INT_MAX && !ts.attribute("tilecount"))
+            return fail(fileName, "tile set \"" + set.name + "\" has too many tiles");
+        set.tileCount = ts.attribute("tilecount").as_int(static_cast<int>(count));
         if (set.columns <= 0 || set.tileCount < 0)
             return fail(fileName, "tile set \"" + set.name + "\" has a bad column or tile count");
         data.tilesets.push_back(std::move(set));
