@@ -2,6 +2,7 @@
 #include "Classes/crusade/Cemetery.h"
 
 #include "Classes/crusade/CrusadeTexts.h"
+#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/crusade/RevivalChoice.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
@@ -13,18 +14,12 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
+using crusade_ui::setText;
+using crusade_ui::figure;
+
 namespace {
 
-// A battle figure as the player reads it: 110, 1.5.
-std::string figure(const platform::Variant &hero, const char *key) {
-    return QuilUtils::autoKeepToString(hero.get(key).asFloat());
-}
-
 std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
-
-void setText(platform::Node *root, const std::string &name, const std::string &text) {
-    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::TextBase>(root, name)) label->setString(text);
-}
 
 } // namespace
 

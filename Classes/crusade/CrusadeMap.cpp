@@ -450,6 +450,7 @@ void CrusadeMap::tapAt(platform::Vec2 world) {
     if (direction == NONE) {
         // No step: the map answers the next tap at once instead of waiting for someone to turn it back on.
         setTouchEnabled(true);
+        if (southOnly() && hooks().refusedTap) hooks().refusedTap();
         return;
     }
     stepTo(direction);

@@ -44,6 +44,8 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
         // Called where the map would start its lesson (first arrival, shelter, map lessons); true when a
         // lesson took the map's touch (the tutorial then gives it back itself).
         std::function<bool(int gid)> showLesson;
+        // A tap the walking lesson does not take (not to the south): the lesson says what to do.
+        std::function<void()> refusedTap;
     };
     static void setTutorialHooks(TutorialHooks hooks);
 

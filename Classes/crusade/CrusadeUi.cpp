@@ -40,6 +40,10 @@ void setText(platform::Node *root, const std::string &name, const std::string &t
         label->setString(text);
 }
 
+std::string figure(const platform::Variant &hero, const char *key) {
+    return QuilUtils::autoKeepToString(hero.get(key).asFloat());
+}
+
 platform::NodePtr dimMask() {
     auto mask = BlackMask::create();
     // The popups' own layouts dim the screen; the mask is there to keep touches off what lies below.

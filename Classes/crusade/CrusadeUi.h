@@ -1,5 +1,5 @@
 // Small pieces the expedition screens share: loading a layout at the window's size, reacting to a released
-// touch area, setting a label's text, and a black mask that dims what lies under a popup.
+// touch area, setting a label's text, writing a hero's figures, and a black mask that dims what lies under a popup.
 #pragma once
 
 #include "platform/scene/Node.h"
@@ -22,6 +22,8 @@ platform::ui::Widget *widget(platform::Node *root, const std::string &name);
 void onRelease(platform::ui::Widget *area, std::function<void()> fn);
 // Sets the text of the label of that name under `root`; nothing when there is none.
 void setText(platform::Node *root, const std::string &name, const std::string &text);
+// A battle figure of a hero row as the player reads it: 110, 1.5.
+std::string figure(const platform::Variant &hero, const char *key);
 // A window-sized mask that swallows every touch and dims the screen under a popup.
 platform::NodePtr dimMask();
 

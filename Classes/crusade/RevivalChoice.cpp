@@ -5,6 +5,7 @@
 #include "Classes/crusade/Cemetery.h"
 #include "Classes/crusade/CrusadeScreenParts.h"
 #include "Classes/crusade/CrusadeTexts.h"
+#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
@@ -15,13 +16,11 @@
 #include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
 
+using crusade_ui::setText;
+
 namespace {
 
 std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
-
-void setText(platform::Node *root, const std::string &name, const std::string &text) {
-    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::TextBase>(root, name)) label->setString(text);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Classes/crusade/WildTavern.h"
 
 #include "Classes/crusade/CrusadeTexts.h"
+#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
@@ -13,16 +14,10 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
+using crusade_ui::setText;
+using crusade_ui::figure;
+
 namespace {
-
-// A battle figure as the player reads it: 110, 1.5.
-std::string figure(const platform::Variant &hero, const char *key) {
-    return QuilUtils::autoKeepToString(hero.get(key).asFloat());
-}
-
-void setText(platform::Node *root, const std::string &name, const std::string &text) {
-    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::TextBase>(root, name)) label->setString(text);
-}
 
 // One line pair per missing item: how many are missing, and where such an item comes from.
 std::string lackText(const platform::Variant &hero) {

@@ -11,6 +11,7 @@
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
+#include "Classes/db/Transaction.h"
 
 using platform::Variant;
 using platform::VariantMap;
@@ -20,6 +21,7 @@ namespace data {
 const std::string Guid::TABLE_GUID = "user_guid";
 const std::string Guid::UPDATE_GUID = "updateGuid";
 const std::string Guid::DELETE_GUID = "deleteGuid";
+const std::string Guid::TABLE_GIFT = "user_guid_gift";
 
 namespace {
 ModuleInstance<Guid> instance;
@@ -67,6 +69,7 @@ void Guid::init() {
     keepProgress.keyColumns = {"gid"};
     keepProgress.keepColumns = {"cstep"};
     upgradeStaticTable(db, TABLE_GUID, keepProgress);
+    upgradePlayerTables(db, {TABLE_GIFT});
     lastAction = -1;
     unfinishedAtStart = 0;
     finishedSinceStart = 0;
@@ -195,6 +198,30 @@ void Guid::nextTask(int action) {
         if (next == 110107 || (next >= 110115 && next <= 110119)) showGuid(0);
     }
     if (b == 110126) User::getInstance()->setGuideID(110127);
+}
+
+bool Guid::isLessonGiftGiven(int gid, int step) {
+    return db->getOne("SELECT COUNT(*) FROM user_guid_gift WHERE gid = ? AND step = ? /* Guid::isLessonGiftGiven */",
+                      {gid, step})
+               .asInt() > 0;
+}
+
+bool Guid::giveLessonGift(int gid, int step, int iid, int n) {
+    db::Transaction tx(db);
+    if (!db->query("INSERT OR IGNORE INTO user_guid_gift (gid, step, cdate) VALUES (?, ?, ?) /* Guid::giveLessonGift */",
+                   {gid, step, User::getTimeDate(0)})) {
+        tx.rollback();
+        return false;
+    }
+    if (db->changes() != 1) {
+        tx.rollback();
+        return false;
+    }
+    if (!Item::getInstance()->userItemPlus(iid, n)) {
+        tx.rollback();
+        return false;
+    }
+    return tx.commit();
 }
 
 void Guid::showBattleSelectGuid() {

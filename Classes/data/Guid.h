@@ -18,6 +18,7 @@ class Guid : public custom::Event {
     static const std::string TABLE_GUID;  // "user_guid"
     static const std::string UPDATE_GUID; // "updateGuid": VariantMap {guidId, step}
     static const std::string DELETE_GUID; // "deleteGuid": no payload
+    static const std::string TABLE_GIFT;  // "user_guid_gift": the lesson gifts already handed over
 
     static Guid *getInstance();
     static void destroyInstance();
@@ -51,6 +52,12 @@ class Guid : public custom::Event {
     bool isCanMoveOtherDirection();
     bool isCanShowShelterGuid();
     bool isCanShowHomeGuid();
+
+    // Hands over a lesson's gift (item `iid` × n) the first time step `step` of group `gid` is shown, and
+    // never again for this save, however often the step is shown or the game restarted: the record and the
+    // gift are written together. False when it was given before or could not be written.
+    bool giveLessonGift(int gid, int step, int iid, int n);
+    bool isLessonGiftGiven(int gid, int step);
 
     // The go-home hint was touched: it stays away until the program restarts.
     void setHomeHintDismissed(bool dismissed) { homeHintDismissed = dismissed; }

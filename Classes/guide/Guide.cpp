@@ -1,10 +1,49 @@
-// The tutorial layer's button registry. Which button a lesson points at, and when, follows the tutorial's
-// progress module; until a lesson asks for something the screen's buttons stay as the screen set them.
+// The tutorial layer: its button registry, the step table's actions, and the pointers it puts up. Which
+// button a lesson points at, and when, follows the tutorial's progress module; until a lesson asks for
+// something the screen's buttons stay as the screen set them.
 #include "Classes/guide/Guide.h"
 
+#include "Classes/battle/BattleLayer.h"
+#include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
+#include "Classes/guide/Finger.h"
+#include "Classes/guide/Finger_Tips.h"
+#include "Classes/guide/GuideSteps.h"
+#include "Classes/guide/GuideTips.h"
+#include "Classes/shell/Notice.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
 
 #include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int RATION = 110104;
+constexpr int LESSON_RATIONS = 15;
+constexpr int RATION_LESSON = 110113;
+constexpr int RATION_STEP = 2;
+// "请点击手指指向的地方": a tap the lesson does not take.
+constexpr int REFUSED_TAP_TEXT = 190900;
+
+std::map<int, std::vector<int>> &everRegistered() {
+    static std::map<int, std::vector<int>> ids;
+    return ids;
+}
+
+std::vector<std::pair<int, int>> &everMissed() {
+    static std::vector<std::pair<int, int>> misses;
+    return misses;
+}
+
+void noteMissed(int code, int id) {
+    platform::log(platform::LogLevel::Warn, "tutorial: screen %d has no button %d", code, id);
+    everMissed().emplace_back(code, id);
+}
+
+} // namespace
 
 std::shared_ptr<Guide> Guide::create(int code) {
     std::shared_ptr<Guide> guide(new Guide(code));
@@ -12,19 +51,51 @@ std::shared_ptr<Guide> Guide::create(int code) {
     return guide;
 }
 
-Guide::~Guide() { clearEventPool(); }
+Guide::~Guide() {
+    clearEventPool();
+    if (refusalListener) platform::Director::getInstance()->getEventDispatcher().removeListener(refusalListener);
+}
 
 void Guide::init() {
     setName("guide");
     // The layer covers its screen but never takes a touch itself.
     setTouchEnabled(false);
+    data::Guid *guid = data::Guid::getInstance();
+    addEventPool(guid->addListener(data::Guid::UPDATE_GUID,
+                                   [this](const NamedEvent &e) {
+                                       if (!e.data) return;
+                                       const auto &payload = *static_cast<platform::VariantMap *>(e.data);
+                                       fingerCheck(platform::lookup(payload, "guidId").asInt(),
+                                                   platform::lookup(payload, "step").asInt());
+                                   }),
+                 guid);
+    addEventPool(guid->addListener(data::Guid::DELETE_GUID, [this](const NamedEvent &) { onDelete(); }), guid);
+    refusalListener = platform::TouchListener::create();
+    refusalListener->swallow = false;
+    refusalListener->onTouchBegan = [this](const platform::Touch &t) { return refusedTouch(t); };
 }
+
+void Guide::onEnter() {
+    Layout::onEnter();
+    platform::Director::getInstance()->getEventDispatcher().addListener(refusalListener, this);
+}
+
+void Guide::onExit() {
+    platform::Director::getInstance()->getEventDispatcher().removeListener(refusalListener);
+    Layout::onExit();
+}
+
+const std::map<int, std::vector<int>> &Guide::registeredEver() { return everRegistered(); }
+
+const std::vector<std::pair<int, int>> &Guide::missedFingers() { return everMissed(); }
 
 void Guide::insertButton(int id, const platform::ui::WidgetPtr &widget) {
     if (!widget) return;
     if (buttons.count(id)) ereaseButton(id);
     buttons[id] = widget;
     order.push_back(id);
+    std::vector<int> &ever = everRegistered()[code];
+    if (std::find(ever.begin(), ever.end(), id) == ever.end()) ever.push_back(id);
 }
 
 void Guide::ereaseButton(int id) {
@@ -46,7 +117,8 @@ platform::ui::Widget *Guide::getButton(int id) const {
 std::vector<int> Guide::getButtonIds() const { return order; }
 
 void Guide::setButtonEnable(bool enable) {
-    for (auto &[id, widget] : buttons) widget->setTouchEnabled(enable);
+    for (auto &[id, widget] : buttons)
+        widget->setTouchEnabled(enable);
     if (touchListener) touchListener->enabled = enable;
     if (mapTouchListener) mapTouchListener->enabled = enable;
 }
@@ -55,12 +127,262 @@ void Guide::setButtonEnableByBtnId(int id) {
     if (platform::ui::Widget *widget = getButton(id)) widget->setTouchEnabled(true);
 }
 
+void Guide::retire(std::shared_ptr<platform::Node> node) {
+    if (!node) return;
+    node->setVisible(false);
+    // The node may be the one whose touch handler is running right now: it goes once that is over.
+    runAction(platform::CallFunc::create([node] { node->removeFromParent(); }));
+    if (!isRunning()) node->removeFromParent();
+}
+
+void Guide::placeFinger(platform::Node *parent, platform::Vec2 at, int direction, platform::Node *target) {
+    removeFinger();
+    finger = Finger::create(at, parent, direction);
+    if (!finger) return;
+    finger->setTarget(target);
+    addChild(finger);
+}
+
+void Guide::addFinger(int id, int direction) {
+    platform::ui::Widget *widget = getButton(id);
+    if (!widget || !widget->getParent()) {
+        noteMissed(code, id);
+        return;
+    }
+    setButtonEnable(false);
+    setButtonEnableByBtnId(id);
+    platform::Vec2 at = widget->getPosition();
+    if (id == 10) {
+        const platform::Size s = widget->getContentSize();
+        at = at + platform::Vec2{s.width / 2, s.height / 2};
+    }
+    placeFinger(widget->getParent(), at, direction, widget);
+}
+
+void Guide::addFinger() {
+    if (!player) return;
+    placeFinger(player, player->getPosition(), Finger::MAP_PLAYER, player);
+}
+
+void Guide::removeFinger() {
+    if (!finger) return;
+    finger->removeFinger();
+    retire(std::move(finger));
+    finger = nullptr;
+}
+
+void Guide::setBattleBtnEnable(bool enable) {
+    for (const platform::NodePtr &node : skillButtons)
+        if (auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get())) button->setTouchResponse(enable);
+    if (breadBtn) breadBtn->setTouchEnabled(enable);
+    if (autoBattle) autoBattle->setTouchEnabled(enable);
+}
+
+void Guide::addBattleFinger(int id, int direction) {
+    platform::Node *control = nullptr;
+    if (id == AUTO_BATTLE) {
+        control = autoBattle.get();
+    } else if (id == BREAD_BUTTON) {
+        control = breadBtn.get();
+    } else {
+        for (const platform::NodePtr &node : skillButtons) {
+            auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get());
+            if (button && button->getIndex() == id)
+                control = button->getArea() ? static_cast<platform::Node *>(button->getArea()) : button;
+        }
+    }
+    if (!control || !control->getParent()) {
+        noteMissed(code, id);
+        return;
+    }
+    setBattleBtnEnable(false);
+    if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
+        static_cast<platform::ui::Widget *>(control)->setTouchEnabled(true);
+    } else {
+        for (const platform::NodePtr &node : skillButtons)
+            if (auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get()); button && button->getIndex() == id)
+                button->setTouchResponse(true);
+    }
+    placeFinger(control->getParent(), control->getPosition(), direction, control);
+}
+
+void Guide::removeBattleFinger() { removeFinger(); }
+
+void Guide::addGuideTips(int textId) {
+    if (mapTouchListener) mapTouchListener->enabled = false;
+    if (packageBtn) packageBtn->setTouchEnabled(false);
+    if (homeBtn) homeBtn->setTouchEnabled(false);
+    if (!mapScene) return;
+    platform::Node *target = nullptr;
+    switch (textId) {
+    case 130312:
+        target = city;
+        break;
+    case 130314:
+        target = breadText;
+        break;
+    case 130315:
+        target = this;
+        break;
+    case 130325:
+        target = tips ? player : city;
+        break;
+    default:
+        return;
+    }
+    removeGuideTips();
+    tips = GuideTips::create(target, mapScene, textId);
+    if (tips) addChild(tips);
+}
+
+void Guide::removeGuideTips() {
+    if (!tips) return;
+    tips->removeTips();
+    retire(std::move(tips));
+    tips = nullptr;
+}
+
+Finger_Tips *Guide::getHomeHint() const {
+    // A hint the player touched has put itself away.
+    if (!homeHint || !homeHint->getParent() || !homeHint->isVisible()) return nullptr;
+    return homeHint.get();
+}
+
+void Guide::addHomeGuid() {
+    if (!homeBtn || !breadText || !mapScene) return;
+    if (homeHint) {
+        homeHint->removeTips();
+        if (homeHint->getParent()) retire(homeHint);
+    }
+    homeHint = Finger_Tips::create(homeBtn->getParent(), breadText, mapScene);
+    if (homeHint) addChild(homeHint);
+}
+
+void Guide::showNextLessonSoon(int finishedGroup) {
+    runAction(platform::CallFunc::create([finishedGroup] {
+        data::Guid *guid = data::Guid::getInstance();
+        if (data::Guid::getCurrentGuidId() != finishedGroup) guid->showGuid(0);
+    }));
+}
+
+void Guide::onDelete() {
+    removeChildByName("guidFinish");
+    removeFinger();
+    setButtonEnable(true);
+}
+
+bool Guide::refusedTouch(const platform::Touch &touch) {
+    // Only a finger on a button refuses: the map's own lessons answer taps themselves.
+    if (!finger || finger->getDirection() == Finger::MAP_PLAYER || !isVisible()) return false;
+    platform::Node *target = finger->getTarget();
+    auto *widget = dynamic_cast<platform::ui::Widget *>(target);
+    if (!widget || widget->hitTestWorld(touch.getLocation())) return false;
+    Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(REFUSED_TAP_TEXT), 0);
+    return false;
+}
+
+void Guide::fingerCheck(int guidId, int step) {
+    const guide_steps::Action *action = guide_steps::find(code, guidId, step);
+    if (!action) return;
+    using guide_steps::Op;
+    switch (action->op) {
+    case Op::Finger:
+        addFinger(action->arg, 0);
+        break;
+    case Op::FingerIfThere:
+        if (getButton(action->arg)) addFinger(action->arg, 0);
+        break;
+    case Op::Remove:
+        removeFinger();
+        // The group's last step: the next group begins where the player now is, rather than leaving a screen
+        // with every button off until some other screen happens to ask.
+        if (data::Guid::getInstance()->getGuideTaskFinishState(guidId)) showNextLessonSoon(guidId);
+        break;
+    case Op::RemoveAndFree:
+        removeFinger();
+        setButtonEnable(true);
+        break;
+    case Op::RationsFinger:
+        // Shown again after screen events and restarts: the rations come with the first showing only.
+        data::Guid::getInstance()->giveLessonGift(RATION_LESSON, RATION_STEP, RATION, LESSON_RATIONS);
+        addFinger(action->arg, 0);
+        break;
+    case Op::WarehouseFinger:
+        if (touchListener && cangkuBack) {
+            setButtonEnable(false);
+            touchListener->enabled = true;
+            const platform::Size s = cangkuBack->getContentSize();
+            placeFinger(cangkuBack, {s.width + 20, s.height + 50}, Finger::PLAIN, cangkuBack);
+            if (finger) finger->setTapAtTip(true);
+        }
+        break;
+    case Op::SaleFinger:
+        if (cangkuCanSaleIndex != -1) {
+            platform::ui::Widget *widget = getButton(cangkuCanSaleIndex);
+            if (!widget || !widget->getParent()) {
+                noteMissed(code, cangkuCanSaleIndex);
+                break;
+            }
+            setButtonEnable(false);
+            setButtonEnableByBtnId(cangkuCanSaleIndex);
+            const platform::Size s = widget->getContentSize();
+            placeFinger(widget->getParent(), widget->getPosition() + platform::Vec2{s.width / 2, s.height / 2},
+                        Finger::PRESS_HERE, widget);
+        }
+        break;
+    case Op::BattleFinger:
+        addBattleFinger(action->arg, 0);
+        break;
+    case Op::BattleRemove:
+        removeBattleFinger();
+        break;
+    case Op::BattleRemoveOff:
+        removeBattleFinger();
+        setBattleBtnEnable(false);
+        break;
+    case Op::BattleRemoveOn:
+        removeBattleFinger();
+        setBattleBtnEnable(true);
+        break;
+    case Op::Tip:
+        addGuideTips(action->arg);
+        break;
+    case Op::TipRemove:
+        removeGuideTips();
+        break;
+    case Op::TipRemoveFree:
+        removeGuideTips();
+        if (mapTouchListener) mapTouchListener->enabled = true;
+        if (packageBtn) packageBtn->setTouchEnabled(true);
+        if (homeBtn) homeBtn->setTouchEnabled(true);
+        break;
+    case Op::PointPlayer:
+        addFinger();
+        if (mapTouchListener) mapTouchListener->enabled = true;
+        break;
+    case Op::PointPlayerOff:
+        if (mapTouchListener) mapTouchListener->enabled = false;
+        removeFinger();
+        // The last walk of the lesson: from now on the map is the player's (nothing else would turn it on).
+        if (data::Guid::getInstance()->isCanMoveOtherDirection()) {
+            if (mapTouchListener) mapTouchListener->enabled = true;
+            if (packageBtn) packageBtn->setTouchEnabled(true);
+            if (homeBtn) homeBtn->setTouchEnabled(true);
+        }
+        break;
+    case Op::HomeHint:
+        addHomeGuid();
+        break;
+    }
+}
+
 void Guide::removeSelf() { removeFromParent(); }
 
 Guide *attachGuide(platform::Node *host, int code,
                    std::initializer_list<std::pair<int, platform::ui::WidgetPtr>> buttons) {
     auto guide = Guide::create(code);
-    for (const auto &[id, widget] : buttons) guide->insertButton(id, widget);
+    for (const auto &[id, widget] : buttons)
+        guide->insertButton(id, widget);
     if (host) host->addChild(guide, 60, "guide");
     return guide.get();
 }

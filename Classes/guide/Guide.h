@@ -16,9 +16,14 @@
 #include <vector>
 
 namespace platform {
+class Touch;
 class TouchListener;
 class MultiTouchListener;
-}
+} // namespace platform
+
+class Finger;
+class GuideTips;
+class Finger_Tips;
 
 class Guide : public platform::ui::Layout, public custom::Event, public LayerBase {
   public:
@@ -56,6 +61,31 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     void setButtonEnable(bool enable);
     void setButtonEnableByBtnId(int id);
 
+    // The pointers. A finger request for an id the screen has not registered points at nothing and leaves the
+    // buttons as they are (a screen that lost a widget must not end up with every button off).
+    void addFinger(int id, int direction);
+    void addFinger();
+    void removeFinger();
+    void addBattleFinger(int id, int direction);
+    void removeBattleFinger();
+    void setBattleBtnEnable(bool enable);
+    void addGuideTips(int textId);
+    void removeGuideTips();
+    void addHomeGuid();
+
+    // The pointers now shown (null when none).
+    Finger *getFinger() const { return finger.get(); }
+    GuideTips *getGuideTips() const { return tips.get(); }
+    Finger_Tips *getHomeHint() const;
+
+    // On "updateGuid": the step table's action for this screen.
+    void fingerCheck(int guidId, int step);
+
+    // Every (screen code, button id) any tutorial layer has registered in this run, and every finger request
+    // whose id was not registered on its screen: what the tests check the step table against.
+    static const std::map<int, std::vector<int>> &registeredEver();
+    static const std::vector<std::pair<int, int>> &missedFingers();
+
     // References a hosting screen hands over (none owned).
     void setTouchListener(platform::TouchListener *listener) { touchListener = listener; }
     void setMapTouchListener(platform::MultiTouchListener *listener) { mapTouchListener = listener; }
@@ -81,6 +111,16 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
   protected:
     explicit Guide(int code) : code(code) {}
     void init();
+    void onDelete();
+    void showNextLessonSoon(int finishedGroup);
+    // Points at `target` (in `parent`, at `at`) and remembers it as what the finger asks the player to press.
+    void placeFinger(platform::Node *parent, platform::Vec2 at, int direction, platform::Node *target);
+    // A pointer taken off the screen: hidden at once, destroyed once the touch that may be running is over.
+    void retire(std::shared_ptr<platform::Node> node);
+    // A touch that misses the pressed-for widget while a finger is up: the lesson's tip, nothing swallowed.
+    bool refusedTouch(const platform::Touch &touch);
+    void onEnter() override;
+    void onExit() override;
 
     int code;
     std::map<int, platform::ui::WidgetPtr> buttons;
@@ -97,6 +137,10 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     platform::Node *monster = nullptr;
     platform::Node *hero = nullptr;
     std::vector<platform::NodePtr> skillButtons;
+    std::shared_ptr<Finger> finger;
+    std::shared_ptr<GuideTips> tips;
+    std::shared_ptr<Finger_Tips> homeHint;
+    std::shared_ptr<platform::TouchListener> refusalListener;
 };
 
 // The one call by which a screen hands its touchable widgets to the tutorial: adds a Guide of `code` on top of

@@ -138,8 +138,12 @@ void Resouce::open(int posType) {
             child->setOpacity(0);
             child->runAction(platform::FadeTo::create(kFade, 255));
         }
-    if (guideIid != -1 && !data::Guid::getInstance()->getGuideTaskFinishState(SELL_LESSON))
-        data::Guid::getInstance()->showGuid(SELL_LESSON);
+    // The sale lesson waits for the lesson under way to end: started in the middle of the manor lessons it
+    // would take the tutorial's place and the player would never be led back to them.
+    data::Guid *guid = data::Guid::getInstance();
+    if (guideIid != -1 && !guid->getGuideTaskFinishState(SELL_LESSON) &&
+        guid->getGuideTaskFinishState(data::Guid::getCurrentGuidId()))
+        guid->showGuid(SELL_LESSON);
     opened = true;
 }
 
@@ -213,6 +217,10 @@ void Resouce::updateitems() {
         if (item->getParent() != scroll->getInnerContainer()) scroll->addChild(item);
         columns[i % 2].push_back(item.get());
         const platform::VariantMap &row = item->getRow();
+        // The warehouse lesson asks for a touch on the first good, as button 10.
+        if (i == 0 && guide && item->getPattern())
+            guide->insertButton(FIRST_GOOD_GUIDE,
+                                std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));
         if (guideIid == -1 && intOf(row, "price") >= 1 && guide && item->getPattern()) {
             guideIid = item->getResourceId();
             guide->insertButton(guideIid, std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));

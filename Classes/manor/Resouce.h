@@ -34,6 +34,8 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     // The tutorial group that teaches selling, and the one after which holding a good sells it.
     static constexpr int SELL_LESSON = 110126;
     static constexpr int WAREHOUSE_LESSON = 110104;
+    // The tutorial's number for the first good of the list.
+    static constexpr int FIRST_GOOD_GUIDE = 10;
 
     class ResouceItem : public platform::ui::Layout {
       public:

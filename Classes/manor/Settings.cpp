@@ -5,6 +5,7 @@
 #include "Classes/data/User.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Recovery.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -20,21 +21,7 @@
 namespace {
 
 constexpr int REMOVE_TAG = 0x5e7;
-constexpr float BACK_SHIFT = 20;
-
-void setText(platform::Node *node, const std::string &text) {
-    if (auto *label = dynamic_cast<platform::ui::TextBase *>(node)) label->setString(text);
-}
-
-// Loads a layout sized to the window and lays it out.
-platform::NodePtr loadLayout(const char *file) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    platform::NodePtr loaded = platform::ui::LayoutReader::createNode(file, window);
-    if (!loaded) return nullptr;
-    loaded->setContentSize(window);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
-    return loaded;
-}
+using screenkit::setText;
 
 } // namespace
 
@@ -51,7 +38,7 @@ void Settings::init() {
     setContentSize(window);
     addChild(BlackMask::create());
 
-    platform::NodePtr loaded = loadLayout("settings.csb");
+    platform::NodePtr loaded = screenkit::loadWindowLayout("settings.csb");
     platform::Node *found = loaded ? QuilUtils::seekChildByName(loaded.get(), "panel") : nullptr;
     auto panel = found ? std::dynamic_pointer_cast<platform::ui::Widget>(found->self()) : nullptr;
     if (!panel) return;
@@ -99,24 +86,9 @@ void Settings::init() {
 void Settings::wireBack(platform::Node *panel) {
     auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "backBtnArea");
     if (!back) return;
-    back->setTouchEnabled(true);
-    back->addTouchEventListener([this](platform::ui::Widget *area, platform::ui::TouchPhase phase) {
-        using platform::ui::TouchPhase;
-        switch (phase) {
-        case TouchPhase::Began:
-            area->setPositionX(area->getPositionX() - BACK_SHIFT);
-            break;
-        case TouchPhase::Cancelled:
-            area->setPositionX(area->getPositionX() + BACK_SHIFT);
-            break;
-        case TouchPhase::Ended:
-            area->setPositionX(area->getPositionX() + BACK_SHIFT);
-            SoundManager::getInstance()->playEffect(14);
-            backReal();
-            break;
-        default:
-            break;
-        }
+    screenkit::wireBackArea(back, [this] {
+        SoundManager::getInstance()->playEffect(14);
+        backReal();
     });
 }
 
@@ -184,7 +156,7 @@ void Settings::RecoverAsk::init() {
     setContentSize(window);
     // The popup keeps its touches: nothing of the page below is pressed through it.
     setTouchEnabled(true);
-    platform::NodePtr loaded = loadLayout("recoverAsk.csb");
+    platform::NodePtr loaded = screenkit::loadWindowLayout("recoverAsk.csb");
     if (!loaded) return;
     addChild(loaded);
 

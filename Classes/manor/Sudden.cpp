@@ -6,6 +6,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -22,11 +23,9 @@ const platform::VariantMap &mapOf(const platform::VariantMap &map, const char *k
     return value.isMap() ? value.asMap() : empty;
 }
 
-void setText(platform::Node *node, const std::string &text) {
-    if (auto *label = dynamic_cast<platform::ui::TextBase *>(node)) label->setString(text);
-}
-
 } // namespace
+
+using screenkit::setText;
 
 std::shared_ptr<Sudden> Sudden::create(const platform::VariantMap &taskMap) {
     auto popup = std::make_shared<Sudden>();

@@ -8,4 +8,5 @@ void registerScreens() {
     registerRankingScreens();
     registerExpeditionScreens();
     registerExpeditionFieldScreens();
+    registerTutorial();
 }

@@ -12,3 +12,6 @@ void registerExpeditionScreens(); // Classes/crusade/ExpeditionScreens.cpp
 
 // The screens of the expedition's fields and pack, in Classes/crusade/ExpeditionFieldScreens.cpp.
 void registerExpeditionFieldScreens();
+
+// The tutorial's say over the expedition map, in Classes/guide/TutorialHooks.cpp.
+void registerTutorial();

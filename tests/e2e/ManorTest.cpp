@@ -3,6 +3,7 @@
 #include "tests/e2e/GameSession.h"
 
 #include "Classes/data/ButtonIds.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/db/DBConnector.h"
@@ -138,7 +139,8 @@ TEST_F(OnTheManor, AMintThatCannotBeSavedShowsItsFailureNotAGain) {
 }
 
 TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
-    // Unlock every button, as the tasks would over a long game.
+    // Unlock every button, as the tasks would over a long game (by then the tutorial is long done).
+    data::Guid::getInstance()->clearAllGuid();
     namespace button = data::button;
     for (int id : {button::BUILD, button::WAREHOUSE, button::STORE, button::PRODUCE, button::HERO, button::SETTINGS,
                    button::COLLECTION, button::VENTURE}) {

@@ -5,6 +5,7 @@
 #include "tests/e2e/GameSession.h"
 
 #include "Classes/data/Achievement.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
@@ -132,6 +133,8 @@ class RankingOnTheService : public ::testing::Test {
     // opens the ranking with the panel's ranking button.
     void openRanking() {
         if (Manor::getInstance(1)->getCurrentLayer() != Manor::VENTURE) {
+            // A player who reaches the ranking is past the tutorial, which would hold the panel's buttons.
+            data::Guid::getInstance()->clearAllGuid();
             platform::VariantMap result{{"type", 310101}, {"type_id", 111000}};
             platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
             data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);

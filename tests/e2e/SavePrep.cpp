@@ -31,7 +31,9 @@ long long fromTheSave(const std::string &file, const std::string &sql) {
 
 std::string manorButtonsUnlocked() {
     return "INSERT OR REPLACE INTO user_task (uid, tid, date, complete) SELECT 1, tid, '2015-06-01 08:00:00', 1 "
-           "FROM task WHERE tid BETWEEN 100101 AND 100112;";
+           "FROM task WHERE tid BETWEEN 100101 AND 100112;"
+           // A player that far has been through the tutorial, which would otherwise hold every other button.
+           "UPDATE user_setting SET guide = 1;";
 }
 
 } // namespace testing_support

@@ -10,7 +10,8 @@ namespace testing_support {
 bool onTheSave(const std::string &file, const std::string &sql);
 // The first column of the first row, as a number (0 when there is none).
 long long fromTheSave(const std::string &file, const std::string &sql);
-// The unlocking tasks of the first hours (up to the recruit button) done, so every manor button shows.
+// The unlocking tasks of the first hours (up to the recruit button) and the tutorial done, so every manor
+// button shows and answers.
 std::string manorButtonsUnlocked();
 
 } // namespace testing_support

@@ -103,7 +103,7 @@ TEST(CrusadeMapFingers, TapsDragsAndPinchesOnTheFirstStage) {
         struct HooksBack {
             ~HooksBack() { CrusadeMap::setTutorialHooks({}); }
         } hooksBack;
-        if (c.lesson) CrusadeMap::setTutorialHooks({[] { return true; }, nullptr});
+        if (c.lesson) CrusadeMap::setTutorialHooks({[] { return true; }, nullptr, nullptr});
         const int x = crusade->getX(), y = crusade->getY();
         const platform::Vec2 at = tiles()->getPosition();
         const float scale = tiles()->getScale();

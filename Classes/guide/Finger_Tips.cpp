@@ -1,0 +1,113 @@
+// The go-home hint: veil, finger under the home button, the three lines, dismissed by one touch.
+#include "Classes/guide/Finger_Tips.h"
+
+#include "Classes/data/Guid.h"
+#include "Classes/guide/Finger.h"
+#include "Classes/guide/GuideMask.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/TouchDispatcher.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr int MAIN_TEXT = 130327;
+constexpr int SECOND_TEXT = 130328;
+constexpr int THIRD_TEXT = 130329;
+constexpr int CONTINUE_TEXT = 130313;
+
+void detach(const std::weak_ptr<platform::Node> &part) {
+    if (auto node = part.lock(); node && node->getParent()) node->removeFromParent();
+}
+
+} // namespace
+
+std::shared_ptr<Finger_Tips> Finger_Tips::create(platform::Node *anchorNode, platform::Node *target,
+                                                 platform::Node *scene) {
+    std::shared_ptr<Finger_Tips> hint(new Finger_Tips());
+    if (!hint->init(anchorNode, target, scene)) return nullptr;
+    return hint;
+}
+
+bool Finger_Tips::init(platform::Node *anchorNode, platform::Node *target, platform::Node *host) {
+    scene = host ? host : platform::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    setName("guideHomeHint");
+    createMask(target);
+    if (anchorNode) {
+        auto hand = platform::ui::Sprite::create("finger.png");
+        if (!hand) hand = std::make_shared<platform::ui::Sprite>();
+        hand->setName(Finger::SPRITE_NAME);
+        hand->setAnchorPoint({0.5f, 1.0f});
+        hand->setPosition({anchorNode->getContentSize().width / 2, 0});
+        anchorNode->addChild(hand, 100);
+        finger = hand;
+        fingerAction();
+    }
+    const platform::Size w = guide_mask::window();
+    const float u = guide_mask::unit();
+    auto first = guide_mask::addText(scene, "guideTipText", MAIN_TEXT, {w.width / 2, w.height / 2 - 50 * u});
+    secondText = guide_mask::addText(scene, "guideTipSecond", SECOND_TEXT, {w.width / 2, w.height / 2 - 100 * u});
+    thirdText = guide_mask::addText(scene, "guideTipThird", THIRD_TEXT, {w.width / 2, w.height / 2 - 150 * u});
+    auto more = guide_mask::addText(scene, "guideContinue", CONTINUE_TEXT, {w.width / 2, w.height / 2 - 200 * u});
+    more->setVisible(false);
+    guide_mask::blink(more.get());
+    mainText = first;
+    continueText = more;
+    std::weak_ptr<platform::Node> weakMore = more;
+    first->runAction(
+        platform::Sequence::create(platform::DelayTime::create(3.0f), platform::CallFunc::create([weakMore] {
+                                       if (auto m = weakMore.lock()) m->setVisible(true);
+                                   })));
+
+    listener = platform::TouchListener::create();
+    listener->swallow = true;
+    listener->onTouchBegan = [this](const platform::Touch &) { return isVisible(); };
+    listener->onTouchEnded = [this](const platform::Touch &) {
+        data::Guid::getInstance()->setHomeHintDismissed(true);
+        listener->enabled = false;
+        removeTips();
+        setVisible(false);
+        // Gone from its layer once this touch is over (the director counts a hidden hint as absent already).
+        auto keep = self();
+        if (scene) scene->runAction(platform::CallFunc::create([keep] { keep->removeFromParent(); }));
+    };
+    return true;
+}
+
+Finger_Tips::~Finger_Tips() {
+    if (listener) platform::Director::getInstance()->getEventDispatcher().removeListener(listener);
+    removeTips();
+}
+
+void Finger_Tips::onEnter() {
+    Node::onEnter();
+    platform::Director::getInstance()->getEventDispatcher().addListener(listener, this);
+}
+
+void Finger_Tips::onExit() {
+    platform::Director::getInstance()->getEventDispatcher().removeListener(listener);
+    removeTips();
+    Node::onExit();
+}
+
+void Finger_Tips::createMask(platform::Node *target) {
+    mask = guide_mask::create(target, scene, guide_mask::Hole::Circle);
+}
+
+void Finger_Tips::fingerAction() {
+    auto hand = finger.lock();
+    if (!hand) return;
+    hand->runAction(platform::RepeatForever::create(
+        platform::Sequence::create(platform::MoveBy::create(0.5f, {0, -30}), platform::MoveBy::create(1.0f, {0, 30}))));
+}
+
+void Finger_Tips::removeTips() {
+    detach(mask);
+    detach(mainText);
+    detach(secondText);
+    detach(thirdText);
+    detach(continueText);
+    detach(finger);
+}

@@ -1,0 +1,101 @@
+// The map's lesson tips: veil, texts, the 3 s wait and the touch that reports the tip as read.
+#include "Classes/guide/GuideTips.h"
+
+#include "Classes/data/Guid.h"
+#include "Classes/guide/GuideMask.h"
+#include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/TouchDispatcher.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr int BASE_TIP = 130312;
+constexpr int CELL_TIP = 130315;
+constexpr int SHELTER_TIP = 130325;
+constexpr int CONTINUE_TEXT = 130313;
+constexpr int SHELTER_EXTRA_TEXT = 130326;
+
+void detach(const std::weak_ptr<platform::Node> &part) {
+    if (auto node = part.lock(); node && node->getParent()) node->removeFromParent();
+}
+
+} // namespace
+
+std::shared_ptr<GuideTips> GuideTips::create(platform::Node *target, platform::Node *scene, int textId) {
+    std::shared_ptr<GuideTips> tip(new GuideTips());
+    if (!tip->init(target, scene, textId)) return nullptr;
+    return tip;
+}
+
+bool GuideTips::init(platform::Node *target, platform::Node *host, int id) {
+    textId = id;
+    scene = host ? host : platform::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    setName("guideTips");
+    createMask(target, id);
+    const platform::Size w = guide_mask::window();
+    const float u = guide_mask::unit();
+    const float yt = target ? target->getWorldPosition().y : w.height / 2;
+    platform::Vec2 tipAt{w.width / 2, yt - 50 * u}, continueAt{w.width / 2, yt - 100 * u};
+    if (id == SHELTER_TIP) continueAt.y = yt - 150 * u;
+    if (id == CELL_TIP) {
+        tipAt = {w.width / 2, w.height / 2};
+        continueAt = {w.width / 2, w.height / 2 - 100 * u};
+    }
+    auto tip = guide_mask::addText(scene, "guideTipText", id, tipAt);
+    auto more = guide_mask::addText(scene, "guideContinue", CONTINUE_TEXT, continueAt);
+    more->setVisible(false);
+    guide_mask::blink(more.get());
+    tipText = tip;
+    continueText = more;
+    if (id == SHELTER_TIP)
+        extraText = guide_mask::addText(scene, "guideTipExtra", SHELTER_EXTRA_TEXT, {w.width / 2, yt - 100 * u});
+
+    listener = platform::TouchListener::create();
+    listener->swallow = true;
+    listener->enabled = false;
+    listener->onTouchBegan = [this](const platform::Touch &) { return isVisible() && isReady(); };
+    listener->onTouchEnded = [this](const platform::Touch &) {
+        // The tutorial advances and takes this tip away; the call may destroy it.
+        data::Guid::getInstance()->updateGuidInfo(textId);
+    };
+    std::weak_ptr<platform::TouchListener> weakListener = listener;
+    std::weak_ptr<platform::Node> weakMore = more;
+    tip->runAction(platform::Sequence::create(platform::DelayTime::create(WAIT),
+                                              platform::CallFunc::create([weakListener, weakMore] {
+                                                  if (auto m = weakMore.lock()) m->setVisible(true);
+                                                  if (auto l = weakListener.lock()) l->enabled = true;
+                                              })));
+    return true;
+}
+
+GuideTips::~GuideTips() {
+    if (listener) platform::Director::getInstance()->getEventDispatcher().removeListener(listener);
+    removeTips();
+}
+
+void GuideTips::onEnter() {
+    Node::onEnter();
+    platform::Director::getInstance()->getEventDispatcher().addListener(listener, this);
+}
+
+void GuideTips::onExit() {
+    platform::Director::getInstance()->getEventDispatcher().removeListener(listener);
+    Node::onExit();
+}
+
+bool GuideTips::isReady() const { return listener && listener->enabled; }
+
+void GuideTips::createMask(platform::Node *target, int id) {
+    const bool slit = id == CELL_TIP;
+    (void)BASE_TIP;
+    mask = guide_mask::create(target, scene, slit ? guide_mask::Hole::Slit : guide_mask::Hole::Circle);
+}
+
+void GuideTips::removeTips() {
+    detach(mask);
+    detach(tipText);
+    detach(continueText);
+    detach(extraText);
+}
