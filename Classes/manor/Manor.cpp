@@ -6,6 +6,7 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
+#include "Classes/guide/Guide.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
 #include "Classes/shell/DoubleClickExit.h"
@@ -422,30 +423,29 @@ void Manor::showSudden(const platform::VariantMap &sudden) {
 
 void Manor::recoverGuideLayer() {
     if (data::Guid::isGuidFinish()) return;
-    switch (data::Guid::getInstance()->getGuideLayer()) {
-    case 0:
-        showLayer(MAIN);
-        break;
-    case 1:
-        showLayer(BUILD);
-        break;
-    case 2:
-        showLayer(COLLECTION);
-        break;
-    case 3:
-        showLayer(WAREHOUSE);
-        break;
-    case 4:
-    case 5:
-        showLayer(HERO);
-        break;
-    case 6:
-        showLayer(VENTURE);
-        break;
-    default:
-        break;
-    }
+    struct Resume {
+        int code, layer, button;
+    };
+    static constexpr Resume kResumes[] = {
+        {1, BUILD, data::button::BUILD},         {2, COLLECTION, data::button::COLLECTION},
+        {3, WAREHOUSE, data::button::WAREHOUSE}, {4, HERO, data::button::HERO},
+        {5, HERO, data::button::HERO},           {6, VENTURE, data::button::VENTURE},
+    };
+    const int code = data::Guid::getInstance()->getGuideLayer();
+    const Resume *resume = nullptr;
+    for (const Resume &r : kResumes)
+        if (r.code == code) resume = &r;
+    // A lesson resumes on its own panel only when the player has opened that panel before: a panel still
+    // locked never opens by itself, and opening one the player never pressed would record the press. The
+    // main panel then points at the button that leads there.
+    data::Task *task = data::Task::getInstance();
+    const bool reachable = resume && hasButton(resume->button) && task->BtnIsTouched(resume->button);
+    if (code == 0 || (resume && !reachable)) showLayer(MAIN);
+    if (reachable) showLayer(resume->layer);
     data::Guid::getInstance()->showGuid(0);
+    if (!resume || reachable || !mainLayer) return;
+    auto *guide = dynamic_cast<Guide *>(mainLayer->getChildByName("guide"));
+    if (guide && !guide->getFinger() && hasButton(resume->button)) guide->addFinger(resume->button, 0);
 }
 
 void Manor::exitManorToMap() {

@@ -15,17 +15,20 @@
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
 #include "GameInfo.h"
+#include "SessionRecording.h"
 #include "Startup.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudio.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Files.h"
+#include "platform/base/Random.h"
 #include "platform/render/sdl/DesktopRunner.h"
 
 namespace {
 
 void usage() {
     std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
-                "            [--rank-url URL] [--version]\n"
+                "            [--rank-url URL] [--record FILE] [--version]\n"
                 "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
                 "/ beside the program)\n"
                 "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
@@ -33,6 +36,7 @@ void usage() {
                 "  --console-port P   open it on 127.0.0.1:P instead\n"
                 "  --log-level LEVEL  debug, info, warn or error (default info)\n"
                 "  --rank-url URL     the ranking service to use instead of the shipped one\n"
+                "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
                 "  --version          print the version and the libraries' versions\n");
 }
 
@@ -48,6 +52,7 @@ int fail(const std::string &message) {
 
 int main(int argc, char **argv) {
     std::string resources;
+    app::SessionRecorder recorder;
     platform::LogLevel level = platform::LogLevel::Info;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -57,6 +62,13 @@ int main(int argc, char **argv) {
             platform::Files::setWritableDir(argv[++i]);
         } else if (arg == "--rank-url" && i + 1 < argc) {
             web::ServiceSettings::setServiceBaseUrl(argv[++i]);
+        } else if (arg == "--record" && i + 1 < argc) {
+            // Every input with its frame, for a bug report; the headless runner replays it.
+            std::string why;
+            if (!recorder.open(argv[++i], why)) {
+                std::fprintf(stderr, "game: %s\n", why.c_str());
+                return 2;
+            }
         } else if (arg == "--console") {
             Gateway::setConsolePort(5678);
         } else if (arg == "--console-port" && i + 1 < argc) {
@@ -93,7 +105,9 @@ int main(int argc, char **argv) {
     desktop.onScreenshot = [](const std::string &path) {
         Notice::getInstance()->postTips(custom::formatText(data::Lang::getInstance()->getWord(190800), {path}));
     };
+    recorder.start(platform::Random::shared().currentSeed(), platform::Clock::nowSeconds());
     int code = platform::runDesktop(app, MANOR_TITLE, 500, 720, desktop);
+    recorder.finish();
     GameApp::tearDown();
     platform::Audio::reset();
     if (code != 0) return fail("the game window could not be opened (see the log for why)");

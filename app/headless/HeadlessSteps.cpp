@@ -245,8 +245,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
     args.add("--background", "", "send the game to the background", [this](const std::string &, std::string &) {
         steps_.push_back([this](std::string &error) {
             if (!ensureStarted(error)) return false;
-            if (host_.background) host_.background();
-            background_ = true;
+            toBackground();
             return true;
         });
         return true;
@@ -254,9 +253,7 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
     args.add("--foreground", "", "bring the game back from the background", [this](const std::string &, std::string &) {
         steps_.push_back([this](std::string &error) {
             if (!ensureStarted(error)) return false;
-            background_ = false;
-            if (host_.foreground) host_.foreground();
-            frames(1);
+            toForeground();
             return true;
         });
         return true;
@@ -353,6 +350,19 @@ bool HeadlessSteps::ensureStarted(std::string &error) {
     }
     started_ = true;
     return true;
+}
+
+void HeadlessSteps::toBackground() {
+    platform::Director::getInstance()->noteInput(platform::Director::Input::Background);
+    if (host_.background) host_.background();
+    background_ = true;
+}
+
+void HeadlessSteps::toForeground() {
+    platform::Director::getInstance()->noteInput(platform::Director::Input::Foreground);
+    background_ = false;
+    if (host_.foreground) host_.foreground();
+    frames(1);
 }
 
 void HeadlessSteps::frames(long long count) {

@@ -34,12 +34,17 @@ class HeadlessSteps {
     // "YYYY-MM-DD HH:MM:SS" (local time) to epoch seconds; false when it is not such a time.
     static bool parseNow(const std::string &text, long long &epoch);
 
+    // For the host's own steps (the bot, replays): launch the game once, step frames, go to the background
+    // and back as --background and --foreground do.
+    bool ensureStarted(std::string &error);
+    void frames(long long count);
+    void toBackground();
+    void toForeground();
+
   private:
     using Step = std::function<bool(std::string &error)>;
-    bool ensureStarted(std::string &error);
     // The points are inside the visible window and no fade holds touches back; else false with the reason.
     bool fingerCanGo(const std::string &what, const std::vector<platform::Vec2> &points, std::string &error) const;
-    void frames(long long count);
 
     std::vector<Step> steps_;
     Host host_;

@@ -10,6 +10,7 @@
 #include "HeadlessArgs.h"
 #include "HeadlessSteps.h"
 #include "Startup.h"
+#include "autoplay/Autoplay.h"
 #include "platform/base/Files.h"
 #include "platform/net/console/Console.h"
 #include "platform/scene/Director.h"
@@ -105,8 +106,12 @@ int main(int argc, char **argv) {
     bool launched = false;
     HeadlessSteps steps;
     steps.addTo(args);
+    addAutoplayFlags(args, steps);
     steps.setHost({
-        [&] { return launched = app.applicationDidFinishLaunching(); },
+        [&] {
+            autoplayLaunching();
+            return launched = app.applicationDidFinishLaunching();
+        },
         [&] { app.applicationDidEnterBackground(); },
         [&] { app.applicationWillEnterForeground(); },
         [&](int port) {
@@ -175,6 +180,7 @@ int main(int argc, char **argv) {
     }
 
     const bool ok = steps.run(error);
+    autoplayFinished();
     const bool endAsked = platform::Director::getInstance()->isEndRequested();
     // A boot that stopped is a failed run, whatever steps followed: its message goes out as one line.
     std::string bootStop;

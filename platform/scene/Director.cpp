@@ -191,15 +191,26 @@ void Director::drawScene(Canvas &canvas) {
 
 void Director::dispatchTouchBegan(int id, Vec2 p) {
     // New touches wait until the fade is over; a finger already down goes on to its end.
+    noteInput(Input::Began, id, p);
     if (isInTransition()) return;
     input_.touchBegan(id, p);
 }
 
-void Director::dispatchTouchMoved(int id, Vec2 p) { input_.touchMoved(id, p); }
-void Director::dispatchTouchEnded(int id, Vec2 p) { input_.touchEnded(id, p); }
-void Director::dispatchTouchCancelled(int id, Vec2 p) { input_.touchCancelled(id, p); }
+void Director::dispatchTouchMoved(int id, Vec2 p) {
+    noteInput(Input::Moved, id, p);
+    input_.touchMoved(id, p);
+}
+void Director::dispatchTouchEnded(int id, Vec2 p) {
+    noteInput(Input::Ended, id, p);
+    input_.touchEnded(id, p);
+}
+void Director::dispatchTouchCancelled(int id, Vec2 p) {
+    noteInput(Input::Cancelled, id, p);
+    input_.touchCancelled(id, p);
+}
 
 void Director::dispatchBackKey() {
+    noteInput(Input::Back);
     if (isInTransition()) return;
     input_.backKey();
 }

@@ -2,6 +2,7 @@
 // size, the scheduler, input routing and the frame clock. One per process; tests reset it between cases.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/scene/Canvas.h"
@@ -86,6 +87,15 @@ class Director {
     void dispatchTouchCancelled(int id, Vec2 p);
     void dispatchBackKey();
 
+    // Every input as it arrives, fade or not (a session recording listens here); the window and the headless
+    // runner also report going to the background and back, with the clock, through noteInput.
+    enum class Input { Began, Moved, Ended, Cancelled, Back, Background, Foreground };
+    using InputObserver = std::function<void(Input kind, int id, Vec2 p)>;
+    void setInputObserver(InputObserver observer) { observer_ = std::move(observer); }
+    void noteInput(Input kind, int id = 0, Vec2 p = {}) {
+        if (observer_) observer_(kind, id, p);
+    }
+
   private:
     Director();
     ~Director();
@@ -114,6 +124,7 @@ class Director {
     float deltaTime_ = 0;
     unsigned long long frames_ = 0;
     Canvas *canvas_ = nullptr;
+    InputObserver observer_;
 };
 
 } // namespace platform

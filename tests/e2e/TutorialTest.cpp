@@ -1,19 +1,50 @@
 // A new player led through the tutorial by the finger alone: every tap goes where the finger points, every
 // tip is read, nothing else is touched.
+#include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/e2e/GrownManor.h"
 #include "tests/e2e/SavePrep.h"
 #include "tests/e2e/TutorialWalk.h"
 
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
 #include "Classes/guide/Guide.h"
+#include "Classes/manor/Manor.h"
 #include "platform/testing/Player.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 
 using platform::testing::Player;
 using namespace testing_support;
 
 namespace {
+
+// Paints each kind of lesson once into docs/screenshots (when the pictures are being made).
+std::function<void(const std::string &)> pictures(std::map<std::string, std::string> wanted) {
+    auto left = std::make_shared<std::map<std::string, std::string>>(std::move(wanted));
+    return [left](const std::string &label) {
+        for (auto it = left->begin(); it != left->end(); ++it) {
+            if (label.rfind(it->first, 0) != 0) continue;
+            // Once the panel's opening has faded its buttons in (only while the pictures are being made).
+            if (std::getenv("MANOR_SCREENSHOTS")) Player::stepSeconds(2);
+            screenshot(it->second);
+            left->erase(it);
+            return;
+        }
+    };
+}
+
+std::string cellNow() {
+    return std::to_string(data::Crusade::getInstance()->getX()) + "," +
+           std::to_string(data::Crusade::getInstance()->getY());
+}
 
 bool groupDone(int gid) {
     return data::Guid::getInstance()->getStepByGuidId(gid) >= data::Guid::getInstance()->getMaxStepByGuidId(gid);
@@ -24,6 +55,7 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughTheOpeningLessons) {
     game.launch();
     ASSERT_TRUE(game.bootToManor());
     WalkLog log;
+    log.beforeTap = pictures({{"alchemyBtnArea", "tutorial-manor"}});
     // The mint, the first build, the collection and the warehouse.
     ASSERT_TRUE(followUntil(
         game, [] { return groupDone(110104); }, log, 600))
@@ -34,6 +66,211 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughTheOpeningLessons) {
         EXPECT_EQ(fromTheSave(game.saveFile(), "SELECT tstep FROM user_guid WHERE gid = " + std::to_string(gid)),
                   fromTheSave(game.saveFile(), "SELECT cstep FROM user_guid WHERE gid = " + std::to_string(gid)))
             << gid;
+}
+
+// The finger's target as the screen names it ("" without a finger).
+std::string fingerTarget() {
+    platform::Node *hand = Player::find("guideFinger");
+    platform::Node *tag = hand ? hand->getChildByName("guideTarget") : nullptr;
+    const std::string label = tag ? Player::textOf(tag) : "";
+    return label.substr(0, label.find(' '));
+}
+
+TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    // The collection lesson, with the finger on the gather button.
+    ASSERT_TRUE(followUntil(
+        game, [] { return data::Guid::getInstance()->getStepByGuidId(110103) == 2 && !fingerTarget().empty(); }, log,
+        600))
+        << log.stuck;
+    const std::string target = fingerTarget();
+    game.stop();
+    // The game runs on this save and is killed, as the system kills an app, while it shows the lesson again.
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill(
+        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
+        "guideTarget", out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("guideTarget [text] \"" + target + " ")) << out;
+    game.startAgain();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    EXPECT_EQ(target, fingerTarget()) << Player::dump();
+    EXPECT_EQ(2, data::Guid::getInstance()->getStepByGuidId(110103));
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110104); }, log, 600))
+        << log.stuck;
+}
+
+// The save of a player in the middle of the collection lesson whose collection button is still locked.
+const char *kCollectionLessonLocked = "UPDATE user_guid SET cstep = tstep WHERE gid IN (110101, 110102);"
+                                      "UPDATE user_guid SET cstep = 2 WHERE gid = 110103;"
+                                      "UPDATE user_setting SET cguide = 110103;"
+                                      "DELETE FROM user_button WHERE btid = 110900;";
+
+TEST(TheTutorial, AResumeNeverOpensALockedPanelNorRecordsAPressThePlayerDidNotMake) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    game.stop();
+    ASSERT_TRUE(onTheSave(game.saveFile(), kCollectionLessonLocked));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        game.startAgain();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+        EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+        // Nothing holds the player on a panel that does not answer.
+        EXPECT_TRUE(Player::findReachable("alchemyBtnArea")) << Player::dump();
+        game.stop();
+        EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT COUNT(*) FROM user_button WHERE btid = 110900 AND "
+                                                  "mdate NOT IN ('', '0000-00-00 00:00:00')"));
+    }
+}
+
+// The save of a player at the lesson that hands over the expedition's rations: the manor lessons before it
+// done, the expedition button open, no rations at home.
+std::string atTheRationsLesson() {
+    return manorButtonsUnlocked() + "UPDATE user_setting SET guide = 0, cguide = 110113;"
+                                    "UPDATE user_guid SET cstep = tstep WHERE gid BETWEEN 110101 AND 110112;"
+                                    "UPDATE user_guid SET cstep = 1 WHERE gid = 110113;"
+                                    "REPLACE INTO user_item (uid, iid, amount) VALUES (1, 110104, 0);";
+}
+
+TEST(TheTutorial, TheRationsOfTheExpeditionLessonComeOnceThroughRestartsAndAKill) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    game.stop();
+    ASSERT_TRUE(onTheSave(game.saveFile(), atTheRationsLesson()));
+    const std::string food = "SELECT amount FROM user_item WHERE iid = 110104";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        game.startAgain();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+        // The lesson is shown again each time, the finger on the expedition's button.
+        EXPECT_EQ("ventureTextArea", fingerTarget()) << Player::dump();
+        EXPECT_EQ("15", shownText("foodTxt"));
+        game.stop();
+        EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
+    }
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill(
+        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
+        "guideTarget", out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("foodTxt [text] \"15\"")) << out;
+    EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT COUNT(*) FROM user_guid_gift"));
+}
+
+// A player at the expedition lesson: the manor lessons done, the preparation panel opened once (the
+// lesson's step on the main panel), its supplies still to load.
+bool atTheExpeditionLesson(GameSession &game) {
+    game.launch();
+    if (!game.bootToManor()) return false;
+    openExpedition(1, 25);
+    game.stop();
+    if (!onTheSave(game.saveFile(), "UPDATE user_setting SET guide = 0, cguide = 110113;"
+                                    "UPDATE user_guid SET cstep = tstep WHERE gid BETWEEN 110101 AND 110112;"
+                                    "UPDATE user_guid SET cstep = 2 WHERE gid = 110113;"
+                                    "REPLACE INTO user_button (btid, mdate) VALUES (111000, '2015-06-01 08:20:00');"))
+        return false;
+    game.startAgain();
+    return game.bootToManor();
+}
+
+TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheFinger) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    // The supplies and the departure, as the finger shows them.
+    ASSERT_TRUE(followUntil(
+        game, [] { return CrusadeMap::current() != nullptr; }, log, 300))
+        << log.stuck;
+    EXPECT_GE(data::Crusade::getInstance()->getPackageCurrent(data::Crusade::FOOD_IID), 15);
+    log.taps.clear();
+    log.beforeTap = pictures({{"player", "tutorial-walk"}, {"tip", "tutorial-map-tip"}});
+    // The first arrival's summary, then the walking lesson: only south steps, the tips read one by one.
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    int tips = 0;
+    for (const std::string &tap : log.taps)
+        tips += tap.rfind("tip ", 0) == 0;
+    EXPECT_EQ(3, tips) << ::testing::PrintToString(log.taps);
+    EXPECT_TRUE(Guide::missedFingers().empty());
+    // The map is the player's again.
+    CrusadeMap *map = CrusadeMap::current();
+    ASSERT_TRUE(map);
+    Player::stepSeconds(2);
+    EXPECT_TRUE(map->isTouchEnabled());
+
+    // The player walks on as they like until a monster meets the party; in the battle the finger leads again.
+    log.taps.clear();
+    log.beforeTap = pictures({{"skillBtnArea", "tutorial-battle"}});
+    const float ways[] = {-90, 0, 90, 180};
+    int way = 0;
+    float waited = 0;
+    while (!groupDone(110123) && waited < 600) {
+        if (followOnce(log)) {
+            Player::stepSeconds(1);
+        } else if (CrusadeMap *here = CrusadeMap::current();
+                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
+            tapBesideParty(ways[way++ % 4]);
+            Player::stepSeconds(1.2f);
+        } else {
+            Player::stepSeconds(0.5f);
+        }
+        game.advanceClock(1);
+        waited += 1;
+    }
+    ASSERT_TRUE(groupDone(110123)) << ::testing::PrintToString(log.taps) << Player::dump();
+    for (int gid : {110120, 110121, 110122})
+        EXPECT_TRUE(groupDone(gid)) << gid;
+    // Skill, skill, auto battle, ration: each lesson's control, found by its finger.
+    ASSERT_EQ(4u, log.taps.size()) << ::testing::PrintToString(log.taps);
+    EXPECT_TRUE(Guide::missedFingers().empty());
+}
+
+TEST(TheTutorial, ATapTheLessonRefusesSaysWhatToDoAndLeavesTheScreenAnswering) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    ASSERT_EQ("alchemyBtnArea", fingerTarget()) << Player::dump();
+    const std::string refused = data::Lang::getInstance()->getWord(190900);
+    // The settings button is held while the mint lesson runs.
+    ASSERT_TRUE(Player::tap("settingsBtnArea"));
+    EXPECT_TRUE(GrownManor::sawTip(refused));
+    EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+    // The finger's button still answers.
+    WalkLog log;
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_TRUE(groupDone(110101));
+}
+
+TEST(TheTutorial, AStepOtherThanSouthInTheWalkingLessonIsRefusedWithItsTip) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return fingerTarget() == "player"; }, log, 300))
+        << log.stuck;
+    const std::string at = cellNow();
+    tapBesideParty(90);
+    EXPECT_TRUE(GrownManor::sawTip(data::Lang::getInstance()->getWord(190901)));
+    EXPECT_EQ(at, cellNow());
+    // The map still takes the lesson's step.
+    EXPECT_TRUE(CrusadeMap::current()->isTouchEnabled());
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_NE(at, cellNow());
 }
 
 } // namespace

@@ -41,19 +41,22 @@ bool followOnce(WalkLog &log) {
     // A tip that is ready shows its blinking continue line; a touch anywhere reads it.
     if (platform::Node *more = Player::find("guideContinue"); more && Player::isShown(more)) {
         const platform::Size w = platform::Director::getInstance()->getVisibleSize();
+        if (log.beforeTap) log.beforeTap("tip");
         Player::tapAt({w.width / 2, w.height / 2});
-        log.taps.push_back("tip " + Player::textOf("guideTipText"));
+        log.taps.push_back("tip " + Player::textOf(Player::find("guideTipText")) + " @" +
+                           std::to_string(data::Guid::getCurrentGuidId()));
         return true;
     }
     platform::Vec2 at;
     std::string label;
     if (!fingerPoint(at, label)) return false;
+    if (log.beforeTap) log.beforeTap(label);
     const std::string hold = " hold";
     if (label.size() > hold.size() && label.compare(label.size() - hold.size(), hold.size(), hold) == 0)
         Player::longPressAt(at, 0.5f);
     else
         Player::tapAt(at);
-    log.taps.push_back(label);
+    log.taps.push_back(label + " @" + std::to_string(data::Guid::getCurrentGuidId()));
     return true;
 }
 

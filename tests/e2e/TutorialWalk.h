@@ -16,6 +16,8 @@ struct WalkLog {
     std::vector<std::string> taps;
     // The screen when the walk stopped short (empty when it reached its goal).
     std::string stuck;
+    // Called with what is about to be tapped (the finger's label, or "tip" for a tip), before the tap.
+    std::function<void(const std::string &)> beforeTap;
 };
 
 // The tutorial is over for this save (the player's tutorial flag is set).

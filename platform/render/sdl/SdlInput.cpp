@@ -93,12 +93,14 @@ void SdlInput::toBackground() {
         Director::getInstance()->dispatchTouchCancelled(0, {-1, -1});
         down_ = false;
     }
+    Director::getInstance()->noteInput(Director::Input::Background);
     app_.applicationDidEnterBackground();
 }
 
 void SdlInput::toForeground() {
     if (!background_) return;
     background_ = false;
+    Director::getInstance()->noteInput(Director::Input::Foreground);
     app_.applicationWillEnterForeground();
 }
 

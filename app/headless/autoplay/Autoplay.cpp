@@ -1,0 +1,199 @@
+// The bot's run: decide, move a finger, let frames pass; watch the save and the log; report each hour.
+#include "Autoplay.h"
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "../HeadlessSteps.h"
+#include "SaveCheck.h"
+#include "ScreenScan.h"
+#include "Strategy.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/testing/Player.h"
+
+using platform::testing::Player;
+
+namespace {
+
+constexpr long long kFramesPerMinute = 60 * 60;
+// A decision every quarter of a simulated second: faster than a player, slow enough for screens to react.
+constexpr int kDecisionFrames = 15;
+constexpr long long kStuckFrames = 10 * kFramesPerMinute;
+
+struct Hour {
+    int hour = 0;
+    long long gold = 0, buildings = 0, workers = 0, heroes = 0, stagesOpened = 0;
+    int won = 0, lost = 0;
+    long long guideStep = 0;
+    bool guide = false;
+};
+
+Hour read(SaveCheck &save, const Strategy &s, int hour) {
+    Hour h;
+    h.hour = hour;
+    h.gold = save.number("SELECT amount FROM user_item WHERE iid = 100101");
+    h.buildings = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_build");
+    h.workers = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_worker");
+    h.heroes = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_role");
+    h.stagesOpened = save.number("SELECT COUNT(*) FROM user_stage");
+    h.guideStep = save.number("SELECT COALESCE(SUM(cstep), 0) FROM user_guid");
+    h.guide = s.followingGuide();
+    h.won = s.battlesWon();
+    h.lost = s.battlesLost();
+    return h;
+}
+
+long long cleared(const Hour &h) { return h.stagesOpened > 0 ? h.stagesOpened - 1 : 0; }
+
+std::string line(const Hour &h) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "hour %d: gold %lld, buildings %lld, workers %lld, heroes %lld, stages opened %lld cleared %lld, "
+                  "battles won %d lost %d, tutorial step %lld%s",
+                  h.hour, h.gold, h.buildings, h.workers, h.heroes, h.stagesOpened, cleared(h), h.won, h.lost,
+                  h.guideStep, h.guide ? " (following the finger)" : "");
+    return buf;
+}
+
+std::string json(const Hour &h) {
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"hour\": %d, \"gold\": %lld, \"buildings\": %lld, \"workers\": %lld, \"heroes\": %lld, "
+                  "\"stagesOpened\": %lld, \"stagesCleared\": %lld, \"battlesWon\": %d, \"battlesLost\": %d, "
+                  "\"tutorialStep\": %lld}",
+                  h.hour, h.gold, h.buildings, h.workers, h.heroes, h.stagesOpened, cleared(h), h.won, h.lost,
+                  h.guideStep);
+    return buf;
+}
+
+std::string escaped(const std::string &s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out;
+}
+
+bool writeReport(const std::string &path, uint64_t seed, double minutes, const std::vector<Hour> &hours,
+                 const Hour &last, const AutoplayResult &result) {
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "{\n  \"seed\": %llu,\n  \"minutes\": %.0f,\n  \"ok\": %s,\n  \"failure\": \"%s\",\n  \"hours\": [",
+                 static_cast<unsigned long long>(seed), minutes, result.ok ? "true" : "false",
+                 escaped(result.failure).c_str());
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        std::fprintf(f, "%s\n    %s", i ? "," : "", json(hours[i]).c_str());
+    std::fprintf(f, "\n  ],\n  \"summary\": %s\n}\n", json(last).c_str());
+    return std::fclose(f) == 0;
+}
+
+} // namespace
+
+AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, const std::string &reportPath) {
+    AutoplayResult result;
+    // An error line anywhere in the game ends the run; every line still reaches stderr.
+    std::string firstError;
+    platform::setLogSink([&firstError](platform::LogLevel level, const std::string &text) {
+        std::fprintf(stderr, "[%s] %s\n", platform::logLevelName(level), text.c_str());
+        if (level == platform::LogLevel::Error && firstError.empty()) firstError = text;
+    });
+    std::string error;
+    if (!steps.ensureStarted(error)) {
+        platform::setLogSink(nullptr);
+        return {false, error};
+    }
+    SaveCheck save(platform::Files::writableDir() + "save.db");
+    Strategy strategy(seed);
+    std::vector<Hour> hours;
+    std::deque<std::string> lastMoves;
+
+    const long long total = static_cast<long long>(minutes * kFramesPerMinute);
+    long long frame = 0, lastChange = 0;
+    unsigned long long lastShape = 0;
+    long long lastGold = -1, lastStock = -1;
+    auto fail = [&](const std::string &why) { result = {false, why}; };
+    while (frame < total && result.ok) {
+        const ScreenScan scan = ScreenScan::take();
+        Facts facts;
+        facts.underWay = save.number("SELECT COUNT(*) FROM user_crusade WHERE depart = 1") > 0;
+        facts.foodInPack = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
+        const Move move = strategy.next(scan, facts);
+        switch (move.kind) {
+        case Move::Tap:
+            Player::tapAt(move.at);
+            break;
+        case Move::Swipe:
+            Player::dragBetween(move.at, move.to, 0.3f);
+            break;
+        case Move::Back:
+            Player::pressBack();
+            break;
+        case Move::Wait:
+            break;
+        }
+        if (move.kind != Move::Wait) {
+            lastMoves.push_back(move.what);
+            if (lastMoves.size() > 12) lastMoves.pop_front();
+        }
+        steps.frames(kDecisionFrames);
+        frame += kDecisionFrames;
+
+        if (platform::Director::getInstance()->isEndRequested()) {
+            fail("the game quit (the bot pressed its way out)");
+            break;
+        }
+        if (!firstError.empty()) {
+            fail("an error was logged: " + firstError);
+            break;
+        }
+        // Invariants once a simulated second (the integrity check reads the whole file).
+        if (frame % 60 == 0) {
+            const bool atHome = scan.manorMain && !facts.underWay;
+            const auto broken = save.brokenInvariants(atHome);
+            if (!broken.empty()) {
+                fail("invariant broken: " + broken.front());
+                break;
+            }
+            const long long gold = save.number("SELECT amount FROM user_item WHERE iid = 100101");
+            const long long stock = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_item");
+            if (scan.shape != lastShape || gold != lastGold || stock != lastStock) lastChange = frame;
+            lastShape = scan.shape;
+            lastGold = gold;
+            lastStock = stock;
+            if (frame - lastChange >= kStuckFrames) {
+                fail("stuck: no change of screen, purse or stock for 10 simulated minutes");
+                break;
+            }
+        }
+        if (frame % (60 * kFramesPerMinute) == 0) {
+            hours.push_back(read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute))));
+            std::printf("%s\n", line(hours.back()).c_str());
+            std::fflush(stdout);
+        }
+    }
+    Hour last = read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute)));
+    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n", static_cast<double>(frame) / 3600,
+                static_cast<unsigned long long>(seed), line(last).c_str() + line(last).find(':') + 2);
+    if (!result.ok) {
+        std::printf("autoplay stopped: %s\nlast moves:", result.failure.c_str());
+        for (const std::string &m : lastMoves)
+            std::printf(" [%s]", m.c_str());
+        std::printf("\nthe last screen:\n%s", Player::dump().c_str());
+    }
+    std::fflush(stdout);
+    platform::setLogSink(nullptr);
+    if (!reportPath.empty() && !writeReport(reportPath, seed, minutes, hours, last, result) && result.ok)
+        result = {false, "cannot write the report " + reportPath};
+    return result;
+}

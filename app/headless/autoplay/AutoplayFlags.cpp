@@ -1,0 +1,137 @@
+// The bot's flags on the runner's command line, and the recording, replay and digest of a session.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "../HeadlessArgs.h"
+#include "../HeadlessSteps.h"
+#include "Autoplay.h"
+#include "SaveCheck.h"
+#include "SessionRecording.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Files.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Director.h"
+
+namespace {
+
+struct Options {
+    std::string report;
+    uint64_t seed = 0;
+    app::SessionRecorder recorder;
+};
+
+Options &options() {
+    static Options o;
+    return o;
+}
+
+bool replay(HeadlessSteps &steps, const std::string &path, std::string &error) {
+    app::Recording rec;
+    if (!app::readRecording(path, rec, error)) return false;
+    platform::Random::shared().seed(rec.seed);
+    const double whole = std::floor(rec.now);
+    platform::Clock::setNow(static_cast<int64_t>(whole));
+    platform::Clock::advance(rec.now - whole);
+    if (!steps.ensureStarted(error)) return false;
+    platform::Director *director = platform::Director::getInstance();
+    auto until = [&](unsigned long long frame) {
+        const unsigned long long now = director->getTotalFrames();
+        if (frame > now) steps.frames(static_cast<long long>(frame - now));
+    };
+    using Input = platform::Director::Input;
+    for (const app::RecordedInput &in : rec.inputs) {
+        until(in.frame);
+        const platform::Vec2 p(in.x, in.y);
+        switch (in.kind) {
+        case Input::Began:
+            director->dispatchTouchBegan(in.id, p);
+            break;
+        case Input::Moved:
+            director->dispatchTouchMoved(in.id, p);
+            break;
+        case Input::Ended:
+            director->dispatchTouchEnded(in.id, p);
+            break;
+        case Input::Cancelled:
+            director->dispatchTouchCancelled(in.id, p);
+            break;
+        case Input::Back:
+            director->dispatchBackKey();
+            break;
+        case Input::Background:
+            steps.toBackground();
+            break;
+        case Input::Foreground:
+            // The time the game spent away, as it was recorded.
+            if (in.clock > platform::Clock::nowSeconds())
+                platform::Clock::advance(in.clock - platform::Clock::nowSeconds());
+            steps.toForeground();
+            break;
+        }
+    }
+    until(rec.endFrame);
+    return true;
+}
+
+} // namespace
+
+void autoplayLaunching() {
+    options().recorder.start(platform::Random::shared().currentSeed(), platform::Clock::nowSeconds());
+}
+
+void autoplayFinished() { options().recorder.finish(); }
+
+void addAutoplayFlags(HeadlessArgs &args, HeadlessSteps &steps) {
+    // The bot's seed is the game's: --seed is read here too, so "--seed 1 --autoplay 120" plays one way.
+    args.add("--autoplay-report", "FILE.json", "with --autoplay: write the hourly lines and the summary as JSON",
+             [](const std::string &v, std::string &why) {
+                 if (v.empty()) {
+                     why = "wants a file name";
+                     return false;
+                 }
+                 options().report = v;
+                 return true;
+             });
+    args.add("--autoplay", "MINUTES",
+             "let the bot play MINUTES simulated minutes through finger moves (seeded by --seed); a line an hour",
+             [&steps](const std::string &v, std::string &why) {
+                 char *end = nullptr;
+                 const double minutes = std::strtod(v.c_str(), &end);
+                 if (v.empty() || *end != '\0' || !std::isfinite(minutes) || minutes <= 0 || minutes > 100000) {
+                     why = "wants a number of simulated minutes above 0";
+                     return false;
+                 }
+                 steps.addStep([&steps, minutes](std::string &error) {
+                     const AutoplayResult r =
+                         autoplay(steps, minutes, platform::Random::shared().currentSeed(), options().report);
+                     if (!r.ok) error = "autoplay: " + r.failure;
+                     return r.ok;
+                 });
+                 return true;
+             });
+    args.add("--record", "FILE", "write every input with its frame, the seed and the clock to FILE",
+             [](const std::string &v, std::string &why) { return options().recorder.open(v, why); });
+    args.add("--replay", "FILE", "play a recording made with --record: its seed, clock and inputs on their frames",
+             [&steps](const std::string &v, std::string &why) {
+                 if (v.empty()) {
+                     why = "wants a file name";
+                     return false;
+                 }
+                 steps.addStep([&steps, v](std::string &error) { return replay(steps, v, error); });
+                 return true;
+             });
+    args.add("--digest", "", "print \"digest: HEX\" over the player's tables in key order",
+             [&steps](const std::string &, std::string &) {
+                 steps.addStep([&steps](std::string &error) {
+                     if (!steps.ensureStarted(error)) return false;
+                     SaveCheck save(platform::Files::writableDir() + "save.db");
+                     uint64_t d = 0;
+                     if (!save.digest(d, error)) return false;
+                     std::printf("digest: %s\n", SaveCheck::hex(d).c_str());
+                     std::fflush(stdout);
+                     return true;
+                 });
+                 return true;
+             });
+}

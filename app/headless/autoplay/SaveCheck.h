@@ -1,0 +1,36 @@
+// What the bot reads of save.db from outside the game, on a read-only connection of its own: numbers to
+// decide its next move, the invariants that must hold whatever the player does, and the digest of the
+// player's tables that a replay must reproduce.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+class SaveCheck {
+  public:
+    explicit SaveCheck(std::string path) : path_(std::move(path)) {}
+    ~SaveCheck();
+    SaveCheck(const SaveCheck &) = delete;
+    SaveCheck &operator=(const SaveCheck &) = delete;
+
+    // One number (0 when the query gives no row or the save cannot be read).
+    long long number(const std::string &sql);
+    // The broken invariants, one line each (empty when all hold). `atHome`: the manor is on screen with no
+    // expedition under way, so no spoil may be waiting to be taken.
+    std::vector<std::string> brokenInvariants(bool atHome);
+    // FNV-1a 64 over every player table ("user" and "user_*") in name order, each table's rows in key order,
+    // each value's text; false with the reason when the save cannot be read.
+    bool digest(uint64_t &out, std::string &error);
+    static std::string hex(uint64_t value);
+    // Drops the connection so the next read sees the save afresh (after the game has reset it, say).
+    void close();
+
+  private:
+    sqlite3 *db();
+    std::vector<std::vector<std::string>> rows(const std::string &sql, int columns);
+    std::string path_;
+    sqlite3 *db_ = nullptr;
+};

@@ -1,0 +1,59 @@
+// Reading the visible screen for the bot through the same rules as a test's finger.
+#include "ScreenScan.h"
+
+#include <algorithm>
+
+#include "platform/scene/Director.h"
+#include "platform/scene/Node.h"
+#include "platform/testing/Player.h"
+
+using platform::testing::Player;
+
+namespace {
+
+bool pressable(const std::string &name) {
+    auto ends = [&name](const std::string &tail) {
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return ends("Area") || ends("Ara") || name == "autoBtn";
+}
+
+void walk(platform::Node *node, ScreenScan &scan) {
+    if (!node || !node->isVisible()) return;
+    const std::string &name = node->getName();
+    if (!name.empty()) {
+        for (char c : name)
+            scan.shape = scan.shape * 131 + static_cast<unsigned char>(c);
+        if (pressable(name) && Player::whyUnreachable(node).empty())
+            scan.buttons.push_back({name, Player::tapPoint(node)});
+        // The sudden popup's answers are plain buttons inside "confirm" and "cancel".
+        if (name == "btn" && node->getParent() && Player::whyUnreachable(node).empty())
+            scan.buttons.push_back({node->getParent()->getName(), Player::tapPoint(node)});
+        if (name == "ManorMainLayer" && Player::isShown(node)) scan.manorMain = true;
+        if (name == "BattleLayer" || name == "autoBtn") scan.battle = true;
+        if (name == "player" && Player::isShown(node)) {
+            scan.map = true;
+            scan.party = Player::centreOf(node);
+            const platform::Rect r = Player::onScreenRect(node);
+            scan.cell = std::clamp(std::max(r.size.width, r.size.height), 60.0f, 200.0f);
+        }
+    }
+    for (const platform::NodePtr &child : node->getChildren())
+        walk(child.get(), scan);
+}
+
+} // namespace
+
+ScreenScan ScreenScan::take() {
+    ScreenScan scan;
+    platform::Director *director = platform::Director::getInstance();
+    scan.fading = director->isInTransition();
+    walk(director->getRunningScene(), scan);
+    return scan;
+}
+
+const ScreenScan::Target *ScreenScan::find(const std::string &name) const {
+    for (const Target &t : buttons)
+        if (t.name == name) return &t;
+    return nullptr;
+}

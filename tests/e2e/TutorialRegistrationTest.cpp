@@ -1,0 +1,65 @@
+// Every button the tutorial's step table points at is one its screen registers, so a renamed or dropped
+// widget fails here rather than leaving a new player with a finger on nothing.
+#include "tests/e2e/GrownManor.h"
+
+#include "Classes/data/Role.h"
+#include "Classes/guide/Guide.h"
+#include "Classes/guide/GuideSteps.h"
+#include "Classes/manor/Manor.h"
+#include "Classes/manor/RecruitAsk.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/testing/Player.h"
+
+#include <algorithm>
+#include <set>
+
+using platform::testing::Player;
+using namespace testing_support;
+
+namespace {
+
+// The buttons a step names, by screen (a finger on "the last registered" names none in particular).
+std::map<int, std::set<int>> namedButtons() {
+    std::map<int, std::set<int>> named;
+    using guide_steps::Op;
+    for (const guide_steps::Row &row : guide_steps::table())
+        for (const guide_steps::Action &a : row.actions)
+            if ((a.op == Op::Finger || a.op == Op::FingerIfThere || a.op == Op::RationsFinger ||
+                 a.op == Op::BattleFinger) &&
+                a.arg != 0)
+                named[row.screen].insert(a.arg);
+    return named;
+}
+
+void expectRegistered(int screen) {
+    const auto &ever = Guide::registeredEver();
+    const auto found = ever.find(screen);
+    ASSERT_NE(ever.end(), found) << "screen " << screen << " registered nothing";
+    const std::map<int, std::set<int>> named = namedButtons();
+    const auto wanted = named.find(screen);
+    if (wanted == named.end()) return;
+    for (int id : wanted->second)
+        EXPECT_NE(found->second.end(), std::find(found->second.begin(), found->second.end(), id))
+            << "screen " << screen << " does not register button " << id;
+}
+
+TEST_F(GrownManorTest, EveryManorStepNamesAButtonItsScreenRegisters) {
+    start("INSERT OR REPLACE INTO user_role (uid, rid, amount, dead) VALUES (1, 110001, 1, 0);");
+    Manor *manor = Manor::getInstance(1);
+    for (int layer : {Manor::BUILD, Manor::COLLECTION, Manor::WAREHOUSE, Manor::HERO, Manor::VENTURE}) {
+        manor->showLayer(layer);
+        Player::stepSeconds(1);
+        manor->showLayer(Manor::MAIN);
+        Player::stepSeconds(1);
+    }
+    auto popup = RecruitAsk::create(data::Role::getInstance()->getRoleByRID(110001).asMap());
+    ASSERT_TRUE(popup);
+    platform::Director::getInstance()->getRunningScene()->addChild(popup, 55);
+    for (int screen : {0, 1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(screen);
+        expectRegistered(screen);
+    }
+}
+
+} // namespace
