@@ -3,6 +3,8 @@
 // line creating the same catalogue and importing the same CSVs in one transaction; the same start on an
 // existing save, with the quick check of the save that every start runs on its own; and one frame of the
 // manor's main panel painted by the software renderer.
+#include "bench/support/BenchDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -31,14 +33,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Workspace {
-    fs::path root;
+    bench_support::BenchDir scratch{"quil-boot"};
+    fs::path root = scratch.path();
     fs::path data;
     fs::path script;
 
     Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "quil-boot-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root = pattern;
         data = root / "data";
         fs::create_directories(data);
         script = root / "reference.sql";
@@ -53,14 +53,7 @@ struct Workspace {
         }
         out << "COMMIT;\n";
     }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void clearSave() {
-        for (const char *file : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal"})
-            fs::remove(data / file);
-    }
+    void clearSave() { bench_support::removeSave(data); }
 };
 
 Workspace &workspace() {

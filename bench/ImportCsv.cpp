@@ -61,10 +61,7 @@ struct Workspace {
                    << "\n";
         script << "COMMIT;\n";
     }
-    void clearSave() {
-        for (const char *file : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal"})
-            fs::remove(data / file);
-    }
+    void clearSave() { bench_support::removeSave(data); }
 };
 
 Workspace &workspace() {

@@ -14,8 +14,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-using crusade_ui::setText;
 using crusade_ui::figure;
+using crusade_ui::setText;
 
 namespace {
 
@@ -42,9 +42,7 @@ bool Cemetery::init() {
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    for (const char *name : {"item", "item_0"})
-        if (auto *t = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
-            templates.push_back(std::static_pointer_cast<platform::ui::Widget>(t->self()));
+    crusade_parts::keepRowModels(list, {"item", "item_0"}, templates);
     updateItems();
     if (platform::Node *sparkles =
             QuilUtils::seekChildByName(QuilUtils::seekChildByName(root, "Panel_1"), "Particle_1"))
@@ -63,9 +61,7 @@ void Cemetery::onExit() {
 }
 
 platform::ui::Widget *Cemetery::getTemplate(const std::string &name) const {
-    for (const platform::ui::WidgetPtr &t : templates)
-        if (t->getName() == name) return t.get();
-    return nullptr;
+    return crusade_parts::findRowModel(templates, name);
 }
 
 void Cemetery::updateItems() {
@@ -102,12 +98,7 @@ bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *scre
     owner = screen;
     platform::ui::Widget *model = owner->getTemplate("item");
     if (!model) return false;
-    platform::NodePtr clone = model->clone();
-    clone->setAnchorPoint({0, 0});
-    clone->setPosition(0, 0);
-    setContentSize(clone->getContentSize());
-    addChild(clone);
-    body = clone.get();
+    body = crusade_parts::cloneIntoRow(this, *model);
 
     const platform::Variant hero = platform::Variant(row).get("role");
     setText(body, "nameTxt", hero.get("name").asString());

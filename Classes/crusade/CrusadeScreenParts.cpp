@@ -1,22 +1,30 @@
 // The shared pieces of the expedition's list screens.
 #include "Classes/crusade/CrusadeScreenParts.h"
 
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
-#include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 
 namespace crusade_parts {
 
 platform::Node *loadScreenLayout(platform::Node *host, const std::string &file) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    platform::NodePtr loaded = platform::ui::LayoutReader::createNode(file, window);
-    if (!loaded) return nullptr;
-    loaded->setContentSize(window);
-    host->addChild(loaded);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
-    return loaded.get();
+    return screenkit::addWindowLayout(host, file);
+}
+
+platform::ui::Widget *findRowModel(const std::vector<platform::ui::WidgetPtr> &models, const std::string &name) {
+    for (const platform::ui::WidgetPtr &model : models)
+        if (model->getName() == name) return model.get();
+    return nullptr;
+}
+
+platform::Node *cloneIntoRow(platform::Node *row, const platform::ui::Widget &model) {
+    platform::NodePtr clone = model.clone();
+    clone->setAnchorPoint({0, 0});
+    clone->setPosition(0, 0);
+    row->setContentSize(clone->getContentSize());
+    row->addChild(clone);
+    return clone.get();
 }
 
 void showLevelStars(platform::Node *row, int level) {

@@ -1,10 +1,9 @@
 // The expedition screens' shared helpers.
 #include "Classes/crusade/CrusadeUi.h"
 
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
-#include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/TextBase.h"
 
 namespace crusade_ui {
@@ -14,14 +13,7 @@ platform::Variant get(const platform::VariantMap &row, const std::string &key) {
     return it == row.end() ? platform::Variant() : it->second;
 }
 
-platform::NodePtr loadLayout(const std::string &file) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    platform::NodePtr node = platform::ui::LayoutReader::createNode(file, window);
-    if (!node) return nullptr;
-    node->setContentSize(window);
-    if (auto *w = dynamic_cast<platform::ui::Widget *>(node.get())) w->doLayout();
-    return node;
-}
+platform::NodePtr loadLayout(const std::string &file) { return screenkit::loadWindowLayout(file); }
 
 platform::ui::Widget *widget(platform::Node *root, const std::string &name) {
     return root ? QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(root, name) : nullptr;

@@ -28,9 +28,7 @@ bool Package::init() {
 
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    for (const char *name : {"item", "item_0"})
-        if (auto *t = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
-            templates.push_back(std::static_pointer_cast<platform::ui::Widget>(t->self()));
+    crusade_parts::keepRowModels(list, {"item", "item_0"}, templates);
     list->removeAllItems();
     data::Crusade *crusade = data::Crusade::getInstance();
     if (platform::ui::Widget *head = getTemplate("item_0")) {
@@ -49,9 +47,7 @@ bool Package::init() {
 }
 
 platform::ui::Widget *Package::getTemplate(const std::string &name) const {
-    for (const platform::ui::WidgetPtr &t : templates)
-        if (t->getName() == name) return t.get();
-    return nullptr;
+    return crusade_parts::findRowModel(templates, name);
 }
 
 void Package::showInfo(const std::string &text, platform::Node *anchor) {
@@ -69,12 +65,7 @@ bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *scree
     owner = screen;
     platform::ui::Widget *model = owner->getTemplate("item");
     if (!model) return false;
-    platform::NodePtr clone = model->clone();
-    clone->setAnchorPoint({0, 0});
-    clone->setPosition(0, 0);
-    setContentSize(clone->getContentSize());
-    addChild(clone);
-    platform::Node *body = clone.get();
+    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
     if (nameback) nameback->setOpacity(140);

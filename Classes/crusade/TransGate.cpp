@@ -51,9 +51,7 @@ bool TransGate::init() {
     const platform::VariantList stages = data::Stage::getInstance()->getUserStages().asList();
     const int current = data::Crusade::getInstance()->getUserCrusade().get("sid").asInt();
 
-    for (const char *name : {"map1", "map1_0"})
-        if (auto *t = QuilUtils::seekChildByNameWithRetType<platform::ui::Layout>(list, name))
-            templates.push_back(std::static_pointer_cast<platform::ui::Layout>(t->self()));
+    crusade_parts::keepRowModels(list, {"map1", "map1_0"}, templates);
     list->removeAllItems();
     platform::ui::Layout *model = nullptr;
     for (const auto &t : templates) {
@@ -95,13 +93,9 @@ std::shared_ptr<TransGate::ListItem> TransGate::ListItem::createWithModel(platfo
 
 bool TransGate::ListItem::init(platform::ui::Layout *model) {
     if (!model) return false;
-    platform::NodePtr clone = model->clone();
-    clone->setAnchorPoint({0, 0});
-    clone->setPosition(0, 0);
-    setContentSize(clone->getContentSize());
-    addChild(clone);
-    name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(clone.get(), "name");
-    if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(clone.get(), "btnback")) {
+    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
+    name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(body, "name");
+    if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(body, "btnback")) {
         back->setOpacity(140);
         crusade_parts::onRelease(back, "btnback", [this](platform::ui::Widget *) {
             SoundManager::getInstance()->playEffect(14);

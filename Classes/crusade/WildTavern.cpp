@@ -14,8 +14,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-using crusade_ui::setText;
 using crusade_ui::figure;
+using crusade_ui::setText;
 
 namespace {
 
@@ -55,9 +55,7 @@ bool WildTavern::init(int fid) {
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    for (const char *name : {"listitem", "listitem_0"})
-        if (auto *t = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
-            templates.push_back(std::static_pointer_cast<platform::ui::Widget>(t->self()));
+    crusade_parts::keepRowModels(list, {"listitem", "listitem_0"}, templates);
     list->removeAllItems();
     if (platform::ui::Widget *head = getTemplate("listitem_0"))
         list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->self()));
@@ -70,9 +68,7 @@ bool WildTavern::init(int fid) {
 }
 
 platform::ui::Widget *WildTavern::getTemplate(const std::string &name) const {
-    for (const platform::ui::WidgetPtr &t : templates)
-        if (t->getName() == name) return t.get();
-    return nullptr;
+    return crusade_parts::findRowModel(templates, name);
 }
 
 void WildTavern::showBoard() {
@@ -119,12 +115,7 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     row.map()["condition"] = row.get("train").get("items");
     platform::ui::Widget *model = owner->getTemplate("listitem");
     if (!model) return false;
-    platform::NodePtr clone = model->clone();
-    clone->setAnchorPoint({0, 0});
-    clone->setPosition(0, 0);
-    setContentSize(clone->getContentSize());
-    addChild(clone);
-    platform::Node *body = clone.get();
+    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
 
     setText(body, "name", row.get("name").asString());
     std::string price;

@@ -243,10 +243,8 @@ VariantMap Building::build(int bid) {
         cost[std::to_string(iid)] = d < 0 ? d : need;
         if (d < 0) result["code"] = 1;
     }
-    if (result["code"].asInt() == 1) {
-        Guid::getInstance()->updateGuidInfo(0);
-        return result;
-    }
+    // A refused build is no step done: the lesson keeps its finger until the player can pay.
+    if (result["code"].asInt() == 1) return result;
 
     EventBatch batch(db);
     bool ok = true;

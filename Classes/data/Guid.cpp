@@ -13,6 +13,8 @@
 #include "Classes/db/DBSqlite.h"
 #include "Classes/db/Transaction.h"
 
+#include <utility>
+
 using platform::Variant;
 using platform::VariantMap;
 
@@ -29,6 +31,9 @@ ModuleInstance<Guid> instance;
 constexpr int GOLD = 100101;
 constexpr int RATION = 110104;
 constexpr int FARMER = 110101;
+// A building done (the build screen's report), and the lessons' first askings for one: (group, steps done).
+constexpr int BUILT = 100003;
+constexpr std::pair<int, int> FIRST_BUILD_ASKS[] = {{110104, 5}, {110105, 0}, {110107, 1}};
 constexpr int SHELTER_FIELD = 110202;
 constexpr int BATTLE_GROUPS[] = {110120, 110121, 110122, 110123};
 constexpr int MAP_GROUPS[] = {110114, 110115, 110116, 110117, 110118, 110119};
@@ -179,6 +184,18 @@ void Guid::updateGuidInfo(int action) {
     if (repeat) {
         restartTask(a, s);
         return;
+    }
+    // These lessons first ask for a building, then lead the player to earn its cost and ask again. A build
+    // the player could pay at the first asking ends the lesson there: the second asking would point at a
+    // building already standing.
+    if (action == BUILT) {
+        for (const auto &[gid, firstAsk] : FIRST_BUILD_ASKS) {
+            if (a == gid && s == firstAsk) {
+                setStepByGuidId(a, getMaxStepByGuidId(a) - 1);
+                // A new building, not the last one reported again.
+                lastAction = 0;
+            }
+        }
     }
     nextTask(action);
 }

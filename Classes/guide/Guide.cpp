@@ -301,6 +301,7 @@ void Guide::fingerCheck(int guidId, int step) {
     case Op::RemoveAndFree:
         removeFinger();
         setButtonEnable(true);
+        if (data::Guid::getInstance()->getGuideTaskFinishState(guidId)) showNextLessonSoon(guidId);
         break;
     case Op::RationsFinger:
         // Shown again after screen events and restarts: the rations come with the first showing only.

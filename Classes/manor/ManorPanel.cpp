@@ -9,7 +9,6 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/tasks/MainQueue.h"
-#include "platform/ui/LayoutReader.h"
 
 #include <cmath>
 #include <memory>
@@ -49,12 +48,9 @@ platform::Node *ManorPanel::loadPage(const std::string &file) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     addChild(BlackMask::create());
-    platform::NodePtr page = platform::ui::LayoutReader::createNode(file, window);
+    platform::Node *page = screenkit::addWindowLayout(this, file);
     if (!page) return nullptr;
-    page->setContentSize(window);
-    addChild(page);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(page.get())) widget->doLayout();
-    return page.get();
+    return page;
 }
 
 void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back, bool onCancel) {

@@ -5,12 +5,12 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/manor/ManorPanel.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -29,12 +29,9 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
     auto mask = BlackMask::create();
     mask->setBackGroundColorOpacity(0);
     addChild(mask);
-    platform::NodePtr page = platform::ui::LayoutReader::createNode("PurchaseBatch.csb", window);
+    platform::Node *page = screenkit::addWindowLayout(this, "PurchaseBatch.csb");
     if (!page) return false;
-    page->setContentSize(window);
-    addChild(page);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(page.get())) widget->doLayout();
-    panel = QuilUtils::seekChildByName(page.get(), "Panel");
+    panel = QuilUtils::seekChildByName(page, "Panel");
     if (!panel) return false;
     if (auto *title = label("title")) title->setString("请确定购买  " + name() + "的数量..");
     if (auto *price = label("perPrice"))

@@ -6,6 +6,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/net/Client.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/BlackMask.h"
@@ -14,7 +15,6 @@
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/TextField.h"
 
 std::shared_ptr<RankRegister> RankRegister::create() {
@@ -31,15 +31,11 @@ void RankRegister::init() {
     auto mask = BlackMask::create();
     mask->setBackGroundColorOpacity(0);
     addChild(mask);
-    platform::NodePtr loaded = platform::ui::LayoutReader::createNode("paihangbangtanchuang.csb", window);
+    platform::Node *loaded = screenkit::addWindowLayout(this, "paihangbangtanchuang.csb");
     if (!loaded) return;
-    loaded->setContentSize(window);
-    addChild(loaded);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
-    if (platform::Node *panel = QuilUtils::seekChildByName(loaded.get(), "Panel_1"))
-        panel->setPositionY(window.height / 2);
+    if (platform::Node *panel = QuilUtils::seekChildByName(loaded, "Panel_1")) panel->setPositionY(window.height / 2);
 
-    field = QuilUtils::seekChildByNameWithRetType<platform::ui::TextField>(loaded.get(), "TextField_1");
+    field = QuilUtils::seekChildByNameWithRetType<platform::ui::TextField>(loaded, "TextField_1");
     if (field)
         field->addEventListener([this](platform::ui::TextField *sender, platform::ui::TextFieldEvent event) {
             using platform::ui::TextFieldEvent;
@@ -47,8 +43,8 @@ void RankRegister::init() {
             if (event == TextFieldEvent::InsertText || event == TextFieldEvent::DetachWithIME)
                 name = sender->getString();
         });
-    sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1");
-    quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "Button_1_0");
+    sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "Button_1");
+    quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "Button_1_0");
     if (sure)
         sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase == platform::ui::TouchPhase::Ended) confirm();

@@ -7,13 +7,13 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
@@ -55,13 +55,10 @@ void Ranking::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     addChild(BlackMask::create());
-    platform::NodePtr loaded = platform::ui::LayoutReader::createNode("rank.csb", window);
+    platform::Node *loaded = screenkit::addWindowLayout(this, "rank.csb");
     if (!loaded) return;
-    loaded->setContentSize(window);
-    addChild(loaded);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
 
-    if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "backArea")) {
+    if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "backArea")) {
         back->setTouchEnabled(true);
         back->addTouchEventListener([](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
@@ -69,7 +66,7 @@ void Ranking::init() {
             if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
         });
     }
-    comrankBtn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "comrankBtn");
+    comrankBtn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "comrankBtn");
     if (comrankBtn) {
         comrankBtn->setTouchEnabled(true);
         comrankBtn->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
@@ -80,8 +77,8 @@ void Ranking::init() {
             showBoard();
         });
     }
-    comrankText = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(loaded.get(), "comrankText");
-    panel = QuilUtils::seekChildByName(loaded.get(), "Panel_1");
+    comrankText = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(loaded, "comrankText");
+    panel = QuilUtils::seekChildByName(loaded, "Panel_1");
     scanDegreeTitle = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, "scanDegreeTitle");
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(panel, "ListView_1");
     if (!panel || !list) return;

@@ -99,11 +99,12 @@ std::string RecruitAsk::lackText(const platform::VariantMap &trainResult) {
 void RecruitAsk::sureAct() {
     if (answered) return;
     answered = true;
-    data::Guid::getInstance()->updateGuidInfo(100019);
     const int rid = platform::lookup(hero, "rid").asInt();
     const platform::VariantMap result = data::Role::getInstance()->train(rid).asMap();
     const int code = platform::lookup(result, "code").asInt();
     if (code == 0) {
+        // Only a recruit made is the lesson's step; a refused one leaves the lesson where it is.
+        data::Guid::getInstance()->updateGuidInfo(100019);
         SoundManager::getInstance()->playEffect(18);
         Notice::getInstance()->postBoard("训练了一个 " + field(hero, "name"));
         data::Guid::getInstance()->showGuid(110113);

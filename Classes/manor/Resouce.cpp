@@ -11,6 +11,7 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/ManorPanel.h"
+#include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
@@ -380,12 +381,9 @@ bool SellDeny::init(const platform::VariantMap &row) {
     auto mask = BlackMask::create();
     mask->setBackGroundColorOpacity(0);
     addChild(mask);
-    platform::NodePtr page = platform::ui::LayoutReader::createNode("selldeny.csb", window);
+    platform::Node *page = screenkit::addWindowLayout(this, "selldeny.csb");
     if (!page) return false;
-    page->setContentSize(window);
-    addChild(page);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(page.get())) widget->doLayout();
-    platform::Node *panel = QuilUtils::seekChildByName(page.get(), "Panel");
+    platform::Node *panel = QuilUtils::seekChildByName(page, "Panel");
     if (auto *name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, "name"))
         name->setString(custom::formatText(data::Lang::getInstance()->getWord(130311), {textOf(row, "name")}));
     if (auto *sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "sureBtnArea")) {

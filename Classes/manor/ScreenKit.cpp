@@ -21,6 +21,16 @@ platform::NodePtr loadWindowLayout(const std::string &file) {
     return loaded;
 }
 
+platform::Node *addWindowLayout(platform::Node *host, const std::string &file) {
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    platform::NodePtr loaded = platform::ui::LayoutReader::createNode(file, window);
+    if (!loaded) return nullptr;
+    loaded->setContentSize(window);
+    host->addChild(loaded);
+    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
+    return loaded.get();
+}
+
 platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name) {
     platform::Node *found = QuilUtils::seekChildByName(root, name);
     auto widget = found ? std::dynamic_pointer_cast<platform::ui::Widget>(found->self()) : nullptr;

@@ -13,6 +13,9 @@ namespace screenkit {
 
 // The layout's root sized to the window and laid out; null (one log line from the reader) when it is missing.
 platform::NodePtr loadWindowLayout(const std::string &file);
+// Adds the layout of `file`, sized to the window, to `host` and then lays it out; returns its root, or null
+// (and adds nothing) when it is missing.
+platform::Node *addWindowLayout(platform::Node *host, const std::string &file);
 // Takes the named widget out of `root` (held by the returned pointer), or null when there is none.
 platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name);
 // Sets what a text widget (label, bitmap-font label, button title) shows; anything else is left alone.

@@ -16,9 +16,14 @@ using Input = platform::Director::Input;
 const struct {
     Input kind;
     const char *word;
-} kWords[] = {{Input::Began, "began"},          {Input::Moved, "moved"}, {Input::Ended, "ended"},
-              {Input::Cancelled, "cancelled"},  {Input::Back, "back"},   {Input::Background, "background"},
-              {Input::Foreground, "foreground"}};
+} kWords[] = {{Input::Began, "began"},
+              {Input::Moved, "moved"},
+              {Input::Ended, "ended"},
+              {Input::Cancelled, "cancelled"},
+              {Input::Back, "back"},
+              {Input::Background, "background"},
+              {Input::Foreground, "foreground"},
+              {Input::FrameLength, "frame-seconds"}};
 
 bool isTouch(Input kind) {
     return kind == Input::Began || kind == Input::Moved || kind == Input::Ended || kind == Input::Cancelled;
@@ -63,6 +68,8 @@ void SessionRecorder::write(Input kind, int id, platform::Vec2 p) {
         std::fprintf(file_, "%llu %s %d %.2f %.2f\n", frame, inputWord(kind), id, p.x, p.y);
     else if (kind == Input::Back)
         std::fprintf(file_, "%llu back\n", frame);
+    else if (kind == Input::FrameLength)
+        std::fprintf(file_, "%llu frame-seconds %.9g\n", frame, p.x);
     else
         std::fprintf(file_, "%llu %s %.6f\n", frame, inputWord(kind), platform::Clock::nowSeconds());
     std::fflush(file_);
@@ -136,6 +143,9 @@ bool readRecording(const std::string &path, Recording &out, std::string &error) 
             if (!(words >> input.id >> input.x >> input.y) || !std::isfinite(input.x) || !std::isfinite(input.y) ||
                 std::fabs(input.x) > 1e6 || std::fabs(input.y) > 1e6)
                 return bad(word + " wants a touch id and a point X Y");
+        } else if (input.kind == Input::FrameLength) {
+            if (!(words >> input.x) || !std::isfinite(input.x) || input.x <= 0 || input.x > 1)
+                return bad("frame-seconds wants a frame length from 0 to 1 s");
         } else if (input.kind != Input::Back) {
             if (!(words >> input.clock) || !std::isfinite(input.clock) || input.clock < 0)
                 return bad(word + " wants the clock in epoch seconds");

@@ -10,6 +10,7 @@
 //   300 back
 //   400 background 1798185606.650000
 //   401 foreground 1798189206.650000
+//   402 frame-seconds 0.0666666701
 //   end 7200
 #pragma once
 

@@ -365,16 +365,21 @@ void HeadlessSteps::toForeground() {
     frames(1);
 }
 
+void HeadlessSteps::setFrameSeconds(float seconds) {
+    frameSeconds_ = seconds;
+    platform::Director::getInstance()->noteInput(platform::Director::Input::FrameLength, 0, {seconds, 0});
+}
+
 void HeadlessSteps::frames(long long count) {
     if (background_) {
         // In the background the game draws no frames; only the clocks go on.
-        if (platform::Clock::simulated()) platform::Clock::advance(static_cast<double>(count) * kFrame);
+        if (platform::Clock::simulated()) platform::Clock::advance(static_cast<double>(count) * frameSeconds_);
         return;
     }
     platform::Director *director = platform::Director::getInstance();
     for (long long i = 0; i < count; ++i) {
         auto begin = std::chrono::steady_clock::now();
-        director->step(kFrame);
+        director->step(frameSeconds_);
         if (realtime_) std::this_thread::sleep_until(begin + std::chrono::microseconds(16667));
     }
 }

@@ -40,6 +40,9 @@ class HeadlessSteps {
     void frames(long long count);
     void toBackground();
     void toForeground();
+    // The length of the frames that follow (the bot plays on coarser frames than 1/60 s); recorded.
+    void setFrameSeconds(float seconds);
+    float frameSeconds() const { return frameSeconds_; }
 
   private:
     using Step = std::function<bool(std::string &error)>;
@@ -51,4 +54,5 @@ class HeadlessSteps {
     bool started_ = false;
     bool realtime_ = false;
     bool background_ = false;
+    float frameSeconds_ = kFrame;
 };

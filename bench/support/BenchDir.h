@@ -1,5 +1,6 @@
 // A scratch folder for one benchmark run: made under the system's temporary folder, deleted with everything in
-// it when the run ends. Header-only, since each benchmark file is a program of its own.
+// it when the run ends; and clearing the save a run left in it. Header-only, since each benchmark file is a program of
+// its own.
 #pragma once
 
 #include <cstdlib>
@@ -29,5 +30,11 @@ class BenchDir {
   private:
     std::filesystem::path path_;
 };
+
+// Deletes the save.db in `folder` with its journals, so the next start there finds no save.
+inline void removeSave(const std::filesystem::path &folder) {
+    for (const char *file : {"save.db", "save.db-wal", "save.db-shm", "save.db-journal"})
+        std::filesystem::remove(folder / file);
+}
 
 } // namespace bench_support

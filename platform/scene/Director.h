@@ -89,7 +89,8 @@ class Director {
 
     // Every input as it arrives, fade or not (a session recording listens here); the window and the headless
     // runner also report going to the background and back, with the clock, through noteInput.
-    enum class Input { Began, Moved, Ended, Cancelled, Back, Background, Foreground };
+    // FrameLength: the runner changed the length of its frames to p.x seconds (the bot's coarser frames).
+    enum class Input { Began, Moved, Ended, Cancelled, Back, Background, Foreground, FrameLength };
     using InputObserver = std::function<void(Input kind, int id, Vec2 p)>;
     void setInputObserver(InputObserver observer) { observer_ = std::move(observer); }
     void noteInput(Input kind, int id = 0, Vec2 p = {}) {

@@ -320,6 +320,26 @@ Node *Player::findReachable(const std::string &name, std::string *why) {
     return nullptr;
 }
 
+namespace {
+void collectWanted(Node *node, const std::function<bool(const Node *)> &wanted, std::vector<Node *> &out) {
+    if (!node || !node->isVisible()) return;
+    if (wanted(node)) out.push_back(node);
+    for (const NodePtr &child : node->getChildren())
+        collectWanted(child.get(), wanted, out);
+}
+} // namespace
+
+std::vector<Player::Reachable> Player::reachableNodes(const std::function<bool(const Node *)> &wanted) {
+    std::vector<Node *> candidates;
+    collectWanted(running(), wanted, candidates);
+    std::vector<Reachable> out;
+    if (candidates.empty()) return out;
+    const std::vector<Node *> order = currentOrder();
+    for (Node *n : candidates)
+        if (reasonFor(n, order).empty()) out.push_back({n, tapPoint(n)});
+    return out;
+}
+
 bool Player::isVisible(const Node *node) {
     for (const Node *n = node; n; n = n->getParent())
         if (!n->isVisible()) return false;
@@ -347,9 +367,7 @@ std::string Player::whyUnreachable(const Node *node) {
     return reasonFor(node, currentOrder());
 }
 
-bool Player::isShown(const Node *node) {
-    return node && isVisible(node) && shownOnScreen(node, currentOrder());
-}
+bool Player::isShown(const Node *node) { return node && isVisible(node) && shownOnScreen(node, currentOrder()); }
 
 Vec2 Player::tapPoint(const Node *node) {
     const Place place = placeOf(node);

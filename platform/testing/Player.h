@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Geometry.h"
 
@@ -46,6 +47,13 @@ class Player {
     // The node's content rectangle in design coordinates cut to the visible window and its clipping parents
     // (zero size when nothing of it is on screen; a node without size is the point where it is placed).
     static Rect onScreenRect(const Node *node);
+    // Every visible node that `wanted` picks and a finger can reach, in tree order, with where a tap lands;
+    // the drawing order is worked out once, so a bot can look over a whole screen each decision.
+    struct Reachable {
+        Node *node;
+        Vec2 at;
+    };
+    static std::vector<Reachable> reachableNodes(const std::function<bool(const Node *)> &wanted);
     // "" when a finger can reach the node (at the centre of its on-screen part), else why not.
     static std::string whyUnreachable(const Node *node);
     // What an eye sees of the node: it and its parents visible, part of it in the window (and inside its
@@ -78,9 +86,9 @@ class Player {
     // The text a text widget (label, bitmap-font label, text field, button title) shows; "" otherwise.
     static std::string textOf(const Node *node);
     static std::string textOf(const std::string &name);
-    // Named nodes of the running scene that are on screen and not hidden behind a solid panel, one a line, indented two spaces
-    // per listed ancestor, with their kind and, for texts, what they show: `Panel [layout]`,
-    // `  title [text] "庄园"`. A named container with no size of its own is listed when something below it is.
+    // Named nodes of the running scene that are on screen and not hidden behind a solid panel, one a line, indented two
+    // spaces per listed ancestor, with their kind and, for texts, what they show: `Panel [layout]`, `  title [text]
+    // "庄园"`. A named container with no size of its own is listed when something below it is.
     static std::string dump();
     static std::string dump(const Node *root);
 

@@ -1,6 +1,7 @@
 // An expedition played headless as a player plays it: loading the party and the supplies on the preparation
 // panel, departing, walking the first stage while the fog lifts, a field's question, a fight and its spoils,
 // and the way home; what the screen shows is checked against what save.db then holds.
+#include "tests/Classes/crusade/CrusadeScreenFixture.h"
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
 
@@ -133,19 +134,8 @@ int packOf(const std::string &name) {
 }
 
 platform::Node *firstRow(const std::string &list) {
-    platform::Node *view = Player::find(list);
-    platform::Node *hit = nullptr;
-    std::function<void(platform::Node *)> visit = [&](platform::Node *n) {
-        if (hit || !n->isVisible()) return;
-        if (dynamic_cast<SettlementLayer::ListItem *>(n)) {
-            hit = n;
-            return;
-        }
-        for (const platform::NodePtr &c : n->getChildren())
-            visit(c.get());
-    };
-    if (view) visit(view);
-    return hit;
+    return testing_support::firstShown(
+        Player::find(list), [](platform::Node *n) { return dynamic_cast<SettlementLayer::ListItem *>(n) != nullptr; });
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The grown-manor fixture: the save changed between two runs of the game, as if it had been played.
 #include "tests/e2e/GrownManor.h"
 
+#include "tests/e2e/SavePrep.h"
+
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Node.h"
@@ -46,16 +48,8 @@ void GrownManor::start(const std::string &extraSql) {
     game.launch();
     ASSERT_TRUE(game.bootToManor());
     game.stop();
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(game.saveFile().c_str(), &db));
-    const std::string sql =
-        fileText(std::string(MANOR_SOURCE_DIR) + "/tests/e2e/fixtures/manor_progress.sql") + "\n" + extraSql;
-    char *message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(SQLITE_OK, rc) << error;
+    saveExec(fileText(std::string(MANOR_SOURCE_DIR) + "/tests/e2e/fixtures/manor_progress.sql") + "\n" + extraSql);
+    if (::testing::Test::HasFatalFailure()) return;
     game.startAgain();
     ASSERT_TRUE(game.bootToManor());
     // The main panel's opening animation and the offline gain's report.
@@ -73,18 +67,7 @@ void GrownManor::saveExec(const std::string &sql) const {
     ASSERT_EQ(SQLITE_OK, rc) << error;
 }
 
-long long GrownManor::saveInt(const std::string &sql) const {
-    sqlite3 *db = nullptr;
-    long long value = 0;
-    if (sqlite3_open_v2(game.saveFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
-}
+long long GrownManor::saveInt(const std::string &sql) const { return fromTheSave(game.saveFile(), sql); }
 
 int GrownManor::stock(int iid) const {
     return static_cast<int>(saveInt("SELECT amount FROM user_item WHERE iid = " + std::to_string(iid)));

@@ -68,12 +68,82 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughTheOpeningLessons) {
             << gid;
 }
 
+// After the lumber yard the lessons leave the manor to the player: the next one starts with a building the
+// player chooses (the energy workshop, the housing's next level, the mine).
+TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughEveryBuildItAsksFor) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110107); }, log, 1800))
+        << log.stuck;
+    EXPECT_TRUE(Guide::missedFingers().empty());
+    game.stop();
+    for (int gid = 110101; gid <= 110107; ++gid)
+        EXPECT_EQ(fromTheSave(game.saveFile(), "SELECT tstep FROM user_guid WHERE gid = " + std::to_string(gid)),
+                  fromTheSave(game.saveFile(), "SELECT cstep FROM user_guid WHERE gid = " + std::to_string(gid)))
+            << gid;
+    // The water station, the farm, the housing's first level and the lumber yard, each paid when asked for.
+    for (int bid : {111801, 111101, 111601})
+        EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid = " + std::to_string(bid)))
+            << bid;
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid BETWEEN 110101 AND 110138"));
+}
+
 // The finger's target as the screen names it ("" without a finger).
 std::string fingerTarget() {
     platform::Node *hand = Player::find("guideFinger");
     platform::Node *tag = hand ? hand->getChildByName("guideTarget") : nullptr;
     const std::string label = tag ? Player::textOf(tag) : "";
     return label.substr(0, label.find(' '));
+}
+
+// A tip beginning with `start` shows within two seconds.
+bool sawTipStarting(const std::string &start) {
+    for (int i = 0; i < static_cast<int>(2 / Player::kFrame); ++i) {
+        for (const std::string &shown : shownTexts("tipText"))
+            if (shown.rfind(start, 0) == 0) return true;
+        Player::stepFrames(1);
+    }
+    return false;
+}
+
+TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIs) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    // The finger on the farm's row.
+    const auto atTheFarm = [] {
+        return data::Guid::getCurrentGuidId() == 110104 && data::Guid::getInstance()->getStepByGuidId(110104) == 5 &&
+               fingerTarget() == "nameBackArea";
+    };
+    // The farm lesson, with the finger on the main panel's build button.
+    ASSERT_TRUE(followUntil(
+        game,
+        [] {
+            return data::Guid::getCurrentGuidId() == 110104 &&
+                   data::Guid::getInstance()->getStepByGuidId(110104) == 4 && fingerTarget() == "buildBtnArea";
+        },
+        log, 600))
+        << log.stuck;
+    // The same save with too little wood for the farm.
+    game.stop();
+    ASSERT_TRUE(onTheSave(game.saveFile(), "UPDATE user_item SET amount = 2 WHERE iid = 110101"));
+    game.startAgain();
+    ASSERT_TRUE(game.bootToManor());
+    ASSERT_TRUE(followUntil(game, atTheFarm, log, 120)) << log.stuck;
+    for (int tries = 0; tries < 2; ++tries) {
+        ASSERT_TRUE(followOnce(log));
+        EXPECT_TRUE(sawTipStarting("缺少: 木材X8")) << Player::dump();
+        Player::stepSeconds(2);
+        // Refused: the lesson has not moved and the finger still asks for the farm.
+        EXPECT_EQ(5, data::Guid::getInstance()->getStepByGuidId(110104));
+        EXPECT_EQ("nameBackArea", fingerTarget()) << Player::dump();
+    }
+    game.stop();
+    EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid = 111101"));
 }
 
 TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
@@ -90,9 +160,9 @@ TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
     game.stop();
     // The game runs on this save and is killed, as the system kills an app, while it shows the lesson again.
     std::string out;
-    ASSERT_TRUE(runHeadlessAndKill(
-        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
-        "guideTarget", out))
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--seconds", "15", "--dump",
+                                    "--realtime", "--seconds", "600"},
+                                   "guideTarget", out))
         << out;
     EXPECT_NE(std::string::npos, out.find("guideTarget [text] \"" + target + " ")) << out;
     game.startAgain();
@@ -159,9 +229,9 @@ TEST(TheTutorial, TheRationsOfTheExpeditionLessonComeOnceThroughRestartsAndAKill
         EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
     }
     std::string out;
-    ASSERT_TRUE(runHeadlessAndKill(
-        {"--data-dir", game.writableDir(), "--seconds", "15", "--dump", "--realtime", "--seconds", "600"},
-        "guideTarget", out))
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--seconds", "15", "--dump",
+                                    "--realtime", "--seconds", "600"},
+                                   "guideTarget", out))
         << out;
     EXPECT_NE(std::string::npos, out.find("foodTxt [text] \"15\"")) << out;
     EXPECT_EQ(15, fromTheSave(game.saveFile(), food));
@@ -271,6 +341,66 @@ TEST(TheTutorial, AStepOtherThanSouthInTheWalkingLessonIsRefusedWithItsTip) {
     ASSERT_TRUE(followOnce(log));
     Player::stepSeconds(2);
     EXPECT_NE(at, cellNow());
+}
+
+// Walks freely (the way the map allows) and follows the finger whenever there is one, until `until`.
+bool walkAndFollow(GameSession &game, const std::function<bool()> &until, WalkLog &log, float capSeconds = 600) {
+    const float ways[] = {-90, 0, 90, 180};
+    int way = 0;
+    for (float waited = 0; !until(); waited += 1) {
+        if (waited > capSeconds) return false;
+        if (followOnce(log)) {
+            Player::stepSeconds(1);
+        } else if (CrusadeMap *here = CrusadeMap::current();
+                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
+            tapBesideParty(ways[way++ % 4]);
+            Player::stepSeconds(1.2f);
+        } else {
+            Player::stepSeconds(0.5f);
+        }
+        game.advanceClock(1);
+    }
+    return true;
+}
+
+// The game is killed, as the system kills an app, once it shows `marker` after a boot on this save.
+void killedAfterBoot(GameSession &game, const std::string &marker) {
+    game.stop();
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--seconds", "15", "--dump",
+                                    "--realtime", "--seconds", "600"},
+                                   marker, out))
+        << out;
+    game.startAgain();
+    ASSERT_TRUE(waitForMap(60));
+    Player::stepSeconds(3);
+}
+
+TEST(TheTutorial, KillsInTheWalkingLessonAndInTheBattleLessonsComeBackToThemAndTheyEnd) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110116) && fingerTarget() == "player"; }, log, 300))
+        << log.stuck;
+    const int walkGroup = data::Guid::getCurrentGuidId();
+    killedAfterBoot(game, "guideTarget");
+    // Back on the map, the finger on the party in the same lesson.
+    EXPECT_EQ("player", fingerTarget()) << Player::dump();
+    EXPECT_EQ(walkGroup, data::Guid::getCurrentGuidId());
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    // Into the first battle, killed while its first lesson points at a skill.
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return fingerTarget() == "skillBtnArea"; }, log))
+        << Player::dump();
+    killedAfterBoot(game, "tiledMap");
+    // The battle lessons start again with the next battle and end.
+    EXPECT_FALSE(groupDone(110120));
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return groupDone(110123); }, log))
+        << ::testing::PrintToString(log.taps) << Player::dump();
 }
 
 } // namespace

@@ -8,6 +8,10 @@ namespace sim {
 
 namespace {
 constexpr double GIVE_UP_AFTER = 600.0;
+// The battle opens a second after the screen shows; every attack flies 0.5 s before it lands, and the next
+// cool-down starts when it has landed. Frame by frame the battle adds about three frames to each attack.
+constexpr double OPENING = 1.0;
+constexpr double FLIGHT = 0.5 + 3.0 / 64.0;
 // The player taps the bread button when the team falls below this share of its life.
 constexpr double EAT_BELOW = 0.35;
 constexpr int STUN = 110101, WEAKEN = 110201, HEAL = 110301, LASTING = 110401;
@@ -32,9 +36,9 @@ BattleOutcome BattleEstimate::fight(const Foe &foe, platform::Random &rng) const
     int pantry = rations;
     std::vector<double> heroNext(team.size());
     for (std::size_t i = 0; i < team.size(); ++i)
-        heroNext[i] = 10.0 / std::max(0.1, team[i].speed);
-    const double monsterCD = 10.0 / std::max(0.1, foe.speed);
-    double monsterNext = monsterCD;
+        heroNext[i] = OPENING + 10.0 / std::max(0.1, team[i].speed) + FLIGHT;
+    const double monsterCD = 10.0 / std::max(0.1, foe.speed) + FLIGHT;
+    double monsterNext = OPENING + monsterCD;
     double weaken = 0;
     // Stuns do not add up: the first stun's timer ends the pause, so a stun landing on a stunned monster is lost.
     double stunnedUntil = 0;
@@ -66,7 +70,7 @@ BattleOutcome BattleEstimate::fight(const Foe &foe, platform::Random &rng) const
             }
         } else {
             const Fighter &f = team[hero];
-            heroNext[hero] = now + 10.0 / std::max(0.1, f.speed);
+            heroNext[hero] = now + 10.0 / std::max(0.1, f.speed) + FLIGHT;
             if (rng.uniform01() <= f.accuracy * (1.0 + 0.05 * buffs.heroAim)) {
                 switch (f.skillType) {
                 case STUN:

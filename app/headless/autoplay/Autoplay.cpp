@@ -2,11 +2,13 @@
 #include "Autoplay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "../HeadlessSteps.h"
+#include "Classes/data/Guid.h"
 #include "SaveCheck.h"
 #include "ScreenScan.h"
 #include "Strategy.h"
@@ -20,9 +22,12 @@ using platform::testing::Player;
 
 namespace {
 
-constexpr long long kFramesPerMinute = 60 * 60;
+// The bot plays on frames of 1/15 s: every timer, action and clock of the game still runs, in a quarter of
+// the frames (a simulated hour costs a quarter of the real time); the recording notes the frame length.
+constexpr float kBotFrame = 1.0f / 15;
+constexpr long long kFramesPerMinute = 15 * 60;
 // A decision every quarter of a simulated second: faster than a player, slow enough for screens to react.
-constexpr int kDecisionFrames = 15;
+constexpr int kDecisionFrames = 4;
 constexpr long long kStuckFrames = 10 * kFramesPerMinute;
 
 struct Hour {
@@ -115,19 +120,23 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     }
     SaveCheck save(platform::Files::writableDir() + "save.db");
     Strategy strategy(seed);
+    const float normalFrame = steps.frameSeconds();
+    steps.setFrameSeconds(kBotFrame);
     std::vector<Hour> hours;
     std::deque<std::string> lastMoves;
 
+    const bool trace = std::getenv("AUTOPLAY_TRACE") != nullptr;
     const long long total = static_cast<long long>(minutes * kFramesPerMinute);
     long long frame = 0, lastChange = 0;
     unsigned long long lastShape = 0;
-    long long lastGold = -1, lastStock = -1;
+    long long lastGold = -1, lastStock = -1, lastGuideStep = -1, lastGuideChange = 0;
     auto fail = [&](const std::string &why) { result = {false, why}; };
     while (frame < total && result.ok) {
         const ScreenScan scan = ScreenScan::take();
         Facts facts;
         facts.underWay = save.number("SELECT COUNT(*) FROM user_crusade WHERE depart = 1") > 0;
         facts.foodInPack = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
+        facts.tutorialOn = !data::Guid::isGuidFinish(); // a read of the tutorial's progress
         const Move move = strategy.next(scan, facts);
         switch (move.kind) {
         case Move::Tap:
@@ -143,6 +152,8 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             break;
         }
         if (move.kind != Move::Wait) {
+            // AUTOPLAY_TRACE=1 prints every move with its frame, to see what the bot did.
+            if (trace) std::fprintf(stderr, "autoplay %lld: %s\n", frame, move.what.c_str());
             lastMoves.push_back(move.what);
             if (lastMoves.size() > 12) lastMoves.pop_front();
         }
@@ -158,7 +169,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             break;
         }
         // Invariants once a simulated second (the integrity check reads the whole file).
-        if (frame % 60 == 0) {
+        if (frame % 15 == 0) {
             const bool atHome = scan.manorMain && !facts.underWay;
             const auto broken = save.brokenInvariants(atHome);
             if (!broken.empty()) {
@@ -171,6 +182,15 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             lastShape = scan.shape;
             lastGold = gold;
             lastStock = stock;
+            // The tutorial counts too: pressing its finger for ten minutes without its step moving is stuck.
+            const long long guideStep = save.number("SELECT COALESCE(SUM(cstep), 0) FROM user_guid");
+            if (!facts.tutorialOn || guideStep != lastGuideStep) lastGuideChange = frame;
+            lastGuideStep = guideStep;
+            if (frame - lastGuideChange >= kStuckFrames) {
+                fail("stuck: the tutorial's step has not moved for 10 simulated minutes (the finger points at " +
+                     Player::textOf("guideTarget") + ")");
+                break;
+            }
             if (frame - lastChange >= kStuckFrames) {
                 fail("stuck: no change of screen, purse or stock for 10 simulated minutes");
                 break;
@@ -182,9 +202,11 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             std::fflush(stdout);
         }
     }
+    steps.setFrameSeconds(normalFrame);
     Hour last = read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute)));
-    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n", static_cast<double>(frame) / 3600,
-                static_cast<unsigned long long>(seed), line(last).c_str() + line(last).find(':') + 2);
+    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n",
+                static_cast<double>(frame) / kFramesPerMinute, static_cast<unsigned long long>(seed),
+                line(last).c_str() + line(last).find(':') + 2);
     if (!result.ok) {
         std::printf("autoplay stopped: %s\nlast moves:", result.failure.c_str());
         for (const std::string &m : lastMoves)

@@ -62,6 +62,9 @@ bool replay(HeadlessSteps &steps, const std::string &path, std::string &error) {
         case Input::Background:
             steps.toBackground();
             break;
+        case Input::FrameLength:
+            steps.setFrameSeconds(in.x);
+            break;
         case Input::Foreground:
             // The time the game spent away, as it was recorded.
             if (in.clock > platform::Clock::nowSeconds())

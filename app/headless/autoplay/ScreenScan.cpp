@@ -24,11 +24,6 @@ void walk(platform::Node *node, ScreenScan &scan) {
     if (!name.empty()) {
         for (char c : name)
             scan.shape = scan.shape * 131 + static_cast<unsigned char>(c);
-        if (pressable(name) && Player::whyUnreachable(node).empty())
-            scan.buttons.push_back({name, Player::tapPoint(node)});
-        // The sudden popup's answers are plain buttons inside "confirm" and "cancel".
-        if (name == "btn" && node->getParent() && Player::whyUnreachable(node).empty())
-            scan.buttons.push_back({node->getParent()->getName(), Player::tapPoint(node)});
         if (name == "ManorMainLayer" && Player::isShown(node)) scan.manorMain = true;
         if (name == "BattleLayer" || name == "autoBtn") scan.battle = true;
         if (name == "player" && Player::isShown(node)) {
@@ -49,6 +44,13 @@ ScreenScan ScreenScan::take() {
     platform::Director *director = platform::Director::getInstance();
     scan.fading = director->isInTransition();
     walk(director->getRunningScene(), scan);
+    // The sudden popup's answers are plain buttons inside "confirm" and "cancel": named after their parent.
+    for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
+             return pressable(n->getName()) || (n->getName() == "btn" && n->getParent());
+         })) {
+        const std::string &name = r.node->getName();
+        scan.buttons.push_back({name == "btn" ? r.node->getParent()->getName() : name, r.at});
+    }
     return scan;
 }
 

@@ -15,10 +15,16 @@ namespace {
 
 // Never pressed: the save's reset lives behind the settings, the ranking needs the network, and the premium
 // purchase is not part of playing.
-const std::set<std::string> kNever = {"settingsBtnArea", "rankBtnArea", "rmbBuy", "rmbBuyArea", "quitBtnArea"};
+const std::set<std::string> kNever = {"settingsBtnArea", "rankBtnArea", "rmbBuy",     "rmbBuyArea",
+                                      "quitBtnArea",     "InfoBtnArea", "infoBtnArea"};
 // What closes a screen and goes back to the one before.
 const std::set<std::string> kGoBack = {"gobackBtnArea", "gobackArea", "gobackBtnAra", "gobacktBtnArea",
                                        "backBtnArea",   "backArea",   "closeBtnArea", "shutdownArea"};
+// What moves the game on in a screen: gather, staff a worker, build, make, buy or sell a row, recruit.
+const std::set<std::string> kForward = {"collectionBtnArea", "increaseBtnArea", "nameBackArea", "namebackArea",
+                                        "recruitBtnArea"};
+// Pressed only when nothing else is offered: taking workers off and the description popups.
+const std::set<std::string> kLast = {"decreaseBtnArea", "nameBtnArea"};
 // Popups that ask for an answer, in the order the bot gives it: take the spoils, then close, then say yes.
 const char *const kAnswers[] = {"confirm",      "getallArea",  "shutdownArea", "revivalBtnArea",
                                 "csureBtnArea", "sureBtnArea", "enterBtnArea", "closeBtnArea"};
@@ -26,6 +32,9 @@ const char *const kAnswers[] = {"confirm",      "getallArea",  "shutdownArea", "
 const char *const kErrands[] = {"alchemyBtnArea",   "collectionTextArea", "buildBtnArea",
                                 "produceBtnArea",   "alchemyBtnArea",     "storeBtnArea",
                                 "warehouseBtnArea", "heroBtnArea",        ""};
+
+// Decisions (a quarter second each) to wait for the tutorial's next finger: a minute.
+constexpr int kFingerPatience = 240;
 
 } // namespace
 
@@ -63,7 +72,13 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     }
 
     Move g = guide(scan);
-    if (g.kind != Move::Wait || guide_) return g;
+    if (g.kind != Move::Wait || guide_) {
+        waitedForFinger_ = 0;
+        return g;
+    }
+    // While the tutorial runs, a player waits for its finger rather than pressing on ahead (a press of its
+    // own would count as the step's); only when no finger comes for a while does the bot go on by itself.
+    if (facts.tutorialOn && !scan.battle && ++waitedForFinger_ < kFingerPatience) return {};
 
     if (scan.battle) {
         if (!autoPressed_)
@@ -127,7 +142,7 @@ Move Strategy::onManor(const ScreenScan &scan) {
     for (std::size_t tries = 0; tries < std::size(kErrands); ++tries) {
         const std::string errand = kErrands[errand_];
         errand_ = (errand_ + 1) % static_cast<int>(std::size(kErrands));
-        tapsLeft_ = 6;
+        tapsLeft_ = 10;
         if (errand.empty()) {
             if (scan.find("ventureTextArea")) return tap(*scan.find("ventureTextArea"));
             continue;
@@ -153,15 +168,17 @@ Move Strategy::inScreen(const ScreenScan &scan) {
         // Not enough to depart with yet: back to the manor's errands.
         if (ventureTaps_ > 26) {
             ventureTaps_ = 0;
+            if (const auto *back = scan.find("gobacktBtnArea")) return tap(*back);
             return swipeHome();
         }
         return tap(*depart);
     }
-    std::vector<const ScreenScan::Target *> choices, back;
+    std::vector<const ScreenScan::Target *> forward, other, back;
     for (const auto &t : scan.buttons) {
-        if (kNever.count(t.name)) continue;
-        (kGoBack.count(t.name) ? back : choices).push_back(&t);
+        if (kNever.count(t.name) || kLast.count(t.name)) continue;
+        (kGoBack.count(t.name) ? back : kForward.count(t.name) ? forward : other).push_back(&t);
     }
+    const auto &choices = forward.empty() ? other : forward;
     if (tapsLeft_ > 0 && !choices.empty() && sameShape_ < 8) {
         --tapsLeft_;
         return tap(*choices[static_cast<std::size_t>(roll(static_cast<int>(choices.size())))]);

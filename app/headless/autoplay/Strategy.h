@@ -20,7 +20,8 @@ struct Move {
 struct Facts {
     long long foodInPack = 0;
     long long heroesInCarriage = 0;
-    bool underWay = false; // an expedition is on the map
+    bool underWay = false;   // an expedition is on the map
+    bool tutorialOn = false; // the tutorial is not finished yet
 };
 
 class Strategy {
@@ -57,4 +58,5 @@ class Strategy {
     int sameShape_ = 0;
     int won_ = 0, lost_ = 0;
     int sinceBack_ = 100;
+    int waitedForFinger_ = 0; // decisions spent waiting for the tutorial's next finger
 };

@@ -57,15 +57,16 @@ std::string textIn(platform::Node *root, const std::string &name) {
     return node ? Player::textOf(node) : std::string();
 }
 
+platform::Node *firstShown(platform::Node *root, const std::function<bool(platform::Node *)> &match) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (match(root)) return root;
+    for (const platform::NodePtr &child : root->getChildren())
+        if (platform::Node *hit = firstShown(child.get(), match)) return hit;
+    return nullptr;
+}
+
 bool tapIn(platform::Node *root, const std::string &name) {
-    std::function<platform::Node *(platform::Node *)> seek = [&](platform::Node *n) -> platform::Node * {
-        if (!n->isVisible()) return nullptr;
-        if (n->getName() == name) return n;
-        for (const platform::NodePtr &child : n->getChildren())
-            if (platform::Node *hit = seek(child.get())) return hit;
-        return nullptr;
-    };
-    platform::Node *node = root ? seek(root) : nullptr;
+    platform::Node *node = firstShown(root, [&name](platform::Node *n) { return n->getName() == name; });
     if (!node) return false;
     Player::tapAt(Player::centreOf(node));
     Player::stepFrames(1);

@@ -7,6 +7,7 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/Widget.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ class OnExpedition : public ShellScene {
 std::vector<platform::ui::Widget *> rowsOf(platform::Node *root);
 // The text of the first node of that name under `root` ("" when none).
 std::string textIn(platform::Node *root, const std::string &name);
+// The first node under `root` (itself included, depth first) that `match` accepts, looking only into what is
+// visible; null when there is none or no root.
+platform::Node *firstShown(platform::Node *root, const std::function<bool(platform::Node *)> &match);
 // A finger's tap on the first visible node of that name under `root`; false when there is none.
 bool tapIn(platform::Node *root, const std::string &name);
 // The tips shown now, oldest first.

@@ -1,5 +1,6 @@
 // The spoils screen's rules, played with the fingers over the map: take-all packs what fits (items that take no
 // room whole), a key may not be left behind, and every move changes the pack and the spoils table together.
+#include "tests/Classes/crusade/CrusadeScreenFixture.h"
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
 
@@ -42,20 +43,10 @@ bool tipShown(const std::string &text) {
 
 // The row of the spoils screen that shows `name` in the list `list`.
 platform::Node *rowIn(const std::string &list, const std::string &name) {
-    platform::Node *view = Player::find(list);
-    platform::Node *hit = nullptr;
-    std::function<void(platform::Node *)> visit = [&](platform::Node *n) {
-        if (hit || !n->isVisible()) return;
-        if (dynamic_cast<SettlementLayer::ListItem *>(n) &&
-            Player::textOf(platform::ui::seekByName(n, "name")) == name) {
-            hit = n;
-            return;
-        }
-        for (const platform::NodePtr &c : n->getChildren())
-            visit(c.get());
-    };
-    if (view) visit(view);
-    return hit;
+    return testing_support::firstShown(Player::find(list), [&name](platform::Node *n) {
+        return dynamic_cast<SettlementLayer::ListItem *>(n) &&
+               Player::textOf(platform::ui::seekByName(n, "name")) == name;
+    });
 }
 
 } // namespace

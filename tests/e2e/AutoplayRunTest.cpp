@@ -1,0 +1,110 @@
+// The bot, the recording of a session and its replay, run as a tester runs them: the headless runner on a
+// fresh save, with what it prints and what save.db then holds.
+#include "tests/e2e/GameSession.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using testing_support::runHeadless;
+using testing_support::TempDir;
+
+namespace {
+
+std::string digestIn(const std::string &out) {
+    std::smatch m;
+    static const std::regex line("digest: ([0-9a-f]{16})\n");
+    return std::regex_search(out, m, line) ? m[1].str() : "";
+}
+
+std::string fileText(const std::filesystem::path &path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void saveExec(const std::filesystem::path &save, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(save.c_str(), &db));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A player's taps recorded on one save and replayed on a fresh one leave the same player tables; a
+// different session does not.
+TEST(SessionReplay, AReplayGivesTheRecordedRunsDigest) {
+    TempDir play, replay, other;
+    const std::string rec = (play.path() / "session.rec").string();
+    std::string played, replayed, different;
+    ASSERT_EQ(0, runHeadless("--data-dir " + play.dir() + " --seed 7 --record " + rec +
+                                 " --seconds 25 --tap alchemyBtnArea --seconds 1 --tap alchemyBtnArea --seconds 3 "
+                                 "--digest",
+                             false, played));
+    ASSERT_EQ(0, runHeadless("--data-dir " + replay.dir() + " --replay " + rec + " --digest", false, replayed));
+    ASSERT_EQ(0, runHeadless("--data-dir " + other.dir() +
+                                 " --seed 7 --seconds 25 --tap alchemyBtnArea --seconds 4 "
+                                 "--digest",
+                             false, different));
+    ASSERT_FALSE(digestIn(played).empty()) << played;
+    EXPECT_EQ(digestIn(played), digestIn(replayed));
+    EXPECT_NE(digestIn(played), digestIn(different)) << "one mint fewer must show in the digest";
+    const std::string lines = fileText(rec);
+    EXPECT_NE(std::string::npos, lines.find("seed 7\n"));
+    EXPECT_NE(std::string::npos, lines.find(" began ")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("\nend ")) << lines;
+}
+
+// What is not a recording is refused with the line that is wrong, and nothing is played.
+TEST(SessionReplay, ABrokenRecordingIsRefusedWithItsLine) {
+    const struct {
+        const char *text;
+        const char *says;
+    } cases[] = {
+        {"", "not a recording"},
+        {"manor-recording 1\nseed 1\nnow 1798185600\n10 began 1 x 3\n", ":4: began wants"},
+        {"manor-recording 1\n20 back\n10 back\n", ":3: frames go backwards"},
+        {"manor-recording 1\n10 jump 1 2 3\n", ":2: unknown input"},
+        {"manor-recording 1\n10 foreground\n", ":2: foreground wants the clock"},
+        {"manor-recording 1\n10 began 1 1e300 5\n", ":2: began wants"},
+        {"manor-recording 1\n10 frame-seconds 0\n", ":2: frame-seconds wants"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        const std::filesystem::path rec = dir.path() / "bad.rec";
+        std::ofstream(rec) << c.text;
+        std::string err;
+        EXPECT_NE(0, runHeadless("--data-dir " + dir.dir() + " --replay " + rec.string(), true, err)) << c.text;
+        EXPECT_NE(std::string::npos, err.find(c.says)) << c.text << "\n" << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.db")) << "a refused recording must not start the game";
+    }
+}
+
+// A short autoplay ends well and writes its report; a save whose purse is below zero stops it at once with
+// the invariant and the last screen.
+TEST(Autoplay, PlaysAndReportsOrStopsOnABrokenInvariant) {
+    TempDir good;
+    const std::string report = (good.path() / "report.json").string();
+    std::string out;
+    ASSERT_EQ(
+        0, runHeadless("--data-dir " + good.dir() + " --seed 1 --autoplay 2 --autoplay-report " + report, false, out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("autoplay summary after 2 simulated minutes (seed 1): gold ")) << out;
+    const std::string json = fileText(report);
+    EXPECT_NE(std::string::npos, json.find("\"ok\": true")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"summary\": {\"hour\": 0, \"gold\": ")) << json;
+
+    TempDir broken;
+    ASSERT_EQ(0, runHeadless("--data-dir " + broken.dir() + " --seconds 2", false, out));
+    saveExec(broken.path() / "save.db", "INSERT OR REPLACE INTO user_item (uid, iid, amount) VALUES (1, 100101, -5)");
+    std::string stopped;
+    EXPECT_NE(0, runHeadless("--data-dir " + broken.dir() + " --seed 1 --autoplay 2", false, stopped));
+    EXPECT_NE(std::string::npos, stopped.find("invariant broken: stock below zero: item 100101 holds -5")) << stopped;
+    EXPECT_NE(std::string::npos, stopped.find("the last screen:\n")) << stopped;
+}
