@@ -27,8 +27,6 @@ constexpr int kDefeatText = 130320;
 // Flights and bursts fly over the screen's widgets and under the floating labels.
 constexpr int kFlightZ = 90;
 
-platform::Vec2 operator+(platform::Vec2 a, platform::Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-
 void sound(int id) { SoundManager::getInstance()->playEffect(id); }
 
 } // namespace

@@ -43,12 +43,6 @@ bool replyCode(const rapidjson::Document &doc, long long &code) {
     return true;
 }
 
-// Parses a reply into `doc` and reads its code; false when the body is not a reply the server would send.
-bool readReply(const std::string &body, rapidjson::Document &doc, long long &code) {
-    doc.Parse(body.c_str(), body.size());
-    return !doc.HasParseError() && replyCode(doc, code);
-}
-
 bool shortString(const rapidjson::Value &object, const char *name, std::string &out) {
     auto it = object.FindMember(name);
     if (it == object.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() > MAX_FIELD_BYTES)
@@ -126,41 +120,50 @@ void Ranking::post(const Chain &chain, const std::string &path, const platform::
 
 void Ranking::fail(int reason) { dispatch(REQ_FAILED, &reason); }
 
-void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
+bool Ranking::readReply(const std::string &body, Reply &reply) {
+    reply = Reply{};
     rapidjson::Document doc;
-    long long code = 0;
-    if (!readReply(body, doc, code)) {
+    doc.Parse(body.c_str(), body.size());
+    if (doc.HasParseError() || !replyCode(doc, reply.code)) return false;
+    if (reply.code != OK) return true;
+    auto data = doc.FindMember("data");
+    if (data == doc.MemberEnd() || !data->value.IsObject()) return true;
+    const rapidjson::Value &d = data->value;
+    auto list = d.FindMember("rankList");
+    auto userRank = d.FindMember("userRank");
+    if (list == d.MemberEnd() || !list->value.IsArray() || userRank == d.MemberEnd() || !userRank->value.IsInt() ||
+        !shortString(d, "userUid", reply.userUid))
+        return true;
+    for (const rapidjson::Value &e : list->value.GetArray()) {
+        if (!e.IsObject()) continue;
+        auto rank = e.FindMember("rank");
+        std::string name, value, uid;
+        if (rank == e.MemberEnd() || !rank->value.IsInt() || !shortString(e, "name", name) ||
+            !shortString(e, "value", value) || !shortString(e, "uid", uid))
+            continue;
+        reply.rows.push_back(
+            platform::Variant(platform::VariantMap{{"rank", platform::Variant(std::to_string(rank->value.GetInt()))},
+                                                   {"name", platform::Variant(name)},
+                                                   {"value", platform::Variant(value)},
+                                                   {"uid", platform::Variant(uid)}}));
+    }
+    reply.userRank = userRank->value.GetInt();
+    reply.list = true;
+    return true;
+}
+
+void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
+    Reply reply;
+    if (!readReply(body, reply)) {
         fail(BAD_REPLY);
         return;
     }
-    switch (code) {
+    switch (reply.code) {
     case OK: {
-        auto data = doc.FindMember("data");
-        if (data == doc.MemberEnd() || !data->value.IsObject()) break;
-        const rapidjson::Value &d = data->value;
-        auto list = d.FindMember("rankList");
-        auto userRank = d.FindMember("userRank");
-        std::string userUid;
-        if (list == d.MemberEnd() || !list->value.IsArray() || userRank == d.MemberEnd() || !userRank->value.IsInt() ||
-            !shortString(d, "userUid", userUid))
-            break;
-        platform::VariantList rows;
-        for (const rapidjson::Value &e : list->value.GetArray()) {
-            if (!e.IsObject()) continue;
-            auto rank = e.FindMember("rank");
-            std::string name, value, uid;
-            if (rank == e.MemberEnd() || !rank->value.IsInt() || !shortString(e, "name", name) ||
-                !shortString(e, "value", value) || !shortString(e, "uid", uid))
-                continue;
-            rows.push_back(platform::Variant(
-                platform::VariantMap{{"rank", platform::Variant(std::to_string(rank->value.GetInt()))},
-                                     {"name", platform::Variant(name)},
-                                     {"value", platform::Variant(value)},
-                                     {"uid", platform::Variant(uid)}}));
-        }
-        rankList = std::move(rows);
-        userRankInfo["userExpRank"] = platform::Variant(userRank->value.GetInt());
-        userRankInfo["userUid"] = platform::Variant(userUid);
+        if (!reply.list) break;
+        rankList = std::move(reply.rows);
+        userRankInfo["userExpRank"] = platform::Variant(reply.userRank);
+        userRankInfo["userUid"] = platform::Variant(reply.userUid);
         dispatch(REQ_RANKINFO, &rankList);
         return;
     }
@@ -189,12 +192,12 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
 }
 
 void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
-    rapidjson::Document doc;
-    long long code = 0;
-    if (!readReply(body, doc, code)) {
+    Reply reply;
+    if (!readReply(body, reply)) {
         fail(BAD_REPLY);
         return;
     }
+    const long long code = reply.code;
     if (code == OK) {
         askList(chain);
     } else if (code == NOT_LOGGED_IN && chain.logins == 0) {
@@ -207,12 +210,12 @@ void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
 }
 
 void Ranking::reqLoginCallback(Chain chain, const std::string &body) {
-    rapidjson::Document doc;
-    long long code = 0;
-    if (!readReply(body, doc, code)) {
+    Reply reply;
+    if (!readReply(body, reply)) {
         fail(BAD_REPLY);
         return;
     }
+    const long long code = reply.code;
     if (code == OK)
         askList(chain);
     else if (code == NO_NAME)

@@ -279,16 +279,28 @@ bool Task::runResult(int tid) {
     return batch.commit();
 }
 
-void Task::completed(const std::vector<int> &tids) {
+int Task::completed(const std::vector<int> &tids) {
+    int n = 0;
     for (int tid : tids) {
+        // The task is recorded in the same change as its grants: a kill or a refused write between the two would
+        // leave it done for ever with nothing granted. One recorded already (a second check that saw it open
+        // too) grants nothing again.
+        EventBatch batch(db);
+        if (!record(tid, isMultiple(tid))) {
+            batch.commit(); // nothing changed: an outer change this runs in stays whole
+            continue;
+        }
         // The completion's tips and board lines announce what was granted: a grant the save refused (a full
-        // disk) announces nothing.
-        if (!runResult(tid)) {
+        // disk) announces nothing, and the task stays open.
+        if (!runResult(tid) || !batch.commit()) {
+            batch.fail();
             platform::log(platform::LogLevel::Warn, "task %d: its results could not be saved", tid);
             continue;
         }
+        ++n;
         EventBatch::post(this, TASK_COMPLETE, EventBatch::Payload::Map, getTaskByTID(tid));
     }
+    return n;
 }
 
 std::vector<int> Task::tidsOf(int type, const std::string &match, const std::vector<Variant> &params) {
@@ -316,20 +328,21 @@ bool Task::immediate(int type, const std::string &match, const std::vector<Varia
         }
         tids = open;
     }
-    std::vector<int> done = achieveAll(tids);
-    completed(done);
-    return !done.empty();
+    return completed(completable(tids)) > 0;
 }
 
-std::vector<int> Task::achieveAll(const std::vector<int> &tids) {
-    std::vector<int> done;
+// Whether the task may complete now; the completion itself (record and grants) is left to completed().
+bool Task::canComplete(int tid) { return conditionsHold(tid, isMultiple(tid)); }
+
+std::vector<int> Task::completable(const std::vector<int> &tids) {
+    std::vector<int> open;
     for (int tid : tids)
-        if (achieveUncached(tid)) done.push_back(tid);
-    return done;
+        if (canComplete(tid)) open.push_back(tid);
+    return open;
 }
 
 void Task::backgroundMatch(int type, const std::string &match, std::vector<Variant> params) {
-    background([this, type, match, params] { return achieveAll(tidsOf(type, match, params)); });
+    background([this, type, match, params] { return completable(tidsOf(type, match, params)); });
 }
 
 void Task::background(std::function<std::vector<int>()> job) {
@@ -364,9 +377,8 @@ bool Task::fieldQuitCheck(int fid) { return fieldCheck(fid, CAUSE_FIELD_QUIT); }
 bool Task::fieldFailedCheck(int fid) { return fieldCheck(fid, CAUSE_FIELD_FAILED); }
 
 bool Task::wormholeCheck() {
-    if (!achieve(WORMHOLE_TASK)) return false;
-    completed({WORMHOLE_TASK});
-    return true;
+    if (!canComplete(WORMHOLE_TASK)) return false;
+    return completed({WORMHOLE_TASK}) > 0;
 }
 
 // ---- checks on the background worker
@@ -395,7 +407,7 @@ void Task::buriedCheck(int rid) {
     background([this, rid] {
         // The hero's level straight from the catalogue: the job must not touch the heroes' memo cache.
         int level = db->getOne("SELECT level FROM role WHERE rid = ? LIMIT 1 /* Task::buriedCheck */", {rid}).asInt();
-        return achieveAll(tidsOf(CAUSE_BURIED, "type_id = ? OR type_id = 0", {level}));
+        return completable(tidsOf(CAUSE_BURIED, "type_id = ? OR type_id = 0", {level}));
     });
 }
 
@@ -412,7 +424,7 @@ void Task::towerCheck(int round) {
                                   "/* Task::towerCheck */",
                                   {tid})
                            .asInt();
-            if (round >= goal && record(tid, isMultiple(tid))) done.push_back(tid);
+            if (round >= goal && (isMultiple(tid) || !isUserTaskExist(tid))) done.push_back(tid);
         }
         return done;
     });
@@ -428,9 +440,9 @@ void Task::killEnemyCheck(int mid) {
             int tid = row.get("tid").asInt();
             if (row.get("type_id").asInt() == mid) {
                 // Killing the named monster is the whole deed: no conditions; a task already done ends the scan.
-                if (!record(tid, isMultiple(tid))) break;
+                if (!isMultiple(tid) && isUserTaskExist(tid)) break;
                 done.push_back(tid);
-            } else if (achieveUncached(tid)) {
+            } else if (canComplete(tid)) {
                 done.push_back(tid);
             }
         }

@@ -123,8 +123,9 @@ class Task : public custom::Event, public custom::Memories {
     bool immediate(int type, const std::string &match, const std::vector<platform::Variant> &params, bool lowestOnly);
     void background(std::function<std::vector<int>()> job);
     void backgroundMatch(int type, const std::string &match, std::vector<platform::Variant> params);
-    std::vector<int> achieveAll(const std::vector<int> &tids);
-    void completed(const std::vector<int> &tids);
+    bool canComplete(int tid);
+    std::vector<int> completable(const std::vector<int> &tids);
+    int completed(const std::vector<int> &tids);
     int lastAnsweredType(long now, bool &tooSoon);
 
     DBSqlite *db = nullptr;

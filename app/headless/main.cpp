@@ -128,6 +128,17 @@ int main(int argc, char **argv) {
         return true;
     });
 
+    // Test only: the game stops here with everything before it on stdout, as a frozen app would, until the test
+    // kills it; no frame runs after it, so the kill lands on a known state whatever the machine's load.
+    args.add("--test-hang", "", "(tests) stop here and wait to be killed", [&](const std::string &, std::string &) {
+        steps.addStep([](std::string &) -> bool {
+            std::fflush(stdout);
+            for (;;)
+                pause();
+        });
+        return true;
+    });
+
     std::string error;
     if (!args.parse(argc, argv, error)) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());

@@ -50,11 +50,12 @@ class AKilledExpedition : public ::testing::Test {
         data::Crusade::getInstance()->encounterSwitch = false;
     }
 
-    // The headless runner on this save: the boot, then `steps`, a dump, and a wait it never finishes.
+    // The headless runner on this save: the boot, then `steps`, a dump, and a halt until the kill. Simulated frames
+    // and the halt make the moment of the kill the same on a loaded machine as on an idle one.
     void runAndKill(const std::vector<std::string> &steps, const std::string &marker, std::string &out) {
         std::vector<std::string> args{"--data-dir", game.writableDir(), "--seed", "3", "--seconds", "15"};
         args.insert(args.end(), steps.begin(), steps.end());
-        for (const char *a : {"--dump", "--realtime", "--seconds", "600"})
+        for (const char *a : {"--dump", "--test-hang"})
             args.emplace_back(a);
         ASSERT_TRUE(runHeadlessAndKill(args, marker, out)) << out;
     }

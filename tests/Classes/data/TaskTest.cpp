@@ -79,6 +79,42 @@ TEST(Task, AGrantTheSaveRefusesAnnouncesNothing) {
     EXPECT_EQ(0, heard.count(Task::TASK_COMPLETE)) << "no tip or board line for a reward that did not come";
 }
 
+TEST(Task, AGrantTheSaveRefusesLeavesTheTaskOpenForTheNextDeed) {
+    // A task recorded in one change and granted in another stayed done for ever with nothing granted when the
+    // game died (or the disk filled) in between.
+    struct Case {
+        const char *name;
+        std::function<void(Task *)> deed;
+        int tid;
+        int iid;
+        int granted;
+    };
+    const Case cases[] = {
+        {"on this thread", [](Task *t) { t->buildCheck(111801); }, 900001, 110101, 5},
+        {"on the worker", [](Task *t) { t->itemCheck(110103); }, 900003, 110102, 2},
+        {"named monster, on the worker", [](Task *t) { t->killEnemyCheck(700001); }, 900004, 100101, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressSave s({"items", "tasks"});
+        EventRecorder heard;
+        Task *task = Task::getInstance();
+        heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+        data::Item::getInstance();
+        ASSERT_TRUE(s.save.refuseWrites("BEFORE INSERT ON user_item"));
+        c.deed(task);
+        settleJobs();
+        EXPECT_EQ(0, s.save.count("SELECT COUNT(*) FROM user_task WHERE tid = " + std::to_string(c.tid)));
+
+        s.save.db()->query("DROP TRIGGER refuse");
+        c.deed(task);
+        settleJobs();
+        EXPECT_EQ(c.granted, stock(c.iid));
+        EXPECT_EQ(1, heard.count(Task::TASK_COMPLETE));
+        EXPECT_EQ(1, s.save.count("SELECT COUNT(*) FROM user_task WHERE tid = " + std::to_string(c.tid)));
+    }
+}
+
 TEST(Task, TwoCausesRacingForOneTaskGrantItOnce) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
