@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace platform {
-class Touch;
+struct Touch;
 class TouchListener;
 class MultiTouchListener;
 } // namespace platform
