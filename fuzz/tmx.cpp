@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     auto map = platform::ui::TMXTiledMap::createFromData(*parsed, "fuzz.tmx");
     if (!map) return 0;
     for (const auto &layer : map->getLayers()) {
-        layer->setTileGID(layer->firstGid() + 3, {0, 0});
+        layer->setTileGID(static_cast<std::uint32_t>(layer->firstGid()) + 3u, {0, 0});
         layer->getTileAt({0, 0});
         layer->removeTileAt({1, 0});
     }

@@ -107,13 +107,14 @@ Texture::Texture(SDL_Surface *surface, std::string name)
 namespace {
 
 // Pictures that are not plain PNG go to the image library, but only in the raster formats it reads well; its
-// vector and layered-image readers are not needed by the game and leak on damaged files.
+// vector, layered-image and bitmap readers are not needed by the game (a bitmap header may ask for any size, a
+// vector file leaks when damaged).
 SDL_Surface *loadOtherFormat(const char *path) {
     SDL_RWops *file = SDL_RWFromFile(path, "rb");
     if (!file) return nullptr;
-    if (!IMG_isJPG(file) && !IMG_isBMP(file) && !IMG_isWEBP(file)) {
+    if (!IMG_isJPG(file) && !IMG_isWEBP(file)) {
         SDL_RWclose(file);
-        IMG_SetError("not a PNG, JPEG, BMP or WebP picture");
+        IMG_SetError("not a PNG, JPEG or WebP picture");
         return nullptr;
     }
     return IMG_Load_RW(file, 1);
