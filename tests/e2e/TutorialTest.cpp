@@ -265,6 +265,26 @@ bool atTheExpeditionLesson(GameSession &game) {
     return game.bootToManor();
 }
 
+// Walks freely (the way the map allows) and follows the finger whenever there is one, until `until`.
+bool walkAndFollow(GameSession &game, const std::function<bool()> &until, WalkLog &log, float capSeconds = 600) {
+    const float ways[] = {-90, 0, 90, 180};
+    int way = 0;
+    for (float waited = 0; !until(); waited += 1) {
+        if (waited > capSeconds) return false;
+        if (followOnce(log)) {
+            Player::stepSeconds(1);
+        } else if (CrusadeMap *here = CrusadeMap::current();
+                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
+            tapBesideParty(ways[way++ % 4]);
+            Player::stepSeconds(1.2f);
+        } else {
+            Player::stepSeconds(0.5f);
+        }
+        game.advanceClock(1);
+    }
+    return true;
+}
+
 TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheFinger) {
     GameSession game;
     ASSERT_TRUE(atTheExpeditionLesson(game));
@@ -294,22 +314,7 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
     // The player walks on as they like until a monster meets the party; in the battle the finger leads again.
     log.taps.clear();
     log.beforeTap = pictures({{"skillBtnArea", "tutorial-battle"}});
-    const float ways[] = {-90, 0, 90, 180};
-    int way = 0;
-    float waited = 0;
-    while (!groupDone(110123) && waited < 600) {
-        if (followOnce(log)) {
-            Player::stepSeconds(1);
-        } else if (CrusadeMap *here = CrusadeMap::current();
-                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
-            tapBesideParty(ways[way++ % 4]);
-            Player::stepSeconds(1.2f);
-        } else {
-            Player::stepSeconds(0.5f);
-        }
-        game.advanceClock(1);
-        waited += 1;
-    }
+    walkAndFollow(game, [] { return groupDone(110123); }, log);
     ASSERT_TRUE(groupDone(110123)) << ::testing::PrintToString(log.taps) << Player::dump();
     for (int gid : {110120, 110121, 110122})
         EXPECT_TRUE(groupDone(gid)) << gid;
@@ -354,25 +359,6 @@ TEST(TheTutorial, AStepOtherThanSouthInTheWalkingLessonIsRefusedWithItsTip) {
     EXPECT_NE(at, cellNow());
 }
 
-// Walks freely (the way the map allows) and follows the finger whenever there is one, until `until`.
-bool walkAndFollow(GameSession &game, const std::function<bool()> &until, WalkLog &log, float capSeconds = 600) {
-    const float ways[] = {-90, 0, 90, 180};
-    int way = 0;
-    for (float waited = 0; !until(); waited += 1) {
-        if (waited > capSeconds) return false;
-        if (followOnce(log)) {
-            Player::stepSeconds(1);
-        } else if (CrusadeMap *here = CrusadeMap::current();
-                   here && here->isTouchEnabled() && !Player::find("guideTipText")) {
-            tapBesideParty(ways[way++ % 4]);
-            Player::stepSeconds(1.2f);
-        } else {
-            Player::stepSeconds(0.5f);
-        }
-        game.advanceClock(1);
-    }
-    return true;
-}
 
 // The game is killed, as the system kills an app, once it shows `marker` after a boot on this save.
 void killedAfterBoot(GameSession &game, const std::string &marker) {
