@@ -3,6 +3,8 @@
 
 #include "tests/e2e/GameSession.h"
 
+#include "TutorialAsk.h"
+
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "platform/scene/Director.h"
@@ -16,47 +18,15 @@ using platform::testing::Player;
 
 namespace testing_support {
 
-namespace {
-
-// The point written on the finger's label: "<name> <x>,<y>".
-bool fingerPoint(platform::Vec2 &at, std::string &label) {
-    platform::Node *hand = Player::find("guideFinger");
-    if (!hand) return false;
-    platform::Node *tag = hand->getChildByName("guideTarget");
-    if (!tag) return false;
-    label = Player::textOf(tag);
-    const auto space = label.find(' ');
-    float x = 0, y = 0;
-    if (space == std::string::npos || std::sscanf(label.c_str() + space + 1, "%f,%f", &x, &y) != 2) return false;
-    at = {x, y};
-    return true;
-}
-
-} // namespace
-
 bool tutorialFinished() { return data::Guid::isGuidFinish(); }
 
 bool followOnce(WalkLog &log) {
-    if (platform::Director::getInstance()->isInTransition()) return false;
-    // A tip that is ready shows its blinking continue line; a touch anywhere reads it.
-    if (platform::Node *more = Player::find("guideContinue"); more && Player::isShown(more)) {
-        const platform::Size w = platform::Director::getInstance()->getVisibleSize();
-        if (log.beforeTap) log.beforeTap("tip");
-        Player::tapAt({w.width / 2, w.height / 2});
-        log.taps.push_back("tip " + Player::textOf(Player::find("guideTipText")) + " @" +
-                           std::to_string(data::Guid::getCurrentGuidId()));
-        return true;
-    }
-    platform::Vec2 at;
-    std::string label;
-    if (!fingerPoint(at, label)) return false;
-    if (log.beforeTap) log.beforeTap(label);
-    const std::string hold = " hold";
-    if (label.size() > hold.size() && label.compare(label.size() - hold.size(), hold.size(), hold) == 0)
-        Player::longPressAt(at, 0.5f);
-    else
-        Player::tapAt(at);
-    log.taps.push_back(label + " @" + std::to_string(data::Guid::getCurrentGuidId()));
+    const tutorial_ask::Ask ask = tutorial_ask::read();
+    if (ask.kind == tutorial_ask::Ask::None) return false;
+    const bool tip = ask.kind == tutorial_ask::Ask::TouchAnywhere;
+    if (log.beforeTap) log.beforeTap(tip ? "tip" : ask.label);
+    tutorial_ask::answer(ask);
+    log.taps.push_back((tip ? "tip " : "") + ask.label + " @" + std::to_string(data::Guid::getCurrentGuidId()));
     return true;
 }
 

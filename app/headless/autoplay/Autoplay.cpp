@@ -142,6 +142,9 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
         case Move::Tap:
             Player::tapAt(move.at);
             break;
+        case Move::Hold:
+            Player::longPressAt(move.at, 0.5f);
+            break;
         case Move::Swipe:
             Player::dragBetween(move.at, move.to, 0.3f);
             break;

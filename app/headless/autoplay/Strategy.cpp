@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "TutorialAsk.h"
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
 
@@ -71,7 +72,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         }
     }
 
-    Move g = guide(scan);
+    Move g = guide();
     if (g.kind != Move::Wait || guide_) {
         waitedForFinger_ = 0;
         return g;
@@ -101,21 +102,20 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     return inScreen(scan);
 }
 
-Move Strategy::guide(const ScreenScan &scan) {
-    guide_ = false;
-    platform::Node *finger = Player::find("guideFinger");
-    if (!finger || !Player::isShown(finger)) return {};
-    guide_ = true;
-    // The finger's label says where a tap presses what it points at: "<name> <x>,<y>".
-    const std::string label = Player::textOf("guideTarget");
-    float x = 0, y = 0;
-    const std::size_t space = label.rfind(' ');
-    if (space != std::string::npos && std::sscanf(label.c_str() + space + 1, "%f,%f", &x, &y) == 2) {
-        const platform::Rect win = Player::window();
-        if (win.contains({x, y})) return {Move::Tap, {x, y}, {}, "guide: " + label};
+Move Strategy::guide() {
+    const tutorial_ask::Ask ask = tutorial_ask::read();
+    guide_ = ask.kind != tutorial_ask::Ask::None;
+    switch (ask.kind) {
+    case tutorial_ask::Ask::None:
+        return {}; // no finger, or one still on its way: wait for it to settle
+    case tutorial_ask::Ask::Hold:
+        return {Move::Hold, ask.at, {}, "guide: " + ask.label};
+    case tutorial_ask::Ask::TouchAnywhere:
+        return {Move::Tap, ask.at, {}, "guide: tip " + ask.label};
+    case tutorial_ask::Ask::Tap:
+        break;
     }
-    (void)scan;
-    return {}; // the finger is on its way; wait for it to settle
+    return {Move::Tap, ask.at, {}, "guide: " + ask.label};
 }
 
 Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {

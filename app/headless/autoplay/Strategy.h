@@ -11,7 +11,7 @@
 #include "ScreenScan.h"
 
 struct Move {
-    enum Kind { Wait, Tap, Swipe, Back } kind = Wait;
+    enum Kind { Wait, Tap, Hold, Swipe, Back } kind = Wait;
     platform::Vec2 at, to;
     std::string what; // for the last-moves list in a failure report
 };
@@ -37,7 +37,7 @@ class Strategy {
   private:
     Move choose(const ScreenScan &scan, const Facts &facts);
     Move swipeHome();
-    Move guide(const ScreenScan &scan);
+    Move guide();
     Move onMap(const ScreenScan &scan, const Facts &facts);
     Move onManor(const ScreenScan &scan);
     Move inScreen(const ScreenScan &scan);
