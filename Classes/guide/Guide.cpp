@@ -180,11 +180,30 @@ const std::vector<std::pair<int, int>> &Guide::missedFingers() { return everMiss
 
 void Guide::insertButton(int id, const platform::ui::WidgetPtr &widget) {
     if (!widget) return;
-    if (buttons.count(id)) ereaseButton(id);
+    auto old = buttons.find(id);
+    const bool replaced = old != buttons.end() && old->second != widget;
+    if (old != buttons.end()) ereaseButton(id);
     buttons[id] = widget;
     order.push_back(id);
     std::vector<int> &ever = everRegistered()[code];
     if (std::find(ever.begin(), ever.end(), id) == ever.end()) ever.push_back(id);
+    // A screen that rebuilds its rows hands over new widgets under the same ids: a finger on the old one
+    // would point at nothing the player can see, so it moves to the new one (a lead is looked for again).
+    if (pendingButton == id) {
+        // The step asked for this button before the screen had built it: the finger goes up now.
+        pendingButton = 0;
+        auto &misses = everMissed();
+        auto miss = std::find(misses.rbegin(), misses.rend(), std::make_pair(code, id));
+        if (miss != misses.rend()) misses.erase(std::next(miss).base());
+        addFinger(id, pendingDirection);
+        return;
+    }
+    if (replaced && finger && fingerButton == id) {
+        if (leadId)
+            removeFinger();
+        else
+            addFinger(id, fingerDirection);
+    }
 }
 
 void Guide::ereaseButton(int id) {
@@ -226,7 +245,6 @@ void Guide::retire(std::shared_ptr<platform::Node> node) {
 
 void Guide::placeFinger(platform::Node *parent, platform::Vec2 at, int direction, platform::Node *target) {
     removeFinger();
-    leadId = 0;
     finger = Finger::create(at, parent, direction);
     if (!finger) return;
     finger->setTarget(target);
@@ -237,8 +255,11 @@ void Guide::addFinger(int id, int direction) {
     platform::ui::Widget *widget = getButton(id);
     if (!widget || !widget->getParent()) {
         noteMissed(code, id);
+        pendingButton = id;
+        pendingDirection = direction;
         return;
     }
+    pendingButton = 0;
     setButtonEnable(false);
     setButtonEnableByBtnId(id);
     bringIntoView(widget);
@@ -248,6 +269,9 @@ void Guide::addFinger(int id, int direction) {
         at = at + platform::Vec2{s.width / 2, s.height / 2};
     }
     placeFinger(widget->getParent(), at, direction, widget);
+    // "The last registered" names the widget it is now.
+    fingerButton = id == 0 && !order.empty() ? order.back() : id;
+    fingerDirection = direction;
 }
 
 void Guide::addFinger() {
@@ -257,6 +281,7 @@ void Guide::addFinger() {
 
 void Guide::removeFinger() {
     leadId = 0;
+    fingerButton = 0;
     if (!finger) return;
     finger->removeFinger();
     retire(std::move(finger));
@@ -376,6 +401,8 @@ bool Guide::refusedTouch(const platform::Touch &touch) {
 void Guide::fingerCheck(int guidId, int step) {
     const guide_steps::Action *action = guide_steps::find(code, guidId, step);
     if (!action) return;
+    // A later step drops a finger still waiting for its button.
+    pendingButton = 0;
     using guide_steps::Op;
     switch (action->op) {
     case Op::Finger:
@@ -516,6 +543,8 @@ void Guide::refreshLead() {
     bringIntoView(widget);
     placeFinger(widget->getParent(), widget->getPosition(), Finger::PLAIN, widget);
     leadId = want;
+    fingerButton = want;
+    fingerDirection = Finger::PLAIN;
 }
 
 void Guide::removeSelf() { removeFromParent(); }

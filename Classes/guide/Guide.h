@@ -153,6 +153,12 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     std::shared_ptr<Finger_Tips> homeHint;
     std::shared_ptr<platform::TouchListener> refusalListener;
     int leadId = 0;
+    // The registered button the finger points at (0: none, or a finger on something else) and its direction.
+    int fingerButton = 0;
+    int fingerDirection = 0;
+    // A finger asked for before its button was registered: it goes up when the screen registers it.
+    int pendingButton = 0;
+    int pendingDirection = 0;
 };
 
 // The one call by which a screen hands its touchable widgets to the tutorial: adds a Guide of `code` on top of
