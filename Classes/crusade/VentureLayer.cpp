@@ -380,6 +380,9 @@ void VentureLayer::updateProperty() {
     Notice *notice = Notice::getInstance();
     addChild(notice->getTips(), Notice::TIPS_Z_ORDER, "tips");
     runButtonShowCheck();
+    // Shown again: the goods at home may have changed since (a lesson's rations, a recruit), and the rows
+    // are what the player loads from.
+    upDateItems();
 }
 
 void VentureLayer::upDateItems() {

@@ -4,19 +4,27 @@
 #include "Classes/guide/Guide.h"
 
 #include "Classes/battle/BattleLayer.h"
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/data/Buiding.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/guide/Finger.h"
 #include "Classes/guide/Finger_Tips.h"
 #include "Classes/guide/GuideSteps.h"
 #include "Classes/guide/GuideTips.h"
+#include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -36,6 +44,138 @@ std::map<int, std::vector<int>> &everRegistered() {
 std::vector<std::pair<int, int>> &everMissed() {
     static std::vector<std::pair<int, int>> misses;
     return misses;
+}
+
+constexpr int GOLD = 100101;
+constexpr int MINT_BUTTON = 110100;
+constexpr int BUILD_BUTTON = 110200;
+constexpr int COLLECTION_BUTTON = 110900;
+constexpr int BUILD_BACK = 1;
+constexpr int COLLECTION_BACK = 3;
+constexpr int GATHER_BUTTON = 4;
+constexpr int HOUSING_ROW = 2;
+constexpr float LEAD_CHECK_SECONDS = 0.5f;
+
+// The building stands (for the housing: it has reached that level).
+bool built(int bid) {
+    data::Building *buildings = data::Building::getInstance();
+    if (!data::Building::isSupport(bid)) return buildings->getUserBuildAmountByBID(bid) > 0;
+    const int level = platform::lookup(buildings->getUserBuildByBID(bid), "amount").asInt();
+    return level >= bid - data::Building::SUPPORT_FIRST + 1;
+}
+
+struct Shortfall {
+    bool any = false;      // something the building costs is short
+    bool gold = false;     // the gold (the mint makes it)
+    bool gathered = false; // something the collection's gathering brings
+};
+
+Shortfall shortfallOf(int bid) {
+    Shortfall s;
+    data::Item *items = data::Item::getInstance();
+    const platform::VariantList gathered = items->getUserGather();
+    const platform::VariantMap building = data::Building::getInstance()->getBuildingByBID(bid);
+    for (const platform::Variant &entry : platform::lookup(building, "build").asList()) {
+        const int iid = entry.get("iid").asInt();
+        if (items->getUserItemAmountByIID(iid) >= entry.get("amount").asInt()) continue;
+        s.any = true;
+        s.gold = s.gold || iid == GOLD;
+        for (const platform::Variant &g : gathered)
+            s.gathered = s.gathered || g.get("iid").asInt() == iid;
+    }
+    return s;
+}
+
+// The next lesson that waits for a building, once every lesson before it is done; null when none waits.
+const guide_steps::BuildLead *pendingBuild() {
+    data::Guid *guid = data::Guid::getInstance();
+    if (data::Guid::isGuidFinish() || !guid->getGuideTaskFinishState(data::Guid::getCurrentGuidId())) return nullptr;
+    for (const guide_steps::BuildLead &lead : guide_steps::buildLeads()) {
+        if (guid->getGuideTaskFinishState(lead.group) || built(lead.bid)) continue;
+        for (int gid = 110101; gid < lead.group; ++gid)
+            if (!guid->getGuideTaskFinishState(gid)) return nullptr;
+        return &lead;
+    }
+    return nullptr;
+}
+
+constexpr int SHELTER_KIND = 110102;
+constexpr int SHELTER_LESSON = 110125;
+constexpr int BATTLE_LESSONS[] = {110120, 110121, 110122, 110123};
+constexpr int SETTLEMENT_LESSON = 110124;
+constexpr int SETTLEMENT_SHUT = 16;
+
+struct Cell {
+    int x = 0, y = 0;
+};
+
+// The cell next to the party the map lead points at: a step toward the nearest shelter while its lesson
+// waits, else toward the nearest cell still in the fog (walking is what brings the first battle). False when
+// there is nowhere to go.
+bool mapLeadStep(bool toShelter, Cell &next) {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    const platform::VariantList rows = crusade->getStageMap();
+    const int x = crusade->getX(), y = crusade->getY();
+    bool found = false;
+    Cell best;
+    int bestDistance = 0;
+    for (int cy = 0; cy < static_cast<int>(rows.size()); ++cy) {
+        const platform::VariantList &row = rows[cy].asList();
+        for (int cx = 0; cx < static_cast<int>(row.size()); ++cx) {
+            const platform::Variant &cell = row[cx];
+            const bool wanted =
+                toShelter ? cell.get("fid").asInt() != 0 && cell.get("field").get("type").asInt() == SHELTER_KIND
+                          : cell.get("fog").asInt() == 1;
+            const int distance = std::abs(cx - x) + std::abs(cy - y);
+            if (!wanted || distance == 0 || (found && distance >= bestDistance)) continue;
+            found = true;
+            best = {cx, cy};
+            bestDistance = distance;
+        }
+    }
+    if (!found) {
+        // Standing on the only such cell (or none left): a step to a neighbour inside the map.
+        if (rows.size() < 2) return false;
+        next = {x, y > 0 ? y - 1 : y + 1};
+        return true;
+    }
+    const int dx = best.x - x, dy = best.y - y;
+    if (std::abs(dx) >= std::abs(dy))
+        next = {x + (dx > 0 ? 1 : -1), y};
+    else
+        next = {x, y + (dy > 0 ? 1 : -1)};
+    return true;
+}
+
+// The widget and every parent shown, and its centre on the window.
+bool onScreen(const platform::Node *node) {
+    for (const platform::Node *n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    const platform::Size w = platform::Director::getInstance()->getVisibleSize();
+    const platform::Size s = node->getContentSize();
+    const platform::Rect r = node->worldTransform().mapRect(platform::Rect{{0, 0}, s});
+    const float x = r.origin.x + r.size.width / 2, y = r.origin.y + r.size.height / 2;
+    return x >= 0 && y >= 0 && x <= w.width && y <= w.height;
+}
+
+// A widget in a scrolling list that lies outside the list's view: the list moves it into the middle of the view
+// (as far as the list goes), so a finger never points below the fold.
+void bringIntoView(platform::Node *widget) {
+    for (platform::Node *n = widget->getParent(); n; n = n->getParent()) {
+        auto *view = dynamic_cast<platform::ui::ScrollView *>(n);
+        if (!view) continue;
+        const platform::Size s = widget->getContentSize();
+        const platform::Rect r = widget->worldTransform().mapRect(platform::Rect{{0, 0}, s});
+        const platform::Vec2 centre =
+            view->convertToNodeSpace({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+        const platform::Size v = view->getContentSize();
+        if (centre.x >= 0 && centre.y >= 0 && centre.x <= v.width && centre.y <= v.height) return;
+        const platform::Vec2 at = view->getInnerContainerPosition();
+        view->setInnerContainerPosition(
+            {at.x + (view->getDirection() == platform::ui::ScrollDirection::Vertical ? 0 : v.width / 2 - centre.x),
+             at.y + (view->getDirection() == platform::ui::ScrollDirection::Horizontal ? 0 : v.height / 2 - centre.y)});
+        return;
+    }
 }
 
 void noteMissed(int code, int id) {
@@ -70,6 +210,7 @@ void Guide::init() {
                                    }),
                  guid);
     addEventPool(guid->addListener(data::Guid::DELETE_GUID, [this](const NamedEvent &) { onDelete(); }), guid);
+    schedule([this](float) { refreshLead(); }, LEAD_CHECK_SECONDS, "tutorialLead");
     refusalListener = platform::TouchListener::create();
     refusalListener->swallow = false;
     refusalListener->onTouchBegan = [this](const platform::Touch &t) { return refusedTouch(t); };
@@ -91,11 +232,30 @@ const std::vector<std::pair<int, int>> &Guide::missedFingers() { return everMiss
 
 void Guide::insertButton(int id, const platform::ui::WidgetPtr &widget) {
     if (!widget) return;
-    if (buttons.count(id)) ereaseButton(id);
+    auto old = buttons.find(id);
+    const bool replaced = old != buttons.end() && old->second != widget;
+    if (old != buttons.end()) ereaseButton(id);
     buttons[id] = widget;
     order.push_back(id);
     std::vector<int> &ever = everRegistered()[code];
     if (std::find(ever.begin(), ever.end(), id) == ever.end()) ever.push_back(id);
+    // A screen that rebuilds its rows hands over new widgets under the same ids: a finger on the old one
+    // would point at nothing the player can see, so it moves to the new one (a lead is looked for again).
+    if (pendingButton == id) {
+        // The step asked for this button before the screen had built it: the finger goes up now.
+        pendingButton = 0;
+        auto &misses = everMissed();
+        auto miss = std::find(misses.rbegin(), misses.rend(), std::make_pair(code, id));
+        if (miss != misses.rend()) misses.erase(std::next(miss).base());
+        addFinger(id, pendingDirection);
+        return;
+    }
+    if (replaced && finger && fingerButton == id) {
+        if (leadId)
+            removeFinger();
+        else
+            addFinger(id, fingerDirection);
+    }
 }
 
 void Guide::ereaseButton(int id) {
@@ -147,16 +307,23 @@ void Guide::addFinger(int id, int direction) {
     platform::ui::Widget *widget = getButton(id);
     if (!widget || !widget->getParent()) {
         noteMissed(code, id);
+        pendingButton = id;
+        pendingDirection = direction;
         return;
     }
+    pendingButton = 0;
     setButtonEnable(false);
     setButtonEnableByBtnId(id);
+    bringIntoView(widget);
     platform::Vec2 at = widget->getPosition();
     if (id == 10) {
         const platform::Size s = widget->getContentSize();
         at = at + platform::Vec2{s.width / 2, s.height / 2};
     }
     placeFinger(widget->getParent(), at, direction, widget);
+    // "The last registered" names the widget it is now.
+    fingerButton = id == 0 && !order.empty() ? order.back() : id;
+    fingerDirection = direction;
 }
 
 void Guide::addFinger() {
@@ -165,6 +332,8 @@ void Guide::addFinger() {
 }
 
 void Guide::removeFinger() {
+    leadId = 0;
+    fingerButton = 0;
     if (!finger) return;
     finger->removeFinger();
     retire(std::move(finger));
@@ -273,7 +442,7 @@ void Guide::onDelete() {
 
 bool Guide::refusedTouch(const platform::Touch &touch) {
     // Only a finger on a button refuses: the map's own lessons answer taps themselves.
-    if (!finger || finger->getDirection() == Finger::MAP_PLAYER || !isVisible()) return false;
+    if (!finger || leadId || finger->getDirection() == Finger::MAP_PLAYER || !isVisible()) return false;
     platform::Node *target = finger->getTarget();
     auto *widget = dynamic_cast<platform::ui::Widget *>(target);
     if (!widget || widget->hitTestWorld(touch.getLocation())) return false;
@@ -284,6 +453,8 @@ bool Guide::refusedTouch(const platform::Touch &touch) {
 void Guide::fingerCheck(int guidId, int step) {
     const guide_steps::Action *action = guide_steps::find(code, guidId, step);
     if (!action) return;
+    // A later step drops a finger still waiting for its button.
+    pendingButton = 0;
     using guide_steps::Op;
     switch (action->op) {
     case Op::Finger:
@@ -375,6 +546,115 @@ void Guide::fingerCheck(int guidId, int step) {
         addHomeGuid();
         break;
     }
+}
+
+int Guide::wantedMapLead() const {
+    data::Guid *guid = data::Guid::getInstance();
+    if (data::Guid::isGuidFinish() || !guid->isCanMoveOtherDirection()) return 0;
+    CrusadeMap *map = CrusadeMap::current();
+    if (!map || !player || !map->isTouchEnabled() || getHomeHint()) return 0;
+    // A popup of the map (a field's question, a shelter, ...) answers first.
+    if (platform::Node *popups = map->getPopupManager(); popups && !popups->getChildren().empty()) return 0;
+    const bool shelter = !guid->getGuideTaskFinishState(SHELTER_LESSON);
+    bool battles = false;
+    for (int gid : BATTLE_LESSONS)
+        battles = battles || !guid->getGuideTaskFinishState(gid);
+    if (shelter || battles) return MAP_STEP;
+    // Everything the map teaches is done: home, where the settlement's lesson waits.
+    if (!guid->getGuideTaskFinishState(SETTLEMENT_LESSON) && homeBtn && onScreen(homeBtn.get())) return MAP_HOME;
+    return 0;
+}
+
+int Guide::wantedLead() const {
+    if (code == CRUSADE_MAP) return wantedMapLead();
+    // The spoils once their lesson is done: closed, back to the map.
+    if (code == SETTLEMENT) {
+        if (data::Guid::isGuidFinish() || !data::Guid::getInstance()->getGuideTaskFinishState(SETTLEMENT_LESSON))
+            return 0;
+        platform::ui::Widget *shut = getButton(SETTLEMENT_SHUT);
+        return shut && shut->getParent() && onScreen(shut) ? SETTLEMENT_SHUT : 0;
+    }
+    // A field's question or a battle's choice in the middle of the tutorial: in, or away when the way in is shut.
+    if (code == ENTER_CHOICE || code == BATTLE_CHOICE) {
+        if (data::Guid::isGuidFinish()) return 0;
+        int in = code == ENTER_CHOICE ? 18 : 20;
+        // Of the fields only a shelter has a lesson; the others are for later.
+        if (code == ENTER_CHOICE &&
+            data::Crusade::getInstance()->fieldView().get("field").get("type").asInt() != SHELTER_KIND)
+            ++in;
+        for (int id : {in, in + 1})
+            if (platform::ui::Widget *w = getButton(id); w && w->getParent() && onScreen(w)) return id;
+        return 0;
+    }
+    // A sudden event in the middle of the tutorial: the finger shows how to answer it.
+    if (code == SUDDEN) {
+        platform::ui::Widget *answer = getButton(SUDDEN_CONFIRM);
+        return !data::Guid::isGuidFinish() && answer && onScreen(answer) ? SUDDEN_CONFIRM : 0;
+    }
+    const guide_steps::BuildLead *next = pendingBuild();
+    if (!next || !Manor::hasInstance()) return 0;
+    // Only the panel in front leads: the main panel stays underneath the others.
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    if ((code == MANOR_MAIN && front != Manor::MAIN) || (code == BUILD && front != Manor::BUILD) ||
+        (code == COLLECTION && front != Manor::COLLECTION))
+        return 0;
+    const Shortfall shortfall = shortfallOf(next->bid);
+    // Short only of what the workers make: nothing to press, the time it takes passes.
+    const bool somethingToDo = !shortfall.any || shortfall.gold || shortfall.gathered;
+    int id = 0;
+    switch (code) {
+    case MANOR_MAIN:
+        id = !shortfall.any ? BUILD_BUTTON : shortfall.gold ? MINT_BUTTON : shortfall.gathered ? COLLECTION_BUTTON : 0;
+        break;
+    case BUILD:
+        id = !shortfall.any  ? (data::Building::isSupport(next->bid) ? HOUSING_ROW : next->bid)
+             : somethingToDo ? BUILD_BACK
+                             : 0;
+        break;
+    case COLLECTION:
+        id = shortfall.gathered ? GATHER_BUTTON : somethingToDo ? COLLECTION_BACK : 0;
+        break;
+    default:
+        break;
+    }
+    platform::ui::Widget *widget = id ? getButton(id) : nullptr;
+    return widget && widget->getParent() && onScreen(widget) ? id : 0;
+}
+
+void Guide::refreshLead() {
+    // A lesson's own finger or tip has the screen.
+    if ((finger && !leadId) || tips) return;
+    const int want = wantedLead();
+    if (want == MAP_STEP) {
+        Cell next;
+        const bool toShelter = !data::Guid::getInstance()->getGuideTaskFinishState(SHELTER_LESSON);
+        if (!mapLeadStep(toShelter, next)) {
+            removeFinger();
+            return;
+        }
+        const platform::Vec2 at = CrusadeMap::current()->cellCentre(next.x, next.y);
+        if (leadId == MAP_STEP && finger && finger->getSprite() && finger->getSprite()->getPosition() == at) return;
+        // The finger stands on the cell to step to; a tap there moves the party one cell toward it.
+        placeFinger(player->getParent(), at, Finger::PLAIN, player);
+        if (finger) finger->setTapAtTip(true);
+        leadId = MAP_STEP;
+        return;
+    }
+    if (want == MAP_HOME) {
+        if (leadId == MAP_HOME && finger) return;
+        placeFinger(homeBtn->getParent(), homeBtn->getPosition(), Finger::PLAIN, homeBtn.get());
+        leadId = MAP_HOME;
+        return;
+    }
+    if (want == leadId && (want == 0 || finger)) return;
+    removeFinger();
+    if (!want) return;
+    platform::ui::Widget *widget = getButton(want);
+    bringIntoView(widget);
+    placeFinger(widget->getParent(), widget->getPosition(), Finger::PLAIN, widget);
+    leadId = want;
+    fingerButton = want;
+    fingerDirection = Finger::PLAIN;
 }
 
 void Guide::removeSelf() { removeFromParent(); }

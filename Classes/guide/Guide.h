@@ -41,10 +41,14 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
         SETTLEMENT = 9,
         ENTER_CHOICE = 10,
         BATTLE_CHOICE = 11,
+        SUDDEN = 12,
     };
     // Button ids of the battle's own controls (a skill button is addressed by its hero index 1, 2, ...).
     static constexpr int BREAD_BUTTON = 100001;
     static constexpr int AUTO_BATTLE = 100002;
+    // The sudden event popup's two answers.
+    static constexpr int SUDDEN_CONFIRM = 1;
+    static constexpr int SUDDEN_CANCEL = 2;
 
     static std::shared_ptr<Guide> create(int code);
     ~Guide() override;
@@ -72,6 +76,16 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     void addGuideTips(int textId);
     void removeGuideTips();
     void addHomeGuid();
+
+    // Between lessons the finger leads to what starts the next one; the button id it leads to (0: none). A
+    // lead only points: every button stays as it was and no tap is refused.
+    int getLeadId() const { return leadId; }
+    // Where the lead belongs now on this screen (0: nowhere); checked twice a second.
+    int wantedLead() const;
+    // The map's leads (not buttons of the registry): a step of the party, or the way home.
+    static constexpr int MAP_STEP = -1;
+    static constexpr int MAP_HOME = -2;
+    void refreshLead();
 
     // The pointers now shown (null when none).
     Finger *getFinger() const { return finger.get(); }
@@ -110,6 +124,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
 
   protected:
     explicit Guide(int code) : code(code) {}
+    int wantedMapLead() const;
     void init();
     void onDelete();
     void showNextLessonSoon(int finishedGroup);
@@ -141,6 +156,13 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     std::shared_ptr<GuideTips> tips;
     std::shared_ptr<Finger_Tips> homeHint;
     std::shared_ptr<platform::TouchListener> refusalListener;
+    int leadId = 0;
+    // The registered button the finger points at (0: none, or a finger on something else) and its direction.
+    int fingerButton = 0;
+    int fingerDirection = 0;
+    // A finger asked for before its button was registered: it goes up when the screen registers it.
+    int pendingButton = 0;
+    int pendingDirection = 0;
 };
 
 // The one call by which a screen hands its touchable widgets to the tutorial: adds a Guide of `code` on top of

@@ -69,6 +69,14 @@ const std::vector<Row> &table() {
     return rows;
 }
 
+const std::vector<BuildLead> &buildLeads() {
+    // The energy workshop, the housing's second and third levels, the mine, the assembly workshop.
+    static const std::vector<BuildLead> leads = {
+        {110108, 111201}, {110109, 110102}, {110110, 110103}, {110111, 111301}, {110112, 111701},
+    };
+    return leads;
+}
+
 const Action *find(int screen, int group, int step) {
     for (const Row &row : table()) {
         if (row.screen != screen || std::find(row.groups.begin(), row.groups.end(), group) == row.groups.end())

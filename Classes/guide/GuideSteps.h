@@ -39,6 +39,15 @@ struct Row {
 };
 
 const std::vector<Row> &table();
+
+// Between lessons: the lessons that begin only once the player has built something, in the order a new player
+// meets them, and that building. While one is next the finger leads to its building (or to the mint when the
+// gold for it is short), so a player who only follows the finger is never left with nothing to press.
+struct BuildLead {
+    int group;
+    int bid;
+};
+const std::vector<BuildLead> &buildLeads();
 // The action of (screen, group, step); null when the table lists none.
 const Action *find(int screen, int group, int step);
 

@@ -6,6 +6,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
+#include "Classes/guide/Guide.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
@@ -81,6 +82,13 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
     };
     wire(confirm, true);
     wire(cancel, false);
+    // The tutorial leads a new player through the popup when it comes in the middle of a lesson.
+    auto button = [](platform::Node *holder) {
+        auto *btn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(holder, "btn");
+        return btn ? std::static_pointer_cast<platform::ui::Widget>(btn->self()) : platform::ui::WidgetPtr();
+    };
+    attachGuide(this, Guide::SUDDEN,
+                {{Guide::SUDDEN_CONFIRM, button(confirm)}, {Guide::SUDDEN_CANCEL, button(cancel)}});
     return true;
 }
 

@@ -11,6 +11,17 @@ using platform::testing::Player;
 
 namespace tutorial_ask {
 
+namespace {
+// The first finger the eye sees: a finger under a popup that covers its screen is not one.
+platform::Node *shownFinger(platform::Node *node) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (node->getName() == "guideFinger" && Player::isShown(node)) return node;
+    for (const platform::NodePtr &child : node->getChildren())
+        if (platform::Node *found = shownFinger(child.get())) return found;
+    return nullptr;
+}
+} // namespace
+
 Ask read() {
     Ask ask;
     platform::Director *director = platform::Director::getInstance();
@@ -23,8 +34,8 @@ Ask read() {
         if (platform::Node *text = Player::find("guideTipText")) ask.label = Player::textOf(text);
         return ask;
     }
-    platform::Node *hand = Player::find("guideFinger");
-    if (!hand || !Player::isShown(hand)) return ask;
+    platform::Node *hand = shownFinger(director->getRunningScene());
+    if (!hand) return ask;
     platform::Node *tag = hand->getChildByName("guideTarget");
     if (!tag) return ask;
     const std::string label = Player::textOf(tag);

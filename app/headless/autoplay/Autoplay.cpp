@@ -119,7 +119,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
         return {false, error};
     }
     SaveCheck save(platform::Files::writableDir() + "save.db");
-    Strategy strategy(seed);
+    Strategy strategy(seed, &save);
     const float normalFrame = steps.frameSeconds();
     steps.setFrameSeconds(kBotFrame);
     std::vector<Hour> hours;
@@ -143,7 +143,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             Player::tapAt(move.at);
             break;
         case Move::Hold:
-            Player::longPressAt(move.at, 0.5f);
+            Player::longPressAt(move.at, move.seconds);
             break;
         case Move::Swipe:
             Player::dragBetween(move.at, move.to, 0.3f);
@@ -171,10 +171,10 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             fail("an error was logged: " + firstError);
             break;
         }
-        // Invariants once a simulated second (the integrity check reads the whole file).
+        // Invariants once a simulated second; the integrity check (it reads the whole file) once a minute.
         if (frame % 15 == 0) {
             const bool atHome = scan.manorMain && !facts.underWay;
-            const auto broken = save.brokenInvariants(atHome);
+            const auto broken = save.brokenInvariants(atHome, frame % kFramesPerMinute == 0);
             if (!broken.empty()) {
                 fail("invariant broken: " + broken.front());
                 break;
