@@ -95,6 +95,7 @@ class Strategy {
     std::set<std::string> products_;          // what the production screen makes
     std::set<std::string> gathered_;          // what the workers' rows bring in
     std::map<std::string, long long> sub_;    // materials of the goods the plan must make first
+    std::map<std::string, std::map<std::string, long long>> gains_; // each worker's goods a cycle, by name
     std::string taskBuilding_;
     long long heroes_ = 0;
     int freeWorkers_ = 0, capacity_ = 0, jobs_ = 0;
@@ -105,6 +106,8 @@ class Strategy {
     bool movedWorker_ = false;
     int collectionVisits_ = 0;
     bool dragged_ = false;
+    int trainTried_ = 0; // promotions asked for on this visit of the heroes
+    bool trainAsked_ = false; // the open promotion list was answered
 
     // The map: the party's heading and where it was, to turn when a step does not move it.
     int mapSteps_ = 0;
@@ -117,6 +120,7 @@ class Strategy {
     bool inBattle_ = false;
     bool sawSpoils_ = false;
     bool tookSpoils_ = false;
+    long long lastBread_ = -100;
     int ventureTaps_ = 0, departs_ = 0;
     std::map<std::string, long long> loaded_; // on the preparation panel: each row's number at the last press
     std::set<std::string> full_;
