@@ -332,7 +332,8 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     if (jobs.empty()) return leave(scan);
     // The list shows a few rows at a time: every other visit starts with a drag that brings the rows below
     // (or back above) into view, so every kind of worker gets its turn.
-    if (!dragged_ && jobs.size() >= 3) {
+    // (Not while the tutorial runs: its finger may point into the list as it lies.)
+    if (!dragged_ && jobs.size() >= 3 && !tutorialOn_) {
         dragged_ = true;
         ++collectionVisits_;
         const platform::Vec2 from = jobs.front().plus->at;

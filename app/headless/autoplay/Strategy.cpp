@@ -51,6 +51,7 @@ Move Strategy::next(const ScreenScan &scan, const Facts &facts) {
 
 Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     ++tick_;
+    tutorialOn_ = facts.tutorialOn;
     if (scan.fading) return {};
     sameShape_ = scan.shape == lastShape_ ? sameShape_ + 1 : 0;
     lastShape_ = scan.shape;

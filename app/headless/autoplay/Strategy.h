@@ -113,6 +113,7 @@ class Strategy {
     bool movedWorker_ = false;
     int collectionVisits_ = 0;
     bool dragged_ = false;
+    bool tutorialOn_ = false;
     int trainTried_ = 0; // promotions asked for on this visit of the heroes
     bool trainAsked_ = false; // the open promotion list was answered
 
