@@ -27,6 +27,10 @@ const std::string kRecruit = "星际新兵";
 constexpr long long kRevisit = 240;
 constexpr long long kGatherCooldown = 42; // the gather button's 10 s, and a little
 
+// A mint's cooldown (0.3 s, and a frame), and the wait when the manor has nothing to do but let workers work.
+constexpr int kMintFrames = 6;
+constexpr int kIdleFrames = 15;
+
 long long number(const std::string &text) { return std::atoll(text.c_str()); }
 
 } // namespace
@@ -119,10 +123,9 @@ Move Strategy::onManor(const ScreenScan &scan) {
     // Gold for what the plan is about to buy: mint it (a tap each, as fast as the button allows).
     if (mintsLeft_ > 0 && have(kGold) < goldWanted_)
         if (const auto *m = scan.find("alchemyBtnArea")) {
-            // The button takes a press every 0.3 s: every other decision.
-            if ((mintPause_ = !mintPause_)) return {};
             --mintsLeft_;
-            return tap(*m, "(gold for " + std::to_string(goldWanted_) + ")");
+            // The button takes a press every 0.3 s.
+            return tap(*m, "(gold for " + std::to_string(goldWanted_) + ")").after(kMintFrames);
         }
     mintsLeft_ = 0;
     goldWanted_ = 0;
@@ -165,7 +168,7 @@ Move Strategy::onManor(const ScreenScan &scan) {
         if (have(kGold) < cost && mint) {
             goldWanted_ = cost;
             mintsLeft_ = 40;
-            return tap(*mint, "(gold for " + std::to_string(cost) + ")");
+            return tap(*mint, "(gold for " + std::to_string(cost) + ")").after(kMintFrames);
         }
         lastShop_ = tick_;
         return open(*shop, Shop);
@@ -177,7 +180,7 @@ Move Strategy::onManor(const ScreenScan &scan) {
         if (have(kGold) < kTrainGold && mint) {
             goldWanted_ = kTrainGold;
             mintsLeft_ = 40;
-            return tap(*mint, "(gold for the heroes)");
+            return tap(*mint, "(gold for the heroes)").after(kMintFrames);
         }
         lastHero_ = tick_;
         trainTried_ = 0;
@@ -196,8 +199,8 @@ Move Strategy::onManor(const ScreenScan &scan) {
                 return open(*warehouse, Warehouse);
             }
     // Nothing pressing: a few mints while the purse is thin, else wait for the workers.
-    if (mint && have(kGold) < 300 && roll(4) == 0) return tap(*mint, "(idle)");
-    return {};
+    if (mint && have(kGold) < 300) return tap(*mint, "(idle)").after(kIdleFrames);
+    return Move{}.after(kIdleFrames);
 }
 
 Move Strategy::inScreen(const ScreenScan &scan) {
@@ -329,7 +332,8 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     if (jobs.empty()) return leave(scan);
     // The list shows a few rows at a time: every other visit starts with a drag that brings the rows below
     // (or back above) into view, so every kind of worker gets its turn.
-    if (!dragged_ && jobs.size() >= 3) {
+    // (Not while the tutorial runs: its finger may point into the list as it lies.)
+    if (!dragged_ && jobs.size() >= 3 && !tutorialOn_) {
         dragged_ = true;
         ++collectionVisits_;
         const platform::Vec2 from = jobs.front().plus->at;

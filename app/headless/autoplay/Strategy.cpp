@@ -51,6 +51,7 @@ Move Strategy::next(const ScreenScan &scan, const Facts &facts) {
 
 Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     ++tick_;
+    tutorialOn_ = facts.tutorialOn;
     if (scan.fading) return {};
     sameShape_ = scan.shape == lastShape_ ? sameShape_ + 1 : 0;
     lastShape_ = scan.shape;
@@ -122,7 +123,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
                 autoPressed_ = true;
                 return tap(*a);
             }
-        return {};
+        return Move{}.after(8); // the fight goes on by itself
     }
     if (scan.find("tenBtnArea") && !scan.map) {
         readSave();
@@ -180,7 +181,8 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
         heading_ = (heading_ + 2) % 4;
         return {};
     }
-    return {Move::Tap, at, {}, "walk"};
+    // A step's walk takes about half a second; a tap during it is lost.
+    return Move{Move::Tap, at, {}, "walk"}.after(8);
 }
 
 Move Strategy::leave(const ScreenScan &scan) {

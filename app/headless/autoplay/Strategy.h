@@ -21,6 +21,14 @@ struct Move {
     platform::Vec2 at, to;
     std::string what; // for the last-moves list in a failure report
     float seconds = 0.5f; // how long a hold lasts
+    // Frames of 1/15 s to let pass before the next decision: by default a quarter of a second, faster than a
+    // player and slow enough for screens to react; longer where the game needs the time anyway.
+    int frames = kDecisionFrames;
+    static constexpr int kDecisionFrames = 4;
+    Move after(int n) && {
+        frames = n;
+        return std::move(*this);
+    }
 };
 
 // What the bot read of the save for this decision.
@@ -85,7 +93,6 @@ class Strategy {
     Screen screen_ = Main;
     int tapsLeft_ = 0; // presses left in the screen the errand opened
     int mintsLeft_ = 0;
-    bool mintPause_ = false;
 
     // The plan: the building aimed at and what it takes (read on the build screen).
     std::string aim_;
@@ -106,6 +113,7 @@ class Strategy {
     bool movedWorker_ = false;
     int collectionVisits_ = 0;
     bool dragged_ = false;
+    bool tutorialOn_ = false;
     int trainTried_ = 0; // promotions asked for on this visit of the heroes
     bool trainAsked_ = false; // the open promotion list was answered
 
