@@ -95,8 +95,13 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
     platform::ui::TMXTiledMap *getTiledMap() const { return tiledMap.get(); }
     platform::Node *getPlayer() const { return player.get(); }
     int getTouchState() const { return touchState; }
-    // A battle or a change of scene is on its way: the map's touch stays off until then.
-    void setLeaving(bool on) { leaving = on; }
+    // A battle or a change of scene is on its way: the map's touch stays off until then, and so do the
+    // header's go-home and pack (a go-home confirmed in the encounter's reaction time would start the way to
+    // the manor under the battle, and the defeat would then find that way taken and leave the party there).
+    void setLeaving(bool on) {
+        leaving = on;
+        if (on) setHeaderButtons(false);
+    }
 
     // LayerBase
     void removeSelf() override { removeFromParent(); }

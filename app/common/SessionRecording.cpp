@@ -1,6 +1,7 @@
 // Writing and reading the recordings of a session (see SessionRecording.h for the lines).
 #include "SessionRecording.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,21 @@ const struct {
 bool isTouch(Input kind) {
     return kind == Input::Began || kind == Input::Moved || kind == Input::Ended || kind == Input::Cancelled;
 }
+
+// A frame or a seed: digits only. The stream's own reading takes "-5" as a number just below 2^64.
+bool readWhole(const std::string &word, unsigned long long &out) {
+    if (word.empty()) return false;
+    const char *end = word.data() + word.size();
+    const auto [at, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && at == end;
+}
+
+bool nextWhole(std::istream &words, unsigned long long &out) {
+    std::string word;
+    return static_cast<bool>(words >> word) && readWhole(word, out);
+}
+
+bool clockInRange(double t) { return std::isfinite(t) && t >= 0 && t <= kRecordingLatestClock; }
 
 } // namespace
 
@@ -89,6 +105,10 @@ bool readRecording(const std::string &path, Recording &out, std::string &error) 
         error = "cannot read the recording " + path;
         return false;
     }
+    return readRecording(in, path, out, error);
+}
+
+bool readRecording(std::istream &in, const std::string &path, Recording &out, std::string &error) {
     out = Recording{};
     std::string line;
     int number = 0;
@@ -109,25 +129,26 @@ bool readRecording(const std::string &path, Recording &out, std::string &error) 
         std::string first;
         words >> first;
         if (first == "seed") {
-            if (!(words >> out.seed)) return bad("seed wants a whole number");
+            unsigned long long seed = 0;
+            if (!nextWhole(words, seed)) return bad("seed wants a whole number");
+            out.seed = seed;
             continue;
         }
         if (first == "now") {
-            if (!(words >> out.now) || !std::isfinite(out.now) || out.now < 0) return bad("now wants epoch seconds");
+            if (!(words >> out.now) || !clockInRange(out.now)) return bad("now wants epoch seconds");
             continue;
         }
         if (first == "end") {
-            if (!(words >> out.endFrame) || out.endFrame < lastFrame) return bad("end wants the last frame");
+            if (out.endFrame != 0) return bad("a second end line");
+            if (!nextWhole(words, out.endFrame) || out.endFrame < lastFrame || out.endFrame > kRecordingLastFrame)
+                return bad("end wants the last frame");
             continue;
         }
+        // The end line is the writer's last: an input after it would be played past the session's end.
+        if (out.endFrame != 0) return bad("an input after the end line");
         RecordedInput input;
-        try {
-            std::size_t used = 0;
-            input.frame = std::stoull(first, &used);
-            if (used != first.size()) return bad("a line starts with its frame");
-        } catch (...) {
+        if (!readWhole(first, input.frame) || input.frame > kRecordingLastFrame)
             return bad("a line starts with its frame");
-        }
         if (input.frame < lastFrame) return bad("frames go backwards");
         lastFrame = input.frame;
         std::string word;
@@ -147,7 +168,7 @@ bool readRecording(const std::string &path, Recording &out, std::string &error) 
             if (!(words >> input.x) || !std::isfinite(input.x) || input.x <= 0 || input.x > 1)
                 return bad("frame-seconds wants a frame length from 0 to 1 s");
         } else if (input.kind != Input::Back) {
-            if (!(words >> input.clock) || !std::isfinite(input.clock) || input.clock < 0)
+            if (!(words >> input.clock) || !clockInRange(input.clock))
                 return bad(word + " wants the clock in epoch seconds");
         }
         out.inputs.push_back(input);

@@ -14,8 +14,10 @@
 //   end 7200
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +62,15 @@ class SessionRecorder {
     bool started_ = false;
 };
 
+// What a recording may hold, so that a replay can step to any frame and set the clock to any time it reads:
+// frames are stepped as signed counts, and the game's dates end with the year 9999.
+constexpr unsigned long long kRecordingLastFrame = LLONG_MAX;
+constexpr double kRecordingLatestClock = 253402300799.0; // 9999-12-31 23:59:59 UTC
+
 // Reads a recording; false with the line and the reason when it is not one.
 bool readRecording(const std::string &path, Recording &out, std::string &error);
+// The same from a stream; `name` stands for the file in the reasons.
+bool readRecording(std::istream &in, const std::string &name, Recording &out, std::string &error);
 const char *inputWord(platform::Director::Input kind);
 
 } // namespace app

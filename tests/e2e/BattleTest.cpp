@@ -141,3 +141,22 @@ TEST_F(ABattle, LostToAStrongMonsterSendsThePartyHomeOnceAndARationHealsOnce) {
         lines.push_back(row.get("content").asString());
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "你被击败了，探险队伍迷失在了茫茫宇宙中......"));
 }
+
+// A go-home pressed in the moment between meeting a monster and the battle opening is not taken: the battle
+// comes, and once the party falls the way to the manor still opens (a go-home confirmed then used to start the
+// way home under the battle, and the defeat found it taken and left the party on the battle screen for good).
+TEST_F(ABattle, AGoHomePressedAsAMonsterIsMetWaitsForTheBattle) {
+    ASSERT_TRUE(departFromManor(game, 6, 1));
+    platform::Variant strong = data::Monster::getInstance()->getMonsterByMID(110116);
+    data::Crusade::getInstance()->dispatch(data::Crusade::ENCOUNTER, &strong);
+    Finger::stepFrames(4);
+    ASSERT_FALSE(battleOnScreen());
+    Finger::tap("gohomeBtnArea");
+    Finger::stepFrames(4);
+    if (Finger::findReachable("sureBtnArea")) Finger::tap("sureBtnArea");
+    for (int i = 0; i < 64 * 3 && !battleOnScreen(); ++i)
+        Finger::stepFrames(1);
+    ASSERT_TRUE(battleOnScreen());
+    switchAutoBattleOn();
+    EXPECT_TRUE(waitForManor(90)) << "the fallen party comes home";
+}

@@ -46,13 +46,13 @@ long long SaveCheck::number(const std::string &sql) {
     return std::atoll(r[0][0].c_str());
 }
 
-std::vector<std::string> SaveCheck::brokenInvariants(bool atHome) {
+std::vector<std::string> SaveCheck::brokenInvariants(bool atHome, bool whole) {
     std::vector<std::string> broken;
     if (!db()) {
         broken.push_back("save.db cannot be opened");
         return broken;
     }
-    const auto integrity = rows("PRAGMA integrity_check", 1);
+    const auto integrity = whole ? rows("PRAGMA integrity_check", 1) : std::vector<std::vector<std::string>>{{"ok"}};
     if (integrity.size() != 1 || integrity[0][0] != "ok")
         broken.push_back("PRAGMA integrity_check: " + (integrity.empty() ? std::string("no answer") : integrity[0][0]));
     for (const auto &r : rows("SELECT iid, amount FROM user_item WHERE amount < 0 ORDER BY iid", 2))

@@ -18,9 +18,12 @@ class SaveCheck {
 
     // One number (0 when the query gives no row or the save cannot be read).
     long long number(const std::string &sql);
+    // Every row of a query as texts (none when the save cannot be read).
+    std::vector<std::vector<std::string>> table(const std::string &sql, int columns) { return rows(sql, columns); }
     // The broken invariants, one line each (empty when all hold). `atHome`: the manor is on screen with no
     // expedition under way, so no spoil may be waiting to be taken.
-    std::vector<std::string> brokenInvariants(bool atHome);
+    // `whole`: also run the integrity check of the whole file.
+    std::vector<std::string> brokenInvariants(bool atHome, bool whole = true);
     // FNV-1a 64 over every player table ("user" and "user_*") in name order, each table's rows in key order,
     // each value's text; false with the reason when the save cannot be read.
     bool digest(uint64_t &out, std::string &error);

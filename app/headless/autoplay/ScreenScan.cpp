@@ -15,7 +15,7 @@ bool pressable(const std::string &name) {
     auto ends = [&name](const std::string &tail) {
         return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
     };
-    return ends("Area") || ends("Ara") || name == "autoBtn";
+    return ends("Area") || ends("Ara") || name == "autoBtn" || name == "targetHeroBtn" || name == "quit";
 }
 
 void walk(platform::Node *node, ScreenScan &scan) {
@@ -46,12 +46,62 @@ ScreenScan ScreenScan::take() {
     walk(director->getRunningScene(), scan);
     // The sudden popup's answers are plain buttons inside "confirm" and "cancel": named after their parent.
     for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
-             return pressable(n->getName()) || (n->getName() == "btn" && n->getParent());
+             // A hero's row is pressed on its name plate ("nameback" right under "listitem").
+             return pressable(n->getName()) || (n->getName() == "btn" && n->getParent()) ||
+                    (n->getName() == "nameback" && n->getParent() && n->getParent()->getName() == "listitem");
          })) {
         const std::string &name = r.node->getName();
-        scan.buttons.push_back({name == "btn" ? r.node->getParent()->getName() : name, r.at});
+        scan.buttons.push_back({name == "btn" ? r.node->getParent()->getName() : name, r.at, r.node});
     }
+    for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
+             if (n->getName() != "item") return false;
+             // Under the warehouse's scroll view (its rows sit in the view's inner container).
+             const platform::Node *up = n->getParent();
+             for (int level = 0; up && level < 2; ++level, up = up->getParent())
+                 if (up->getName() == "scroll") return true;
+             return false;
+         }))
+        scan.items.push_back({"item", r.at, r.node});
     return scan;
+}
+
+std::vector<const ScreenScan::Target *> ScreenScan::all(const std::string &name) const {
+    std::vector<const Target *> out;
+    for (const Target &t : buttons)
+        if (t.name == name) out.push_back(&t);
+    return out;
+}
+
+namespace {
+
+void rowTexts(const platform::Node *node, ScreenScan::Row &row) {
+    if (!node->isVisible()) return;
+    const std::string text = Player::textOf(node);
+    if (!text.empty()) {
+        row.texts.push_back(text);
+        if (node->getName() == "name" && row.name.empty()) row.name = text;
+    }
+    if (!node->getName().empty()) row.shownChildren.push_back(node->getName());
+    for (const platform::NodePtr &child : node->getChildren())
+        rowTexts(child.get(), row);
+}
+
+} // namespace
+
+bool ScreenScan::Row::has(const std::string &childName) const {
+    return std::find(shownChildren.begin(), shownChildren.end(), childName) != shownChildren.end();
+}
+
+ScreenScan::Row ScreenScan::rowOf(const platform::Node *node) {
+    Row row;
+    const platform::Node *at = node;
+    for (int up = 0; at && up < 5; ++up, at = at->getParent()) {
+        const std::string &name = at->getName();
+        if (name.rfind("item", 0) == 0 || name.rfind("listitem", 0) == 0) break;
+    }
+    if (!at) return row;
+    rowTexts(at, row);
+    return row;
 }
 
 const ScreenScan::Target *ScreenScan::find(const std::string &name) const {

@@ -15,9 +15,20 @@ struct ScreenScan {
     struct Target {
         std::string name;
         platform::Vec2 at;
+        platform::Node *node = nullptr; // valid for this decision only
     };
+    // The list row a pressable node sits in ("item...", "listitem..."): its "name" label and every text in it.
+    struct Row {
+        std::string name;
+        std::vector<std::string> texts;
+        bool has(const std::string &childName) const;
+        std::vector<std::string> shownChildren; // names of the row's visible nodes
+    };
+    static Row rowOf(const platform::Node *node);
     // Every reachable node whose name marks it as something to press ("...Area", "...Btn", "autoBtn").
     std::vector<Target> buttons;
+    // Every reachable list row named "item" (the warehouse's rows are pressed as a whole).
+    std::vector<Target> items;
     bool fading = false;
     bool manorMain = false; // the manor's main panel is what shows
     bool map = false;       // the expedition map with its party
@@ -29,4 +40,5 @@ struct ScreenScan {
 
     static ScreenScan take();
     const Target *find(const std::string &name) const;
+    std::vector<const Target *> all(const std::string &name) const;
 };

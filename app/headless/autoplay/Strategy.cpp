@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "SaveCheck.h"
 #include "TutorialAsk.h"
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
@@ -17,7 +19,7 @@ namespace {
 // Never pressed: the save's reset lives behind the settings, the ranking needs the network, and the premium
 // purchase is not part of playing.
 const std::set<std::string> kNever = {"settingsBtnArea", "rankBtnArea", "rmbBuy",     "rmbBuyArea",
-                                      "quitBtnArea",     "InfoBtnArea", "infoBtnArea"};
+                                      "quitBtnArea",     "InfoBtnArea", "infoBtnArea", "quit"};
 // What closes a screen and goes back to the one before.
 const std::set<std::string> kGoBack = {"gobackBtnArea", "gobackArea", "gobackBtnAra", "gobacktBtnArea",
                                        "backBtnArea",   "backArea",   "closeBtnArea", "shutdownArea"};
@@ -29,11 +31,6 @@ const std::set<std::string> kLast = {"decreaseBtnArea", "nameBtnArea"};
 // Popups that ask for an answer, in the order the bot gives it: take the spoils, then close, then say yes.
 const char *const kAnswers[] = {"confirm",      "getallArea",  "shutdownArea", "revivalBtnArea",
                                 "csureBtnArea", "sureBtnArea", "enterBtnArea", "closeBtnArea"};
-// The manor's errands, each a button of the main panel ("" is the swipe to the expedition panel).
-const char *const kErrands[] = {"alchemyBtnArea",   "collectionTextArea", "buildBtnArea",
-                                "produceBtnArea",   "alchemyBtnArea",     "storeBtnArea",
-                                "warehouseBtnArea", "heroBtnArea",        ""};
-
 // Decisions (a quarter second each) to wait for the tutorial's next finger: a minute.
 constexpr int kFingerPatience = 240;
 
@@ -53,6 +50,8 @@ Move Strategy::next(const ScreenScan &scan, const Facts &facts) {
 }
 
 Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
+    ++tick_;
+    tutorialOn_ = facts.tutorialOn;
     if (scan.fading) return {};
     sameShape_ = scan.shape == lastShape_ ? sameShape_ + 1 : 0;
     lastShape_ = scan.shape;
@@ -62,32 +61,73 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         if (!inBattle_) {
             inBattle_ = true;
             autoPressed_ = false;
+            tookSpoils_ = false;
             sawSpoils_ = false;
         }
-    } else if (inBattle_) {
+    }
+    if (inBattle_) {
         if (scan.find("getallArea") || scan.find("shutdownArea")) sawSpoils_ = true;
-        if (scan.map || scan.manorMain) {
+        if (!scan.battle && (scan.map || scan.manorMain)) {
             ++(sawSpoils_ || scan.map ? won_ : lost_);
             inBattle_ = false;
         }
     }
 
-    Move g = guide();
+    // A finger that keeps pointing while its lesson does not move on (a build the stock cannot pay for yet):
+    // a player goes and earns what it takes, and comes back to the lesson later.
+    const long long step = facts.tutorialOn || guideStep_ < 0
+                               ? save_->number("SELECT COALESCE(SUM(cstep), 0) FROM user_guid")
+                               : guideStep_;
+    if (step != guideStep_) {
+        guideStep_ = step;
+        guideStepAt_ = tick_;
+    }
+    const bool ignoring = tick_ < ignoreGuideUntil_;
+    Move g = ignoring ? Move{} : guide();
+    if (ignoring) guide_ = false;
     if (g.kind != Move::Wait || guide_) {
         waitedForFinger_ = 0;
-        return g;
+        if (since(guideStepAt_, kFingerPatience / 2)) {
+            ignoreGuideUntil_ = tick_ + kFingerPatience * 2;
+            guideStepAt_ = ignoreGuideUntil_;
+        } else {
+            return g;
+        }
     }
     // While the tutorial runs, a player waits for its finger rather than pressing on ahead (a press of its
     // own would count as the step's); only when no finger comes for a while does the bot go on by itself.
-    if (facts.tutorialOn && !scan.battle && ++waitedForFinger_ < kFingerPatience) return {};
+    if (!ignoring && facts.tutorialOn && !scan.battle && ++waitedForFinger_ < kFingerPatience) return {};
 
     if (scan.battle) {
+        // The spoils screen opens over the won battle: take them (once), then close it.
+        if (const auto *take = scan.find("getallArea"))
+            if (!tookSpoils_) {
+                tookSpoils_ = true;
+                return tap(*take);
+            }
+        if (const auto *close = scan.find("shutdownArea")) return tap(*close);
+        // The field's next round, the field taken ("quitBtnArea" is its only button), a popup's yes.
+        for (const char *answer : {"enterBtnArea", "quitBtnArea", "sureBtnArea", "csureBtnArea", "closeBtnArea"})
+            if (const auto *t = scan.find(answer)) return tap(*t);
+        // A ration heals the team: eat one when it is down to half its life (the button rests 2 s after).
+        const std::string life = Player::textOf("ourLife");
+        const std::size_t slash = life.find('/');
+        if (slash != std::string::npos && std::atof(life.c_str()) * 2 < std::atof(life.c_str() + slash + 1) &&
+            std::atoi(Player::textOf("breadNum").c_str()) > 0 && since(lastBread_, 10))
+            if (platform::Node *bread = Player::findReachable("breadBtn")) {
+                lastBread_ = tick_;
+                return {Move::Tap, Player::tapPoint(bread), {}, "breadBtn (life " + life + ")"};
+            }
         if (!autoPressed_)
             if (const auto *a = scan.find("autoBtn")) {
                 autoPressed_ = true;
                 return tap(*a);
             }
-        return {};
+        return Move{}.after(8); // the fight goes on by itself
+    }
+    if (scan.find("tenBtnArea") && !scan.map) {
+        readSave();
+        return onBatch(scan);
     }
     for (const char *answer : kAnswers)
         if (const auto *t = scan.find(answer)) {
@@ -98,7 +138,9 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         }
     if (scan.map) return onMap(scan, facts);
     mapSteps_ = 0;
-    if (scan.manorMain) return onManor(scan);
+    readSave();
+    // The warehouse opens over the main panel: the panel counts only while its own buttons can be pressed.
+    if (scan.manorMain && (scan.find("collectionTextArea") || scan.find("alchemyBtnArea"))) return onManor(scan);
     return inScreen(scan);
 }
 
@@ -120,70 +162,46 @@ Move Strategy::guide() {
 
 Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     // Home when the food is nearly gone or the walk has been long enough to bring spoils back.
-    if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 80))
-        if (const auto *home = scan.find("gohomeBtnArea")) return tap(*home);
+    if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 150))
+        if (const auto *home = scan.find("gohomeBtnArea")) return tap(*home, "(food " + std::to_string(facts.foodInPack) + ")");
+    // Keep a heading while the party moves; turn when a step leaves it where it was (a wall, the map's
+    // edge), and now and then anyway, so the walk sweeps the map instead of pacing one corridor.
+    const bool moved = std::hypot(scan.party.x - lastParty_.x, scan.party.y - lastParty_.y) > scan.cell * 0.3f;
+    lastParty_ = scan.party;
+    stillSteps_ = moved ? 0 : stillSteps_ + 1;
+    if (stillSteps_ >= 3 || roll(12) == 0) {
+        heading_ = (heading_ + 1 + roll(3)) % 4;
+        stillSteps_ = 0;
+    }
     ++mapSteps_;
     static const float kAngles[] = {0, 90, 180, -90};
-    const float r = kAngles[roll(4)] * 3.14159265f / 180.0f;
+    const float r = kAngles[heading_] * 3.14159265f / 180.0f;
     const platform::Vec2 at(scan.party.x + scan.cell * std::cos(r), scan.party.y + scan.cell * std::sin(r));
-    if (!Player::window().contains(at)) return {};
-    return {Move::Tap, at, {}, "walk"};
+    if (!Player::window().contains(at)) {
+        heading_ = (heading_ + 2) % 4;
+        return {};
+    }
+    // A step's walk takes about half a second; a tap during it is lost.
+    return Move{Move::Tap, at, {}, "walk"}.after(8);
 }
 
-Move Strategy::onManor(const ScreenScan &scan) {
+Move Strategy::leave(const ScreenScan &scan) {
     tapsLeft_ = 0;
-    ventureTaps_ = 0;
-    if (mintsLeft_ > 0)
-        if (const auto *m = scan.find("alchemyBtnArea")) {
-            --mintsLeft_;
-            return tap(*m);
-        }
-    // The next errand whose button shows (the panel unlocks them as the game goes on).
-    for (std::size_t tries = 0; tries < std::size(kErrands); ++tries) {
-        const std::string errand = kErrands[errand_];
-        errand_ = (errand_ + 1) % static_cast<int>(std::size(kErrands));
-        tapsLeft_ = 10;
-        if (errand.empty()) {
-            if (scan.find("ventureTextArea")) return tap(*scan.find("ventureTextArea"));
-            continue;
-        }
-        if (const auto *b = scan.find(errand)) {
-            if (errand == "alchemyBtnArea") mintsLeft_ = 6;
-            return tap(*b);
-        }
-    }
-    return {};
+    for (const auto &t : scan.buttons)
+        if (kGoBack.count(t.name)) return tap(t);
+    return {Move::Back, {}, {}, "back"};
 }
 
-Move Strategy::swipeHome() { return {Move::Swipe, {700, 700}, {200, 700}, "swipe to the manor"}; }
-
-Move Strategy::inScreen(const ScreenScan &scan) {
-    // The expedition panel: load food and heroes, then depart.
-    if (const auto *depart = scan.find("crusadeBtnArea")) {
-        std::vector<const ScreenScan::Target *> more;
-        for (const auto &t : scan.buttons)
-            if (t.name == "increaseBtnArea") more.push_back(&t);
-        ++ventureTaps_;
-        if (ventureTaps_ < 24 && !more.empty()) return tap(*more[static_cast<std::size_t>(ventureTaps_) % more.size()]);
-        // Not enough to depart with yet: back to the manor's errands.
-        if (ventureTaps_ > 26) {
-            ventureTaps_ = 0;
-            if (const auto *back = scan.find("gobacktBtnArea")) return tap(*back);
-            return swipeHome();
-        }
-        return tap(*depart);
-    }
-    std::vector<const ScreenScan::Target *> forward, other, back;
+Move Strategy::anyForward(const ScreenScan &scan) {
+    std::vector<const ScreenScan::Target *> forward, other;
     for (const auto &t : scan.buttons) {
-        if (kNever.count(t.name) || kLast.count(t.name)) continue;
-        (kGoBack.count(t.name) ? back : kForward.count(t.name) ? forward : other).push_back(&t);
+        if (kNever.count(t.name) || kLast.count(t.name) || kGoBack.count(t.name)) continue;
+        (kForward.count(t.name) ? forward : other).push_back(&t);
     }
     const auto &choices = forward.empty() ? other : forward;
     if (tapsLeft_ > 0 && !choices.empty() && sameShape_ < 8) {
         --tapsLeft_;
         return tap(*choices[static_cast<std::size_t>(roll(static_cast<int>(choices.size())))]);
     }
-    tapsLeft_ = 0;
-    if (!back.empty()) return tap(*back.front());
-    return {Move::Back, {}, {}, "back"};
+    return leave(scan);
 }
