@@ -361,6 +361,31 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
     EXPECT_TRUE(Guide::missedFingers().empty());
 }
 
+// The auto switch turned on before the first lesson shows: the skill lesson turns it off, or a skill press
+// would do nothing and the lesson would never move.
+TEST(TheTutorial, TheBattleLessonsBeginWithTheAutoSwitchOff) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    // Into the first battle; the player switches auto battle on before its first lesson shows.
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return Player::findReachable("autoBtn") != nullptr; }, log))
+        << Player::dump();
+    ASSERT_TRUE(fingerTarget().empty()) << Player::dump();
+    ASSERT_TRUE(Player::tap("autoBtn"));
+    ASSERT_TRUE(data::User::getInstance()->isAutoBattle());
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return fingerTarget() == "skillBtnArea"; }, log))
+        << Player::dump();
+    EXPECT_FALSE(data::User::getInstance()->isAutoBattle());
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return groupDone(110123); }, log))
+        << ::testing::PrintToString(log.taps) << Player::dump();
+}
+
 TEST(TheTutorial, ATapTheLessonRefusesSaysWhatToDoAndLeavesTheScreenAnswering) {
     GameSession game;
     game.launch();
