@@ -386,6 +386,44 @@ TEST(TheTutorial, TheBattleLessonsBeginWithTheAutoSwitchOff) {
         << ::testing::PrintToString(log.taps) << Player::dump();
 }
 
+// Does any band of the lesson's veil lie over that point (design coordinates)?
+bool veiled(platform::Vec2 at) {
+    platform::Node *veil = Player::find("guideMask");
+    if (!veil) return false;
+    for (const platform::NodePtr &band : veil->getChildren())
+        if (band->worldTransform().mapRect(platform::Rect{{0, 0}, band->getContentSize()}).contains(at)) return true;
+    return false;
+}
+
+// The manor's lesson dims its screen but for the button its finger points at (and the finger); the dimmed
+// screen is gone with the finger.
+TEST(TheTutorial, TheLessonDimsTheManorButForWhatTheFingerPointsAt) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    ASSERT_EQ("alchemyBtnArea", fingerTarget()) << Player::dump();
+    ASSERT_TRUE(Player::find("guideMask")) << Player::dump();
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("alchemyBtnArea"))));
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("guideFinger"))));
+    EXPECT_TRUE(veiled(Player::tapPoint(Player::find("settingsBtnArea"))));
+    // The mint's step done, the next lesson's finger on the build button: the hole has moved there.
+    WalkLog log;
+    ASSERT_TRUE(followOnce(log));
+    ASSERT_TRUE(followUntil(
+        game, [] { return fingerTarget() == "buildBtnArea"; }, log, 60))
+        << log.stuck;
+    Player::stepSeconds(1);
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("buildBtnArea"))));
+    EXPECT_TRUE(veiled(Player::tapPoint(Player::find("settingsBtnArea"))));
+    // On the build screen the main panel's veil is gone.
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_EQ(Manor::BUILD, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+    for (platform::Node *veil = Player::find("guideMask"); veil; veil = nullptr)
+        EXPECT_NE("ManorMainLayer", veil->getParent()->getParent()->getName()) << Player::dump();
+}
+
 TEST(TheTutorial, ATapTheLessonRefusesSaysWhatToDoAndLeavesTheScreenAnswering) {
     GameSession game;
     game.launch();
