@@ -108,3 +108,35 @@ TEST(Autoplay, PlaysAndReportsOrStopsOnABrokenInvariant) {
     EXPECT_NE(std::string::npos, stopped.find("invariant broken: stock below zero: item 100101 holds -5")) << stopped;
     EXPECT_NE(std::string::npos, stopped.find("the last screen:\n")) << stopped;
 }
+
+namespace {
+
+long long saveNumber(const std::filesystem::path &save, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    long long n = -1;
+    if (sqlite3_open(save.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+} // namespace
+
+// Past the tutorial, the bot plays by itself: in twenty simulated minutes it builds the manor up, houses and
+// staffs workers, recruits heroes and sends an expedition out (the map of the first stage is made then).
+TEST(Autoplay, PlaysTheManorAndSetsOutOnItsOwn) {
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(0, runHeadless("--data-dir " + dir.dir() + " --seconds 2", false, out));
+    const auto save = dir.path() / "save.db";
+    saveExec(save, "UPDATE user_setting SET guide = 1");
+    ASSERT_EQ(0, runHeadless("--data-dir " + dir.dir() + " --seed 1 --autoplay 20", false, out)) << out;
+    EXPECT_GE(saveNumber(save, "SELECT COUNT(*) FROM user_build WHERE amount > 0"), 7) << out;
+    EXPECT_GE(saveNumber(save, "SELECT COALESCE(SUM(amount), 0) FROM user_worker"), 10) << out;
+    EXPECT_GE(saveNumber(save, "SELECT COUNT(*) FROM user_role"), 1) << out;
+    EXPECT_GT(saveNumber(save, "SELECT COUNT(*) FROM user_stage_map"), 0) << "an expedition set out\n" << out;
+}

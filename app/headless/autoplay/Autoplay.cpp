@@ -26,8 +26,6 @@ namespace {
 // the frames (a simulated hour costs a quarter of the real time); the recording notes the frame length.
 constexpr float kBotFrame = 1.0f / 15;
 constexpr long long kFramesPerMinute = 15 * 60;
-// A decision every quarter of a simulated second: faster than a player, slow enough for screens to react.
-constexpr int kDecisionFrames = 4;
 constexpr long long kStuckFrames = 10 * kFramesPerMinute;
 
 struct Hour {
@@ -160,8 +158,13 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             lastMoves.push_back(move.what);
             if (lastMoves.size() > 12) lastMoves.pop_front();
         }
-        steps.frames(kDecisionFrames);
-        frame += kDecisionFrames;
+        // The move says how long to let the game run before the next look (a mint's cooldown, an idle wait),
+        // never past the end of the run.
+        const long long run = std::min<long long>(std::max(move.frames, 1), total - frame);
+        steps.frames(static_cast<int>(run));
+        const long long before = frame;
+        frame += run;
+        auto crossed = [before, &frame](long long every) { return frame / every != before / every; };
 
         if (platform::Director::getInstance()->isEndRequested()) {
             fail("the game quit (the bot pressed its way out)");
@@ -172,9 +175,9 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             break;
         }
         // Invariants once a simulated second; the integrity check (it reads the whole file) once a minute.
-        if (frame % 15 == 0) {
+        if (crossed(15)) {
             const bool atHome = scan.manorMain && !facts.underWay;
-            const auto broken = save.brokenInvariants(atHome, frame % kFramesPerMinute == 0);
+            const auto broken = save.brokenInvariants(atHome, crossed(kFramesPerMinute));
             if (!broken.empty()) {
                 fail("invariant broken: " + broken.front());
                 break;
@@ -202,7 +205,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
                 break;
             }
         }
-        if (frame % (60 * kFramesPerMinute) == 0) {
+        if (crossed(60 * kFramesPerMinute)) {
             hours.push_back(read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute))));
             std::printf("%s\n", line(hours.back()).c_str());
             std::fflush(stdout);

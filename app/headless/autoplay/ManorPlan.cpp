@@ -20,10 +20,16 @@ constexpr long long kFoodStock = 60;
 constexpr long long kFoodToDepart = 15;
 // Stock above this (and above what the next building takes) goes to the warehouse's buyers.
 constexpr long long kSurplus = 300;
-constexpr int kHeroesWanted = 4;
+constexpr int kHeroesWanted = 3; // the carriage's first size
+constexpr long long kTrainGold = 300;
+const std::string kRecruit = "星际新兵";
 // Decisions (4 a simulated second) between visits of a screen that is not needed at once.
 constexpr long long kRevisit = 240;
 constexpr long long kGatherCooldown = 42; // the gather button's 10 s, and a little
+
+// A mint's cooldown (0.3 s, and a frame), and the wait when the manor has nothing to do but let workers work.
+constexpr int kMintFrames = 6;
+constexpr int kIdleFrames = 15;
 
 long long number(const std::string &text) { return std::atoll(text.c_str()); }
 
@@ -117,10 +123,9 @@ Move Strategy::onManor(const ScreenScan &scan) {
     // Gold for what the plan is about to buy: mint it (a tap each, as fast as the button allows).
     if (mintsLeft_ > 0 && have(kGold) < goldWanted_)
         if (const auto *m = scan.find("alchemyBtnArea")) {
-            // The button takes a press every 0.3 s: every other decision.
-            if ((mintPause_ = !mintPause_)) return {};
             --mintsLeft_;
-            return tap(*m, "(gold for " + std::to_string(goldWanted_) + ")");
+            // The button takes a press every 0.3 s.
+            return tap(*m, "(gold for " + std::to_string(goldWanted_) + ")").after(kMintFrames);
         }
     mintsLeft_ = 0;
     goldWanted_ = 0;
@@ -163,19 +168,22 @@ Move Strategy::onManor(const ScreenScan &scan) {
         if (have(kGold) < cost && mint) {
             goldWanted_ = cost;
             mintsLeft_ = 40;
-            return tap(*mint, "(gold for " + std::to_string(cost) + ")");
+            return tap(*mint, "(gold for " + std::to_string(cost) + ")").after(kMintFrames);
         }
         lastShop_ = tick_;
         return open(*shop, Shop);
     }
     // 5. Heroes: recruit while the manor has few (a recruit costs gold and food).
-    if (hero && heroes_ < kHeroesWanted && have(kFood) >= 5 && since(lastHero_, kRevisit)) {
-        if (have(kGold) < 240 && mint) {
-            goldWanted_ = 240;
+    const bool recruitsToTrain =
+        save_->number("SELECT COALESCE(SUM(amount), 0) FROM user_role WHERE rid = 110001") > 0;
+    if (hero && have(kFood) >= 15 && since(lastHero_, kRevisit) && (heroes_ < kHeroesWanted || recruitsToTrain)) {
+        if (have(kGold) < kTrainGold && mint) {
+            goldWanted_ = kTrainGold;
             mintsLeft_ = 40;
-            return tap(*mint, "(gold for a recruit)");
+            return tap(*mint, "(gold for the heroes)").after(kMintFrames);
         }
         lastHero_ = tick_;
+        trainTried_ = 0;
         return open(*hero, Hero);
     }
     // 6. An expedition once there is a hero and food to carry.
@@ -191,8 +199,8 @@ Move Strategy::onManor(const ScreenScan &scan) {
                 return open(*warehouse, Warehouse);
             }
     // Nothing pressing: a few mints while the purse is thin, else wait for the workers.
-    if (mint && have(kGold) < 300 && roll(4) == 0) return tap(*mint, "(idle)");
-    return {};
+    if (mint && have(kGold) < 300) return tap(*mint, "(idle)").after(kIdleFrames);
+    return Move{}.after(kIdleFrames);
 }
 
 Move Strategy::inScreen(const ScreenScan &scan) {
@@ -213,7 +221,7 @@ Move Strategy::inScreen(const ScreenScan &scan) {
         if (!scan.items.empty()) return onWarehouse(scan);
         break;
     case Hero:
-        if (scan.find("recruitBtnArea")) return onHero(scan);
+        if (scan.find("recruitBtnArea") || scan.find("targetHeroBtn")) return onHero(scan);
         break;
     case Venture:
         if (scan.find("crusadeBtnArea")) return onVenture(scan);
@@ -298,7 +306,7 @@ Move Strategy::onCollection(const ScreenScan &scan) {
         }
     struct Job {
         const ScreenScan::Target *plus = nullptr, *minus = nullptr;
-        std::string product;
+        std::string name, product;
         long long workers = 0, change = 0;
     };
     std::vector<Job> jobs;
@@ -306,6 +314,7 @@ Move Strategy::onCollection(const ScreenScan &scan) {
         const ScreenScan::Row row = ScreenScan::rowOf(t->node);
         Job j;
         j.plus = t;
+        j.name = row.name;
         for (const auto *m : scan.all("decreaseBtnArea"))
             if (m->node && t->node && m->node->getParent() == t->node->getParent()) j.minus = m;
         // The row's texts: the worker's name, how many work there, and "<product> <change per cycle>".
@@ -323,7 +332,8 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     if (jobs.empty()) return leave(scan);
     // The list shows a few rows at a time: every other visit starts with a drag that brings the rows below
     // (or back above) into view, so every kind of worker gets its turn.
-    if (!dragged_ && jobs.size() >= 3) {
+    // (Not while the tutorial runs: its finger may point into the list as it lies.)
+    if (!dragged_ && jobs.size() >= 3 && !tutorialOn_) {
         dragged_ = true;
         ++collectionVisits_;
         const platform::Vec2 from = jobs.front().plus->at;
@@ -332,13 +342,31 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     }
     // Worth of one more worker on a row: what the building lacks, food while the store is low, else an
     // even spread (fewest workers first).
-    auto worth = [this](const Job &j) {
+    // What every worker makes and uses up a cycle (the save's table), and the manor's flow with today's jobs.
+    if (gains_.empty())
+        for (const auto &r : save_->table("SELECT w.name, i.name, g.amount FROM worker_gain g "
+                                          "JOIN worker w ON w.wid = g.wid JOIN item i ON i.iid = g.iid",
+                                          3))
+            gains_[r[0]][r[1]] += number(r[2]);
+    std::map<std::string, long long> flow;
+    for (const auto &r : save_->table("SELECT i.name, SUM(g.amount * u.amount) FROM user_worker u "
+                                      "JOIN worker_gain g ON g.wid = u.wid JOIN item i ON i.iid = g.iid GROUP BY i.name",
+                                      2))
+        flow[r[0]] = number(r[1]);
+    auto low = [this, &flow](const std::string &item) { return flow[item] <= 0 && have(item) < 50; };
+    // Worth of one more worker on a row: nothing while what the row uses up runs dry (staff its makers first);
+    // much when its good runs dry for others or the building lacks it; food while the store is low; else an
+    // even spread (fewest workers first).
+    auto worth = [this, &low, &flow](const Job &j) {
         long long w = -j.workers * 10;
+        const auto gain = gains_.find(j.name);
+        if (gain != gains_.end())
+            for (const auto &[item, amount] : gain->second)
+                if (amount < 0 && low(item)) return w - 5000;
+        if (flow[j.product] < 0 || (have(j.product) < 20 && flow[j.product] <= 0)) w += 2000;
         if (shortOf(j.product) > 0) w += 1000 + std::min(shortOf(j.product), 500LL);
         if (j.product == kFood && have(kFood) < kFoodStock) w += 600;
         if (have(j.product) > kSurplus * 2) w -= 800;
-        // An empty store starves whoever works it up (the miners' and the energy makers' water).
-        if (have(j.product) < 20) w += 500;
         return w;
     };
     auto best = std::max_element(jobs.begin(), jobs.end(),
@@ -445,9 +473,27 @@ Move Strategy::onBatch(const ScreenScan &scan) {
 }
 
 Move Strategy::onHero(const ScreenScan &scan) {
-    if (tapsLeft_-- <= 0 || heroes_ >= kHeroesWanted) return leave(scan);
-    if (const auto *recruit = scan.find("recruitBtnArea"))
-        if (have(kGold) >= 40 && have(kFood) >= 5) return tap(*recruit, "(recruit)");
+    if (tapsLeft_-- <= 0) return leave(scan);
+    // The promotion list of a hero: the first promotion (its condition text names what it costs), else out.
+    if (const auto *promote = scan.find("targetHeroBtn")) {
+        if (!trainAsked_) {
+            trainAsked_ = true;
+            ++trainTried_;
+            return tap(*promote, "(train)");
+        }
+        if (const auto *quit = scan.find("quit")) return tap(*quit, "(promotion list)");
+    }
+    if (heroes_ < kHeroesWanted)
+        if (const auto *recruit = scan.find("recruitBtnArea"))
+            if (have(kGold) >= 40 && have(kFood) >= 5) return tap(*recruit, "(recruit)");
+    // A full team trains its recruits up while gold and food allow (a recruit dies at the first strong monster).
+    if (have(kGold) >= kTrainGold && have(kFood) >= 15 && trainTried_ < 3)
+        for (const auto *plate : scan.all("nameback")) {
+            const ScreenScan::Row row = ScreenScan::rowOf(plate->node);
+            if (row.name != kRecruit) continue;
+            trainAsked_ = false;
+            return tap(*plate, "(promote " + row.name + ")");
+        }
     return leave(scan);
 }
 

@@ -15,7 +15,7 @@ bool pressable(const std::string &name) {
     auto ends = [&name](const std::string &tail) {
         return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
     };
-    return ends("Area") || ends("Ara") || name == "autoBtn";
+    return ends("Area") || ends("Ara") || name == "autoBtn" || name == "targetHeroBtn" || name == "quit";
 }
 
 void walk(platform::Node *node, ScreenScan &scan) {
@@ -46,7 +46,9 @@ ScreenScan ScreenScan::take() {
     walk(director->getRunningScene(), scan);
     // The sudden popup's answers are plain buttons inside "confirm" and "cancel": named after their parent.
     for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
-             return pressable(n->getName()) || (n->getName() == "btn" && n->getParent());
+             // A hero's row is pressed on its name plate ("nameback" right under "listitem").
+             return pressable(n->getName()) || (n->getName() == "btn" && n->getParent()) ||
+                    (n->getName() == "nameback" && n->getParent() && n->getParent()->getName() == "listitem");
          })) {
         const std::string &name = r.node->getName();
         scan.buttons.push_back({name == "btn" ? r.node->getParent()->getName() : name, r.at, r.node});

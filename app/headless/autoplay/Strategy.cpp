@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 // Never pressed: the save's reset lives behind the settings, the ranking needs the network, and the premium
 // purchase is not part of playing.
 const std::set<std::string> kNever = {"settingsBtnArea", "rankBtnArea", "rmbBuy",     "rmbBuyArea",
-                                      "quitBtnArea",     "InfoBtnArea", "infoBtnArea"};
+                                      "quitBtnArea",     "InfoBtnArea", "infoBtnArea", "quit"};
 // What closes a screen and goes back to the one before.
 const std::set<std::string> kGoBack = {"gobackBtnArea", "gobackArea", "gobackBtnAra", "gobacktBtnArea",
                                        "backBtnArea",   "backArea",   "closeBtnArea", "shutdownArea"};
@@ -50,6 +51,7 @@ Move Strategy::next(const ScreenScan &scan, const Facts &facts) {
 
 Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     ++tick_;
+    tutorialOn_ = facts.tutorialOn;
     if (scan.fading) return {};
     sameShape_ = scan.shape == lastShape_ ? sameShape_ + 1 : 0;
     lastShape_ = scan.shape;
@@ -104,14 +106,24 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
                 return tap(*take);
             }
         if (const auto *close = scan.find("shutdownArea")) return tap(*close);
-        for (const char *answer : {"enterBtnArea", "sureBtnArea", "csureBtnArea", "closeBtnArea"})
+        // The field's next round, the field taken ("quitBtnArea" is its only button), a popup's yes.
+        for (const char *answer : {"enterBtnArea", "quitBtnArea", "sureBtnArea", "csureBtnArea", "closeBtnArea"})
             if (const auto *t = scan.find(answer)) return tap(*t);
+        // A ration heals the team: eat one when it is down to half its life (the button rests 2 s after).
+        const std::string life = Player::textOf("ourLife");
+        const std::size_t slash = life.find('/');
+        if (slash != std::string::npos && std::atof(life.c_str()) * 2 < std::atof(life.c_str() + slash + 1) &&
+            std::atoi(Player::textOf("breadNum").c_str()) > 0 && since(lastBread_, 10))
+            if (platform::Node *bread = Player::findReachable("breadBtn")) {
+                lastBread_ = tick_;
+                return {Move::Tap, Player::tapPoint(bread), {}, "breadBtn (life " + life + ")"};
+            }
         if (!autoPressed_)
             if (const auto *a = scan.find("autoBtn")) {
                 autoPressed_ = true;
                 return tap(*a);
             }
-        return {};
+        return Move{}.after(8); // the fight goes on by itself
     }
     if (scan.find("tenBtnArea") && !scan.map) {
         readSave();
@@ -169,7 +181,8 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
         heading_ = (heading_ + 2) % 4;
         return {};
     }
-    return {Move::Tap, at, {}, "walk"};
+    // A step's walk takes about half a second; a tap during it is lost.
+    return Move{Move::Tap, at, {}, "walk"}.after(8);
 }
 
 Move Strategy::leave(const ScreenScan &scan) {

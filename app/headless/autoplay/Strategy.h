@@ -21,6 +21,14 @@ struct Move {
     platform::Vec2 at, to;
     std::string what; // for the last-moves list in a failure report
     float seconds = 0.5f; // how long a hold lasts
+    // Frames of 1/15 s to let pass before the next decision: by default a quarter of a second, faster than a
+    // player and slow enough for screens to react; longer where the game needs the time anyway.
+    int frames = kDecisionFrames;
+    static constexpr int kDecisionFrames = 4;
+    Move after(int n) && {
+        frames = n;
+        return std::move(*this);
+    }
 };
 
 // What the bot read of the save for this decision.
@@ -85,7 +93,6 @@ class Strategy {
     Screen screen_ = Main;
     int tapsLeft_ = 0; // presses left in the screen the errand opened
     int mintsLeft_ = 0;
-    bool mintPause_ = false;
 
     // The plan: the building aimed at and what it takes (read on the build screen).
     std::string aim_;
@@ -95,6 +102,7 @@ class Strategy {
     std::set<std::string> products_;          // what the production screen makes
     std::set<std::string> gathered_;          // what the workers' rows bring in
     std::map<std::string, long long> sub_;    // materials of the goods the plan must make first
+    std::map<std::string, std::map<std::string, long long>> gains_; // each worker's goods a cycle, by name
     std::string taskBuilding_;
     long long heroes_ = 0;
     int freeWorkers_ = 0, capacity_ = 0, jobs_ = 0;
@@ -105,6 +113,9 @@ class Strategy {
     bool movedWorker_ = false;
     int collectionVisits_ = 0;
     bool dragged_ = false;
+    bool tutorialOn_ = false;
+    int trainTried_ = 0; // promotions asked for on this visit of the heroes
+    bool trainAsked_ = false; // the open promotion list was answered
 
     // The map: the party's heading and where it was, to turn when a step does not move it.
     int mapSteps_ = 0;
@@ -117,6 +128,7 @@ class Strategy {
     bool inBattle_ = false;
     bool sawSpoils_ = false;
     bool tookSpoils_ = false;
+    long long lastBread_ = -100;
     int ventureTaps_ = 0, departs_ = 0;
     std::map<std::string, long long> loaded_; // on the preparation panel: each row's number at the last press
     std::set<std::string> full_;
