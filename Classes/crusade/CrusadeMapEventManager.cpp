@@ -56,7 +56,12 @@ void CrusadeMapEventManager::onEncounter(const platform::Variant &payload) {
     map->playWow();
     runAction(platform::Sequence::create(
         platform::DelayTime::create(REACTION_DELAY),
-        platform::CallFunc::create([this] { BattleLayer::gotoBattleScene(encounter.asMap(), false); })));
+        platform::CallFunc::create([this] {
+            // The party may have gone home in the moment before the fight (the go-home question was answered as the
+            // monster showed up): a fight at the manor would leave its spoils, or its dead, at home.
+            if (get(data::Crusade::getInstance()->getUserCrusade().asMap(), "depart").asInt() != 1) return;
+            BattleLayer::gotoBattleScene(encounter.asMap(), false);
+        })));
 }
 
 void CrusadeMapEventManager::onEnterField(const platform::VariantMap &payload) {

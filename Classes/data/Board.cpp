@@ -30,8 +30,15 @@ void Board::init() {
 }
 
 bool Board::record(const std::string &content) {
-    return db->query("INSERT INTO user_board (uid, content, cdate) VALUES (?, ?, ?) /* Board::record */",
-                     {uid, content, User::getTimeDate(0)});
+    if (!db->query("INSERT INTO user_board (uid, content, cdate) VALUES (?, ?, ?) /* Board::record */",
+                   {uid, content, User::getTimeDate(0)}))
+        return false;
+    // Lines in the order they were written (rowid), whatever the clock said: the oldest beyond the kept ones go.
+    // A trim that fails leaves a line too many until the next one, and the new line is kept either way.
+    db->query("DELETE FROM user_board WHERE uid = ? AND rowid <= (SELECT rowid FROM user_board WHERE uid = ? "
+              "ORDER BY rowid DESC LIMIT 1 OFFSET ?) /* Board::record */",
+              {uid, uid, KEPT_LINES});
+    return true;
 }
 
 platform::Variant Board::getHistory(int n) {

@@ -1,4 +1,5 @@
-// The message board's history: every line the board shows is kept in user_board with its time.
+// The message board's history: the lines the board shows, kept in user_board with their time (the newest
+// KEPT_LINES of them).
 #pragma once
 
 #include "Classes/core/Event.h"
@@ -19,7 +20,11 @@ class Board : public custom::Event {
     static Board *getInstance();
     static void destoryInstance();
 
-    // Keeps one board line, stamped now; the line is stored exactly as shown.
+    // The lines the history keeps: the newest ones, so a save does not grow with the hours played.
+    static constexpr int KEPT_LINES = 500;
+
+    // Keeps one board line, stamped now; the line is stored exactly as shown. The oldest lines past
+    // KEPT_LINES are dropped.
     bool record(const std::string &content);
     // The player's newest n lines, newest first (lines of the same second: the later one first).
     platform::Variant getHistory(int n);

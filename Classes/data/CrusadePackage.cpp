@@ -128,6 +128,8 @@ int Crusade::packageInByPickup(int iid, int n) {
 }
 
 int Crusade::packageIn(int iid, int n) {
+    // Under way the supplies have left the manor: a row added now would be goods both at home and in the pack.
+    if (isDeparted()) return 1;
     const int home = Item::getInstance()->getUserItemAmountByIID(iid);
     const int loaded = getPackageCurrent(iid);
     // Loading reserves manor stock; a stock that fell below what is loaded has nothing left to reserve.

@@ -35,6 +35,8 @@ constexpr int FARMER = 110101;
 constexpr int BUILT = 100003;
 constexpr std::pair<int, int> FIRST_BUILD_ASKS[] = {{110104, 5}, {110105, 0}, {110107, 1}};
 constexpr int SHELTER_FIELD = 110202;
+// The kind of field the stages' shelters (and the camps that cleared nests become) are.
+constexpr int SHELTER_KIND = 110102;
 constexpr int BATTLE_GROUPS[] = {110120, 110121, 110122, 110123};
 constexpr int MAP_GROUPS[] = {110114, 110115, 110116, 110117, 110118, 110119};
 
@@ -113,7 +115,13 @@ bool Guid::isFinished(int gid) {
 
 bool Guid::getGuideTaskFinishState(int gid) { return isGuidFinish() || isFinished(gid); }
 
-bool Guid::onShelterField() { return Crusade::getInstance()->fieldView().get("fid").asInt() == SHELTER_FIELD; }
+bool Guid::onShelterField() {
+    // The shelter lesson was written for field 110202, which no stage places: any field of the shelter kind
+    // is one, or the lesson could never be shown and the tutorial never end.
+    const Variant view = Crusade::getInstance()->fieldView();
+    const int fid = view.get("fid").asInt();
+    return fid == SHELTER_FIELD || (fid != 0 && view.get("field").get("type").asInt() == SHELTER_KIND);
+}
 
 void Guid::announce(int gid, int step) {
     VariantMap payload{{"guidId", Variant(gid)}, {"step", Variant(step)}};
@@ -123,6 +131,7 @@ void Guid::announce(int gid, int step) {
 bool Guid::showGuid(int gid) {
     if (isGuidFinish()) return false;
     User *user = User::getInstance();
+    const int before = getCurrentGuidId();
     switch (gid) {
     case 110123:
         if (isFinished(110122)) user->setGuideID(110123);
@@ -145,6 +154,9 @@ bool Guid::showGuid(int gid) {
         user->setGuideID(gid);
     }
     int current = getCurrentGuidId();
+    // A lesson that takes over hears its first report even when the lesson before ended on the same one (the
+    // settlement's take-all and the map's steps both report 0).
+    if (current != before) lastAction = -1;
     if (isFinished(current)) return false;
     if (current == 110125 && !onShelterField()) return false;
     announce(current, getStepByGuidId(current) + 1);
@@ -227,8 +239,9 @@ bool Guid::isLessonGiftGiven(int gid, int step) {
 
 bool Guid::giveLessonGift(int gid, int step, int iid, int n) {
     db::Transaction tx(db);
-    if (!db->query("INSERT OR IGNORE INTO user_guid_gift (gid, step, cdate) VALUES (?, ?, ?) /* Guid::giveLessonGift */",
-                   {gid, step, User::getTimeDate(0)})) {
+    if (!db->query(
+            "INSERT OR IGNORE INTO user_guid_gift (gid, step, cdate) VALUES (?, ?, ?) /* Guid::giveLessonGift */",
+            {gid, step, User::getTimeDate(0)})) {
         tx.rollback();
         return false;
     }

@@ -4,7 +4,10 @@
 #include "Classes/guide/Guide.h"
 
 #include "Classes/battle/BattleLayer.h"
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/data/Buiding.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -93,6 +97,54 @@ const guide_steps::BuildLead *pendingBuild() {
         return &lead;
     }
     return nullptr;
+}
+
+constexpr int SHELTER_KIND = 110102;
+constexpr int SHELTER_LESSON = 110125;
+constexpr int BATTLE_LESSONS[] = {110120, 110121, 110122, 110123};
+constexpr int SETTLEMENT_LESSON = 110124;
+constexpr int SETTLEMENT_SHUT = 16;
+
+struct Cell {
+    int x = 0, y = 0;
+};
+
+// The cell next to the party the map lead points at: a step toward the nearest shelter while its lesson
+// waits, else toward the nearest cell still in the fog (walking is what brings the first battle). False when
+// there is nowhere to go.
+bool mapLeadStep(bool toShelter, Cell &next) {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    const platform::VariantList rows = crusade->getStageMap();
+    const int x = crusade->getX(), y = crusade->getY();
+    bool found = false;
+    Cell best;
+    int bestDistance = 0;
+    for (int cy = 0; cy < static_cast<int>(rows.size()); ++cy) {
+        const platform::VariantList &row = rows[cy].asList();
+        for (int cx = 0; cx < static_cast<int>(row.size()); ++cx) {
+            const platform::Variant &cell = row[cx];
+            const bool wanted =
+                toShelter ? cell.get("fid").asInt() != 0 && cell.get("field").get("type").asInt() == SHELTER_KIND
+                          : cell.get("fog").asInt() == 1;
+            const int distance = std::abs(cx - x) + std::abs(cy - y);
+            if (!wanted || distance == 0 || (found && distance >= bestDistance)) continue;
+            found = true;
+            best = {cx, cy};
+            bestDistance = distance;
+        }
+    }
+    if (!found) {
+        // Standing on the only such cell (or none left): a step to a neighbour inside the map.
+        if (rows.size() < 2) return false;
+        next = {x, y > 0 ? y - 1 : y + 1};
+        return true;
+    }
+    const int dx = best.x - x, dy = best.y - y;
+    if (std::abs(dx) >= std::abs(dy))
+        next = {x + (dx > 0 ? 1 : -1), y};
+    else
+        next = {x, y + (dy > 0 ? 1 : -1)};
+    return true;
 }
 
 // The widget and every parent shown, and its centre on the window.
@@ -496,7 +548,44 @@ void Guide::fingerCheck(int guidId, int step) {
     }
 }
 
+int Guide::wantedMapLead() const {
+    data::Guid *guid = data::Guid::getInstance();
+    if (data::Guid::isGuidFinish() || !guid->isCanMoveOtherDirection()) return 0;
+    CrusadeMap *map = CrusadeMap::current();
+    if (!map || !player || !map->isTouchEnabled() || getHomeHint()) return 0;
+    // A popup of the map (a field's question, a shelter, ...) answers first.
+    if (platform::Node *popups = map->getPopupManager(); popups && !popups->getChildren().empty()) return 0;
+    const bool shelter = !guid->getGuideTaskFinishState(SHELTER_LESSON);
+    bool battles = false;
+    for (int gid : BATTLE_LESSONS)
+        battles = battles || !guid->getGuideTaskFinishState(gid);
+    if (shelter || battles) return MAP_STEP;
+    // Everything the map teaches is done: home, where the settlement's lesson waits.
+    if (!guid->getGuideTaskFinishState(SETTLEMENT_LESSON) && homeBtn && onScreen(homeBtn.get())) return MAP_HOME;
+    return 0;
+}
+
 int Guide::wantedLead() const {
+    if (code == CRUSADE_MAP) return wantedMapLead();
+    // The spoils once their lesson is done: closed, back to the map.
+    if (code == SETTLEMENT) {
+        if (data::Guid::isGuidFinish() || !data::Guid::getInstance()->getGuideTaskFinishState(SETTLEMENT_LESSON))
+            return 0;
+        platform::ui::Widget *shut = getButton(SETTLEMENT_SHUT);
+        return shut && shut->getParent() && onScreen(shut) ? SETTLEMENT_SHUT : 0;
+    }
+    // A field's question or a battle's choice in the middle of the tutorial: in, or away when the way in is shut.
+    if (code == ENTER_CHOICE || code == BATTLE_CHOICE) {
+        if (data::Guid::isGuidFinish()) return 0;
+        int in = code == ENTER_CHOICE ? 18 : 20;
+        // Of the fields only a shelter has a lesson; the others are for later.
+        if (code == ENTER_CHOICE &&
+            data::Crusade::getInstance()->fieldView().get("field").get("type").asInt() != SHELTER_KIND)
+            ++in;
+        for (int id : {in, in + 1})
+            if (platform::ui::Widget *w = getButton(id); w && w->getParent() && onScreen(w)) return id;
+        return 0;
+    }
     // A sudden event in the middle of the tutorial: the finger shows how to answer it.
     if (code == SUDDEN) {
         platform::ui::Widget *answer = getButton(SUDDEN_CONFIRM);
@@ -536,6 +625,27 @@ void Guide::refreshLead() {
     // A lesson's own finger or tip has the screen.
     if ((finger && !leadId) || tips) return;
     const int want = wantedLead();
+    if (want == MAP_STEP) {
+        Cell next;
+        const bool toShelter = !data::Guid::getInstance()->getGuideTaskFinishState(SHELTER_LESSON);
+        if (!mapLeadStep(toShelter, next)) {
+            removeFinger();
+            return;
+        }
+        const platform::Vec2 at = CrusadeMap::current()->cellCentre(next.x, next.y);
+        if (leadId == MAP_STEP && finger && finger->getSprite() && finger->getSprite()->getPosition() == at) return;
+        // The finger stands on the cell to step to; a tap there moves the party one cell toward it.
+        placeFinger(player->getParent(), at, Finger::PLAIN, player);
+        if (finger) finger->setTapAtTip(true);
+        leadId = MAP_STEP;
+        return;
+    }
+    if (want == MAP_HOME) {
+        if (leadId == MAP_HOME && finger) return;
+        placeFinger(homeBtn->getParent(), homeBtn->getPosition(), Finger::PLAIN, homeBtn.get());
+        leadId = MAP_HOME;
+        return;
+    }
     if (want == leadId && (want == 0 || finger)) return;
     removeFinger();
     if (!want) return;

@@ -82,6 +82,9 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     int getLeadId() const { return leadId; }
     // Where the lead belongs now on this screen (0: nowhere); checked twice a second.
     int wantedLead() const;
+    // The map's leads (not buttons of the registry): a step of the party, or the way home.
+    static constexpr int MAP_STEP = -1;
+    static constexpr int MAP_HOME = -2;
     void refreshLead();
 
     // The pointers now shown (null when none).
@@ -121,6 +124,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
 
   protected:
     explicit Guide(int code) : code(code) {}
+    int wantedMapLead() const;
     void init();
     void onDelete();
     void showNextLessonSoon(int finishedGroup);

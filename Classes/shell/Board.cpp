@@ -95,6 +95,8 @@ void Board::showExe() {
             }
             // The row template is kept aside rather than in the list, so the newest line goes first.
             list->insertCustomItem(item, 0);
+            while (list->getItems().size() > shownLines)
+                list->removeLastItem();
             list->scrollToTop(1.0f, true);
         }
     }

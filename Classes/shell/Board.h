@@ -2,6 +2,8 @@
 // the game, newest on top, at most one new line every half second.
 #pragma once
 
+#include <cstddef>
+
 #include "Classes/core/Event.h"
 #include "Classes/shell/MsgQueue.h"
 #include "platform/ui/Widget.h"
@@ -19,6 +21,8 @@ class Board : public platform::ui::Widget, public custom::Event {
   public:
     static const std::string BOARD_FOLD; // "onBoardFold": a pointer to the new `folded` flag
     static constexpr int interval = 500; // ms between two lines
+    // The rows the list keeps: older lines scroll out for good (the history keeps them in the save).
+    static constexpr std::size_t shownLines = 60;
     static constexpr float maxTextWidth = 900;
     static constexpr float moveDuration = 0.3f;
     static constexpr float rotateDuration = 0.1f;

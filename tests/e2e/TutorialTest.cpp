@@ -314,12 +314,18 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
     // The player walks on as they like until a monster meets the party; in the battle the finger leads again.
     log.taps.clear();
     log.beforeTap = pictures({{"skillBtnArea", "tutorial-battle"}});
-    walkAndFollow(game, [] { return groupDone(110123); }, log);
+    walkAndFollow(
+        game, [] { return groupDone(110123); }, log);
     ASSERT_TRUE(groupDone(110123)) << ::testing::PrintToString(log.taps) << Player::dump();
     for (int gid : {110120, 110121, 110122})
         EXPECT_TRUE(groupDone(gid)) << gid;
-    // Skill, skill, auto battle, ration: each lesson's control, found by its finger.
-    ASSERT_EQ(4u, log.taps.size()) << ::testing::PrintToString(log.taps);
+    // Skill, skill, auto battle, ration: each lesson's control, found by its finger (between them the finger
+    // leads the party on over the map).
+    std::vector<std::string> battleTaps;
+    for (const std::string &tap : log.taps)
+        for (const char *control : {"skillBtnArea ", "autoBtn ", "breadBtn "})
+            if (tap.rfind(control, 0) == 0) battleTaps.push_back(tap);
+    ASSERT_EQ(4u, battleTaps.size()) << ::testing::PrintToString(log.taps);
     EXPECT_TRUE(Guide::missedFingers().empty());
 }
 
@@ -358,7 +364,6 @@ TEST(TheTutorial, AStepOtherThanSouthInTheWalkingLessonIsRefusedWithItsTip) {
     Player::stepSeconds(2);
     EXPECT_NE(at, cellNow());
 }
-
 
 // The game is killed, as the system kills an app, once it shows `marker` after a boot on this save.
 void killedAfterBoot(GameSession &game, const std::string &marker) {

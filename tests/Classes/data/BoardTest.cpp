@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using data::Board;
 using platform::Variant;
 using testing_support::ProgressSave;
@@ -29,4 +32,23 @@ TEST(Board, LinesComeBackNewestFirst) {
     ASSERT_EQ(3u, all.size());
     EXPECT_EQ("训练了一个 星际新兵", all.at(2).get("content").asString());
     EXPECT_TRUE(Board::getInstance()->getHistory(0).empty());
+}
+
+TEST(Board, TheHistoryKeepsTheNewestLinesWhateverTheClockSays) {
+    ProgressSave s;
+    Board *board = Board::getInstance();
+    const int written = Board::KEPT_LINES + 3;
+    for (int i = 1; i <= written; ++i) {
+        ASSERT_TRUE(board->record("line " + std::to_string(i)));
+        // The clock goes back once (the player set the phone's time back): the order of writing still counts.
+        s.save.advance(i == 250 ? -3600 : 1);
+    }
+    Variant all = board->getHistory(written);
+    ASSERT_EQ(static_cast<std::size_t>(Board::KEPT_LINES), all.size());
+    std::set<std::string> kept;
+    for (const Variant &row : all.asList())
+        kept.insert(row.get("content").asString());
+    EXPECT_EQ(0u, kept.count("line 3"));
+    EXPECT_EQ(1u, kept.count("line 4"));
+    EXPECT_EQ(1u, kept.count("line " + std::to_string(written)));
 }

@@ -104,6 +104,18 @@ TEST(CrusadeDepart, TakesOnlyWhatTheManorStillHolds) {
     EXPECT_EQ(2, manor(FOOD)) << "no food came home that never left";
 }
 
+TEST(CrusadeDepart, LoadingUnderWayReservesNothingMore) {
+    // The preparation panel can still take a tap as the map opens: the manor's food has already left.
+    TempSave save({"crusade"});
+    departWith(STAGE, 10, 3);
+    EXPECT_EQ(1, crusade()->packageIn(FOOD, 1));
+    EXPECT_EQ(3, pack(FOOD));
+    EXPECT_EQ(7, manor(FOOD));
+    crusade()->townPortal();
+    EXPECT_EQ(0, crusade()->packageIn(FOOD, 1)) << "home again, the next trip is loaded as before";
+    EXPECT_EQ(10, manor(FOOD));
+}
+
 TEST(CrusadeDepart, AGateOnTheWayChargesNoSuppliesAgain) {
     TempSave save({"crusade"});
     departWith(STAGE, 10, 5);

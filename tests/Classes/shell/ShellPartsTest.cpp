@@ -4,6 +4,7 @@
 #include "Classes/data/Board.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/User.h"
+#include "Classes/shell/Board.h"
 #include "Classes/shell/DoubleClickExit.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/LoadingAction.h"
@@ -16,8 +17,10 @@
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/ProgressTimer.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextBMFont.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +211,28 @@ TEST(Notice, OnlyGainedGoldIsReported) {
         EXPECT_EQ(c.reported, !tipColours(shell.scene()).empty());
         Player::stepSeconds(4);
     }
+}
+
+TEST(Notice, TheBoardKeepsItsNewestRowsOnScreenAndEveryLineInTheHistory) {
+    // A long session posts far more lines than anyone scrolls back through: the list holds the newest rows.
+    ShellScene shell;
+    Notice *notice = Notice::getInstance();
+    shell.scene()->addChild(notice->getBoard(true), Notice::BOARD_Z_ORDER);
+    const int posted = static_cast<int>(Board::shownLines) + 5;
+    for (int i = 1; i <= posted; ++i) {
+        notice->postBoard("第" + std::to_string(i) + "行");
+        Player::stepSeconds(Board::interval / 1000.0f + 0.05f);
+    }
+    auto *list = dynamic_cast<platform::ui::ListView *>(Player::find("list"));
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(Board::shownLines, list->getItems().size());
+    auto lineOf = [](const platform::ui::WidgetPtr &row) {
+        auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(row.get(), "item");
+        return label ? label->getString() : std::string();
+    };
+    EXPECT_EQ("第" + std::to_string(posted) + "行", lineOf(list->getItems().front()));
+    EXPECT_EQ("第6行", lineOf(list->getItems().back()));
+    EXPECT_EQ(static_cast<std::size_t>(posted), data::Board::getInstance()->getHistory(1000).asList().size());
 }
 
 TEST(Notice, FoldingTheBoardTellsTheScreensItsHeight) {
