@@ -85,6 +85,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     // The map's leads (not buttons of the registry): a step of the party, or the way home.
     static constexpr int MAP_STEP = -1;
     static constexpr int MAP_HOME = -2;
+    static constexpr int WAREHOUSE_CLOSE = -3;
     void refreshLead();
 
     // The pointers now shown (null when none).
@@ -125,6 +126,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
   protected:
     explicit Guide(int code) : code(code) {}
     int wantedMapLead() const;
+    int wantedSaleLead() const;
     void init();
     void onDelete();
     void showNextLessonSoon(int finishedGroup);
