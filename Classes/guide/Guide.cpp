@@ -11,6 +11,7 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/User.h"
 #include "Classes/guide/Finger.h"
 #include "Classes/guide/Finger_Tips.h"
 #include "Classes/guide/GuideLead.h"
@@ -22,6 +23,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
@@ -377,6 +379,12 @@ void Guide::addBattleFinger(int id, int direction) {
         return;
     }
     setBattleBtnEnable(false);
+    // The skill and auto lessons are given with the auto switch off (left on from an earlier battle, a skill
+    // press would do nothing and the lesson would never move).
+    if (id != BREAD_BUTTON && data::User::getInstance()->isAutoBattle()) {
+        data::User::getInstance()->setAutoBattle(false);
+        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(autoBattle.get())) box->setSelected(false);
+    }
     if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
         static_cast<platform::ui::Widget *>(control)->setTouchEnabled(true);
     } else {
