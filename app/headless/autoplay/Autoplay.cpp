@@ -15,6 +15,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 
@@ -120,6 +121,11 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     Strategy strategy(seed, &save);
     const float normalFrame = steps.frameSeconds();
     steps.setFrameSeconds(kBotFrame);
+    // Nothing is drawn while the bot plays (it reads the scene, not pixels); the last frame is drawn again at
+    // the end, for a screenshot after the run.
+    platform::Director *director = platform::Director::getInstance();
+    platform::Canvas *canvas = director->getCanvas();
+    director->setCanvas(nullptr);
     std::vector<Hour> hours;
     std::deque<std::string> lastMoves;
 
@@ -211,6 +217,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             std::fflush(stdout);
         }
     }
+    director->setCanvas(canvas);
     steps.setFrameSeconds(normalFrame);
     Hour last = read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute)));
     std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n",

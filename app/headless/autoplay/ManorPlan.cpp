@@ -371,12 +371,15 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     };
     auto best = std::max_element(jobs.begin(), jobs.end(),
                                  [&worth](const Job &a, const Job &b) { return worth(a) < worth(b); });
-    if (freeWorkers_ > 0) return tap(*best->plus, "(worker to " + best->product + ")");
-    // All at work: move one worker, once a visit, from the row the plan needs least to the one it needs most.
+    // Idle hands go where they are of use; with none such in view they wait for the rows the next visit shows.
+    if (freeWorkers_ > 0 && worth(*best) > -500) return tap(*best->plus, "(worker to " + best->product + ")");
+    // Move one worker, once a visit, off a row whose good piles up or starves, or from the row the plan needs
+    // least to the one it needs most.
     auto worst = std::min_element(jobs.begin(), jobs.end(), [&worth](const Job &a, const Job &b) {
         return (a.workers > 0 ? worth(a) : 1LL << 40) < (b.workers > 0 ? worth(b) : 1LL << 40);
     });
-    if (!movedWorker_ && worst->workers > 0 && worth(*best) - worth(*worst) > 900 && worst->minus) {
+    if (!movedWorker_ && worst->workers > 0 && worst->minus &&
+        (worth(*worst) < -1500 || worth(*best) - worth(*worst) > 900)) {
         movedWorker_ = true;
         return tap(*worst->minus, "(worker off " + worst->product + ")");
     }

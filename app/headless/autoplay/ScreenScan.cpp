@@ -25,7 +25,7 @@ void walk(platform::Node *node, ScreenScan &scan) {
         for (char c : name)
             scan.shape = scan.shape * 131 + static_cast<unsigned char>(c);
         if (name == "ManorMainLayer" && Player::isShown(node)) scan.manorMain = true;
-        if (name == "BattleLayer" || name == "autoBtn") scan.battle = true;
+        if ((name == "BattleLayer" || name == "autoBtn") && Player::isShown(node)) scan.battle = true;
         if (name == "player" && Player::isShown(node)) {
             scan.map = true;
             scan.party = Player::centreOf(node);

@@ -99,6 +99,11 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     if (!ignoring && facts.tutorialOn && !scan.battle && ++waitedForFinger_ < kFingerPatience) return {};
 
     if (scan.battle) {
+        // The team's life as the battle ends: a hurt team goes home rather than meet the next monster.
+        const std::string life = Player::textOf("ourLife");
+        const std::size_t slash = life.find('/');
+        if (slash != std::string::npos && std::atof(life.c_str() + slash + 1) > 0)
+            teamLife_ = std::atof(life.c_str()) / std::atof(life.c_str() + slash + 1);
         // The spoils screen opens over the won battle: take them (once), then close it.
         if (const auto *take = scan.find("getallArea"))
             if (!tookSpoils_) {
@@ -106,13 +111,14 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
                 return tap(*take);
             }
         if (const auto *close = scan.find("shutdownArea")) return tap(*close);
+        // A hurt team does not fight the field's next round.
+        if (teamLife_ < 0.6 && scan.find("enterBtnArea"))
+            if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(team hurt: no next round)");
         // The field's next round, the field taken ("quitBtnArea" is its only button), a popup's yes.
         for (const char *answer : {"enterBtnArea", "quitBtnArea", "sureBtnArea", "csureBtnArea", "closeBtnArea"})
             if (const auto *t = scan.find(answer)) return tap(*t);
         // A ration heals the team: eat one when it is down to half its life (the button rests 2 s after).
-        const std::string life = Player::textOf("ourLife");
-        const std::size_t slash = life.find('/');
-        if (slash != std::string::npos && std::atof(life.c_str()) * 2 < std::atof(life.c_str() + slash + 1) &&
+        if (slash != std::string::npos && teamLife_ < 0.5 &&
             std::atoi(Player::textOf("breadNum").c_str()) > 0 && since(lastBread_, 10))
             if (platform::Node *bread = Player::findReachable("breadBtn")) {
                 lastBread_ = tick_;
@@ -129,6 +135,9 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         readSave();
         return onBatch(scan);
     }
+    // Nor does it go into a field with monsters.
+    if (scan.map && teamLife_ < 0.6 && scan.find("enterBtnArea"))
+        if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(team hurt: not entering)");
     for (const char *answer : kAnswers)
         if (const auto *t = scan.find(answer)) {
             // An answer that changes nothing twice in a row: the popup wants something else, go back.
@@ -138,6 +147,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         }
     if (scan.map) return onMap(scan, facts);
     mapSteps_ = 0;
+    if (scan.manorMain) teamLife_ = 1; // a new expedition sets out healed
     readSave();
     // The warehouse opens over the main panel: the panel counts only while its own buttons can be pressed.
     if (scan.manorMain && (scan.find("collectionTextArea") || scan.find("alchemyBtnArea"))) return onManor(scan);
@@ -162,8 +172,10 @@ Move Strategy::guide() {
 
 Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     // Home when the food is nearly gone or the walk has been long enough to bring spoils back.
-    if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 150))
-        if (const auto *home = scan.find("gohomeBtnArea")) return tap(*home, "(food " + std::to_string(facts.foodInPack) + ")");
+    if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 150 || teamLife_ < 0.6))
+        if (const auto *home = scan.find("gohomeBtnArea"))
+            return tap(*home, "(food " + std::to_string(facts.foodInPack) + ", team life " +
+                                  std::to_string(static_cast<int>(teamLife_ * 100)) + "%)");
     // Keep a heading while the party moves; turn when a step leaves it where it was (a wall, the map's
     // edge), and now and then anyway, so the walk sweeps the map instead of pacing one corridor.
     const bool moved = std::hypot(scan.party.x - lastParty_.x, scan.party.y - lastParty_.y) > scan.cell * 0.3f;

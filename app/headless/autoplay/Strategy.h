@@ -129,6 +129,7 @@ class Strategy {
     bool sawSpoils_ = false;
     bool tookSpoils_ = false;
     long long lastBread_ = -100;
+    double teamLife_ = 1; // the team's share of its life at the last battle
     int ventureTaps_ = 0, departs_ = 0;
     std::map<std::string, long long> loaded_; // on the preparation panel: each row's number at the last press
     std::set<std::string> full_;
