@@ -138,6 +138,13 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     // Nor does it go into a field with monsters.
     if (scan.map && teamLife_ < 0.6 && scan.find("enterBtnArea"))
         if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(team hurt: not entering)");
+    // The spoils: take them all; when the pack is full the press does nothing, so close the screen after two.
+    if (const auto *take = scan.find("getallArea")) {
+        if (++spoilPresses_ <= 2) return tap(*take);
+        if (const auto *close = scan.find("shutdownArea")) return tap(*close, "(the pack is full)");
+    } else {
+        spoilPresses_ = 0;
+    }
     for (const char *answer : kAnswers)
         if (const auto *t = scan.find(answer)) {
             // An answer that changes nothing twice in a row: the popup wants something else, go back.

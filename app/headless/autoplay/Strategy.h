@@ -128,6 +128,7 @@ class Strategy {
     bool inBattle_ = false;
     bool sawSpoils_ = false;
     bool tookSpoils_ = false;
+    int spoilPresses_ = 0; // presses of "take all" on the spoils screen now showing
     long long lastBread_ = -100;
     double teamLife_ = 1; // the team's share of its life at the last battle
     int ventureTaps_ = 0, departs_ = 0;
