@@ -122,6 +122,7 @@ class Strategy {
     int heading_ = 0;
     platform::Vec2 lastParty_;
     int stillSteps_ = 0;
+    int detour_ = 0; // steps left of a turn taken round an obstacle
 
     bool guide_ = false;
     bool autoPressed_ = false;
