@@ -665,6 +665,13 @@ void CrusadeMap::setGuidScene(platform::Scene *scene) {
     afterLesson(hooks().showLesson(gid));
 }
 
+void CrusadeMap::showShelterLesson() {
+    if (!hooks().showLesson || !data::Guid::getInstance()->isCanShowShelterGuid()) return;
+    setTouchEnabled(false);
+    setHeaderButtons(false);
+    afterLesson(hooks().showLesson(110125));
+}
+
 void CrusadeMap::afterLesson(bool took) {
     if (took) return;
     setTouchEnabled(true);

@@ -86,6 +86,8 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
     void onItemChange(const platform::VariantMap &change);
     void onFogClear(const platform::VariantList &cells);
     void onShelterDone(int x, int y);
+    // The shelter's lesson when the party stands on a shelter and the lesson has not been given.
+    void showShelterLesson();
 
     // The centre of a cell in the map's own coordinates.
     platform::Vec2 cellCentre(int x, int y) const;

@@ -81,7 +81,8 @@ void CrusadeMapEventManager::onEnterField(const platform::VariantMap &payload) {
 void CrusadeMapEventManager::onEnterShelter() {
     const platform::VariantMap cell = data::Crusade::getInstance()->fieldView().asMap();
     map->onShelterDone(get(cell, "x").asInt(), get(cell, "y").asInt());
-    map->getPopupManager()->showShelter();
+    // The shelter's lesson, once its spoils are closed (not only when the map is opened on a shelter).
+    map->getPopupManager()->showShelter([m = map] { m->showShelterLesson(); });
 }
 
 void CrusadeMapEventManager::onFogClear(const platform::VariantList &cells) { map->onFogClear(cells); }

@@ -34,6 +34,8 @@ constexpr int FARMER = 110101;
 // A building done (the build screen's report), and the lessons' first askings for one: (group, steps done).
 constexpr int BUILT = 100003;
 constexpr std::pair<int, int> FIRST_BUILD_ASKS[] = {{110104, 5}, {110105, 0}, {110107, 1}};
+// Lessons whose last step is the build that starts the next lesson: that build ends them too.
+constexpr std::pair<int, int> ENDED_BY_NEXT[] = {{110112, 110111}};
 constexpr int SHELTER_FIELD = 110202;
 // The kind of field the stages' shelters (and the camps that cleared nests become) are.
 constexpr int SHELTER_KIND = 110102;
@@ -151,6 +153,14 @@ bool Guid::showGuid(int gid) {
         if (getCurrentGuidId() == 110126) return false;
         break;
     default:
+        for (const auto &[next, ended] : ENDED_BY_NEXT) {
+            if (gid != next || before != ended || isFinished(ended) ||
+                getStepByGuidId(ended) + 1 != getMaxStepByGuidId(ended))
+                continue;
+            setStepByGuidId(ended, getMaxStepByGuidId(ended));
+            announce(ended, getMaxStepByGuidId(ended) + 1);
+            if (++finishedSinceStart >= unfinishedAtStart) user->setGuide(true);
+        }
         user->setGuideID(gid);
     }
     int current = getCurrentGuidId();
@@ -165,8 +175,14 @@ bool Guid::showGuid(int gid) {
 
 void Guid::restartTask(int gid, int step) { announce(gid, step + 1); }
 
+void Guid::setOnHold(bool hold) {
+    if (hold == onHold) return;
+    onHold = hold;
+    if (!hold) showGuid(0);
+}
+
 void Guid::updateGuidInfo(int action) {
-    if (isGuidFinish()) return;
+    if (isGuidFinish() || onHold) return;
     int a = getCurrentGuidId();
     int s = getStepByGuidId(a);
     if (action == 18) {

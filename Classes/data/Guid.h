@@ -59,6 +59,11 @@ class Guid : public custom::Event {
     bool giveLessonGift(int gid, int step, int iid, int n);
     bool isLessonGiftGiven(int gid, int step);
 
+    // A lesson waits for something the player cannot pay yet, while the finger leads elsewhere to earn it: the
+    // presses on the way are not the lesson's steps. Lifting the hold shows the lesson's step again.
+    void setOnHold(bool hold);
+    bool isOnHold() const { return onHold; }
+
     // The go-home hint was touched: it stays away until the program restarts.
     void setHomeHintDismissed(bool dismissed) { homeHintDismissed = dismissed; }
     bool isHomeHintDismissed() const { return homeHintDismissed; }
@@ -80,6 +85,7 @@ class Guid : public custom::Event {
     int unfinishedAtStart = 0;
     int finishedSinceStart = 0;
     bool homeHintDismissed = false;
+    bool onHold = false;
 };
 
 } // namespace data

@@ -33,7 +33,10 @@ class Finger : public platform::Node {
     void setTarget(platform::Node *target);
     // The tap goes where the fingertip is rather than to the target's centre (a finger that points at a place
     // inside a panel, not at a button).
-    void setTapAtTip(bool atTip) { tapAtTip = atTip; }
+    void setTapAtTip(bool atTip) {
+        tapAtTip = atTip;
+        refreshLabel();
+    }
     platform::Node *getTarget() const { return target.lock().get(); }
     platform::Vec2 tapPoint() const;
     int getDirection() const { return direction; }

@@ -11,8 +11,11 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/User.h"
 #include "Classes/guide/Finger.h"
 #include "Classes/guide/Finger_Tips.h"
+#include "Classes/guide/GuideLead.h"
+#include "Classes/guide/GuideMask.h"
 #include "Classes/guide/GuideSteps.h"
 #include "Classes/guide/GuideTips.h"
 #include "Classes/manor/Manor.h"
@@ -21,6 +24,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
@@ -46,57 +50,64 @@ std::vector<std::pair<int, int>> &everMissed() {
     return misses;
 }
 
-constexpr int GOLD = 100101;
 constexpr int MINT_BUTTON = 110100;
 constexpr int BUILD_BUTTON = 110200;
+constexpr int HEROES_BUTTON = 110600;
 constexpr int COLLECTION_BUTTON = 110900;
 constexpr int BUILD_BACK = 1;
+constexpr int HOUSING_ROW = 2;
 constexpr int COLLECTION_BACK = 3;
 constexpr int GATHER_BUTTON = 4;
-constexpr int HOUSING_ROW = 2;
+constexpr int HERO_BACK = 11;
+constexpr int RECRUIT_BUTTON = 12;
+constexpr int RECRUIT_SURE = 13;
+constexpr int RECRUIT_QUIT = 14;
 constexpr float LEAD_CHECK_SECONDS = 0.5f;
 
-// The building stands (for the housing: it has reached that level).
-bool built(int bid) {
-    data::Building *buildings = data::Building::getInstance();
-    if (!data::Building::isSupport(bid)) return buildings->getUserBuildAmountByBID(bid) > 0;
-    const int level = platform::lookup(buildings->getUserBuildByBID(bid), "amount").asInt();
-    return level >= bid - data::Building::SUPPORT_FIRST + 1;
+int rowOf(int bid) { return data::Building::isSupport(bid) ? HOUSING_ROW : bid; }
+
+// The way off a manor screen toward the main panel (0 on the main panel and elsewhere).
+int backOf(int code) {
+    switch (code) {
+    case Guide::BUILD:
+        return BUILD_BACK;
+    case Guide::COLLECTION:
+        return COLLECTION_BACK;
+    case Guide::HERO:
+        return HERO_BACK;
+    case Guide::HERO_RECRUIT:
+        return RECRUIT_QUIT;
+    default:
+        return 0;
+    }
 }
 
-struct Shortfall {
-    bool any = false;      // something the building costs is short
-    bool gold = false;     // the gold (the mint makes it)
-    bool gathered = false; // something the collection's gathering brings
-};
-
-Shortfall shortfallOf(int bid) {
-    Shortfall s;
-    data::Item *items = data::Item::getInstance();
-    const platform::VariantList gathered = items->getUserGather();
-    const platform::VariantMap building = data::Building::getInstance()->getBuildingByBID(bid);
-    for (const platform::Variant &entry : platform::lookup(building, "build").asList()) {
-        const int iid = entry.get("iid").asInt();
-        if (items->getUserItemAmountByIID(iid) >= entry.get("amount").asInt()) continue;
-        s.any = true;
-        s.gold = s.gold || iid == GOLD;
-        for (const platform::Variant &g : gathered)
-            s.gathered = s.gathered || g.get("iid").asInt() == iid;
+// The button of screen `code` that does the plan's next thing toward `target`.
+int leadButton(int code, const guide_lead::Target &target, const guide_lead::Plan &plan) {
+    using guide_lead::Plan;
+    const bool main = code == Guide::MANOR_MAIN;
+    switch (plan.step) {
+    case Plan::Wait:
+        return 0;
+    case Plan::Go:
+        if (target.kind == guide_lead::Target::Build)
+            return main ? BUILD_BUTTON : code == Guide::BUILD ? rowOf(target.id) : backOf(code);
+        return main                          ? HEROES_BUTTON
+               : code == Guide::HERO         ? RECRUIT_BUTTON
+               : code == Guide::HERO_RECRUIT ? RECRUIT_SURE
+                                             : backOf(code);
+    case Plan::Mint:
+        return main ? MINT_BUTTON : backOf(code);
+    case Plan::Gather:
+        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? GATHER_BUTTON : backOf(code);
+    case Plan::AddWorker:
+        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? plan.id : backOf(code);
+    case Plan::FreeWorker:
+        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? plan.id * 10 : backOf(code);
+    case Plan::BuildFirst:
+        return main ? BUILD_BUTTON : code == Guide::BUILD ? rowOf(plan.id) : backOf(code);
     }
-    return s;
-}
-
-// The next lesson that waits for a building, once every lesson before it is done; null when none waits.
-const guide_steps::BuildLead *pendingBuild() {
-    data::Guid *guid = data::Guid::getInstance();
-    if (data::Guid::isGuidFinish() || !guid->getGuideTaskFinishState(data::Guid::getCurrentGuidId())) return nullptr;
-    for (const guide_steps::BuildLead &lead : guide_steps::buildLeads()) {
-        if (guid->getGuideTaskFinishState(lead.group) || built(lead.bid)) continue;
-        for (int gid = 110101; gid < lead.group; ++gid)
-            if (!guid->getGuideTaskFinishState(gid)) return nullptr;
-        return &lead;
-    }
-    return nullptr;
+    return 0;
 }
 
 constexpr int SHELTER_KIND = 110102;
@@ -104,6 +115,10 @@ constexpr int SHELTER_LESSON = 110125;
 constexpr int BATTLE_LESSONS[] = {110120, 110121, 110122, 110123};
 constexpr int SETTLEMENT_LESSON = 110124;
 constexpr int SETTLEMENT_SHUT = 16;
+constexpr int FIRST_LESSON = 110101;
+constexpr int SALE_LESSON = 110126;
+constexpr int LAST_LESSON = 110127;
+constexpr int WAREHOUSE_BUTTON = 110300;
 
 struct Cell {
     int x = 0, y = 0;
@@ -192,6 +207,7 @@ std::shared_ptr<Guide> Guide::create(int code) {
 }
 
 Guide::~Guide() {
+    dropVeil();
     clearEventPool();
     if (refusalListener) platform::Director::getInstance()->getEventDispatcher().removeListener(refusalListener);
 }
@@ -222,6 +238,7 @@ void Guide::onEnter() {
 }
 
 void Guide::onExit() {
+    dropVeil();
     platform::Director::getInstance()->getEventDispatcher().removeListener(refusalListener);
     Layout::onExit();
 }
@@ -324,6 +341,7 @@ void Guide::addFinger(int id, int direction) {
     // "The last registered" names the widget it is now.
     fingerButton = id == 0 && !order.empty() ? order.back() : id;
     fingerDirection = direction;
+    refreshVeil();
 }
 
 void Guide::addFinger() {
@@ -332,6 +350,7 @@ void Guide::addFinger() {
 }
 
 void Guide::removeFinger() {
+    dropVeil();
     leadId = 0;
     fingerButton = 0;
     if (!finger) return;
@@ -365,6 +384,12 @@ void Guide::addBattleFinger(int id, int direction) {
         return;
     }
     setBattleBtnEnable(false);
+    // The skill and auto lessons are given with the auto switch off (left on from an earlier battle, a skill
+    // press would do nothing and the lesson would never move).
+    if (id != BREAD_BUTTON && data::User::getInstance()->isAutoBattle()) {
+        data::User::getInstance()->setAutoBattle(false);
+        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(autoBattle.get())) box->setSelected(false);
+    }
     if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
         static_cast<platform::ui::Widget *>(control)->setTouchEnabled(true);
     } else {
@@ -552,7 +577,7 @@ int Guide::wantedMapLead() const {
     data::Guid *guid = data::Guid::getInstance();
     if (data::Guid::isGuidFinish() || !guid->isCanMoveOtherDirection()) return 0;
     CrusadeMap *map = CrusadeMap::current();
-    if (!map || !player || !map->isTouchEnabled() || getHomeHint()) return 0;
+    if (!map || !map->getPlayer() || !map->isTouchEnabled() || getHomeHint()) return 0;
     // A popup of the map (a field's question, a shelter, ...) answers first.
     if (platform::Node *popups = map->getPopupManager(); popups && !popups->getChildren().empty()) return 0;
     const bool shelter = !guid->getGuideTaskFinishState(SHELTER_LESSON);
@@ -562,6 +587,74 @@ int Guide::wantedMapLead() const {
     if (shelter || battles) return MAP_STEP;
     // Everything the map teaches is done: home, where the settlement's lesson waits.
     if (!guid->getGuideTaskFinishState(SETTLEMENT_LESSON) && homeBtn && onScreen(homeBtn.get())) return MAP_HOME;
+    return 0;
+}
+
+bool Guide::inFront() const {
+    if (!Manor::hasInstance()) return false;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    switch (code) {
+    case MANOR_MAIN:
+        return front == Manor::MAIN;
+    case BUILD:
+        return front == Manor::BUILD;
+    case COLLECTION:
+        return front == Manor::COLLECTION;
+    case WAREHOUSE:
+        return front == Manor::WAREHOUSE;
+    case HERO:
+    case HERO_RECRUIT:
+        return front == Manor::HERO;
+    case VENTURE:
+        return front == Manor::VENTURE;
+    default:
+        return false;
+    }
+}
+
+void Guide::dropVeil() {
+    if (!veil) return;
+    veil->removeFromParent();
+    veil.reset();
+}
+
+void Guide::refreshVeil() {
+    // The manor's lessons dim their screen but for what the finger asks to press (a lead leaves the screen bright:
+    // everything on it answers).
+    platform::Node *target = finger && !leadId && code <= VENTURE ? finger->getTarget() : nullptr;
+    platform::Node *hand = finger ? finger->getSprite() : nullptr;
+    if (!target || !hand || !onScreen(target) || !inFront()) {
+        dropVeil();
+        return;
+    }
+    const platform::Rect t = target->worldTransform().mapRect(platform::Rect{{0, 0}, target->getContentSize()});
+    if (veil && t == veilAround) return;
+    const platform::Rect h = hand->worldTransform().mapRect(platform::Rect{{0, 0}, hand->getContentSize()});
+    // The hand bobs 30 points down and back.
+    constexpr float PAD = 12, BOB = 30;
+    const float l = std::min(t.minX(), h.minX()) - PAD, r = std::max(t.maxX(), h.maxX()) + PAD;
+    const float b = std::min(t.minY(), h.minY()) - PAD - BOB, top = std::max(t.maxY(), h.maxY()) + PAD;
+    dropVeil();
+    // Under the tutorial layer's own pointers, over the screen it guides.
+    veil = guide_mask::createAround({{l, b}, {r - l, top - b}}, this, -1);
+    veilAround = t;
+}
+
+int Guide::wantedSaleLead() const {
+    data::Guid *guid = data::Guid::getInstance();
+    if (data::Guid::isGuidFinish() || !Manor::hasInstance()) return 0;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    // Everything before the sale is done: to the warehouse, where the sale's lesson starts.
+    if (code == MANOR_MAIN && front == Manor::MAIN && !guid->getGuideTaskFinishState(SALE_LESSON)) {
+        for (int gid = FIRST_LESSON; gid < SALE_LESSON; ++gid)
+            if (!guid->getGuideTaskFinishState(gid)) return 0;
+        platform::ui::Widget *w = getButton(WAREHOUSE_BUTTON);
+        return w && w->getParent() && onScreen(w) ? WAREHOUSE_BUTTON : 0;
+    }
+    // The last lesson: the warehouse closes with a touch beside the goods.
+    if (code == WAREHOUSE && front == Manor::WAREHOUSE && data::Guid::getCurrentGuidId() == LAST_LESSON &&
+        !guid->getGuideTaskFinishState(LAST_LESSON) && cangkuBack && touchListener)
+        return WAREHOUSE_CLOSE;
     return 0;
 }
 
@@ -591,37 +684,38 @@ int Guide::wantedLead() const {
         platform::ui::Widget *answer = getButton(SUDDEN_CONFIRM);
         return !data::Guid::isGuidFinish() && answer && onScreen(answer) ? SUDDEN_CONFIRM : 0;
     }
-    const guide_steps::BuildLead *next = pendingBuild();
-    if (!next || !Manor::hasInstance()) return 0;
+    if (int sale = wantedSaleLead(); sale) return sale;
+    const guide_lead::Target target = guide_lead::current();
+    if (target.kind == guide_lead::Target::None || !Manor::hasInstance()) return 0;
     // Only the panel in front leads: the main panel stays underneath the others.
-    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
-    if ((code == MANOR_MAIN && front != Manor::MAIN) || (code == BUILD && front != Manor::BUILD) ||
-        (code == COLLECTION && front != Manor::COLLECTION))
-        return 0;
-    const Shortfall shortfall = shortfallOf(next->bid);
-    // Short only of what the workers make: nothing to press, the time it takes passes.
-    const bool somethingToDo = !shortfall.any || shortfall.gold || shortfall.gathered;
-    int id = 0;
-    switch (code) {
-    case MANOR_MAIN:
-        id = !shortfall.any ? BUILD_BUTTON : shortfall.gold ? MINT_BUTTON : shortfall.gathered ? COLLECTION_BUTTON : 0;
-        break;
-    case BUILD:
-        id = !shortfall.any  ? (data::Building::isSupport(next->bid) ? HOUSING_ROW : next->bid)
-             : somethingToDo ? BUILD_BACK
-                             : 0;
-        break;
-    case COLLECTION:
-        id = shortfall.gathered ? GATHER_BUTTON : somethingToDo ? COLLECTION_BACK : 0;
-        break;
-    default:
-        break;
-    }
+    if (!inFront()) return 0;
+    const int id = leadButton(code, target, guide_lead::plan(target));
     platform::ui::Widget *widget = id ? getButton(id) : nullptr;
     return widget && widget->getParent() && onScreen(widget) ? id : 0;
 }
 
+// A lesson under way asks for a build or a recruit: it is held while that cannot be paid, or can but the player
+// is not on the screen where the lesson asks for it; the finger leads there meanwhile.
+bool lessonHeld() {
+    const guide_lead::Target target = guide_lead::current();
+    if (!target.inLesson) return false;
+    if (guide_lead::plan(target).step != guide_lead::Plan::Go) return true;
+    if (!Manor::hasInstance()) return true;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    return front != (target.kind == guide_lead::Target::Build ? Manor::BUILD : Manor::HERO);
+}
+
 void Guide::refreshLead() {
+    refreshVeil();
+    data::Guid *guid = data::Guid::getInstance();
+    const bool held = !data::Guid::isGuidFinish() && Manor::hasInstance() && lessonHeld();
+    // The lesson's finger on what cannot be paid goes while the lesson is held; lifting the hold shows the
+    // lesson's step again (with its finger) where the player then is.
+    if (held && finger && !leadId) {
+        removeFinger();
+        setButtonEnable(true);
+    }
+    guid->setOnHold(held);
     // A lesson's own finger or tip has the screen.
     if ((finger && !leadId) || tips) return;
     const int want = wantedLead();
@@ -632,12 +726,24 @@ void Guide::refreshLead() {
             removeFinger();
             return;
         }
-        const platform::Vec2 at = CrusadeMap::current()->cellCentre(next.x, next.y);
+        CrusadeMap *map = CrusadeMap::current();
+        // The party's marker as the map has it now (it is made anew when the map is restored).
+        platform::Node *party = map->getPlayer();
+        const platform::Vec2 at = map->cellCentre(next.x, next.y);
         if (leadId == MAP_STEP && finger && finger->getSprite() && finger->getSprite()->getPosition() == at) return;
+        if (!party || !party->getParent()) return;
         // The finger stands on the cell to step to; a tap there moves the party one cell toward it.
-        placeFinger(player->getParent(), at, Finger::PLAIN, player);
+        placeFinger(party->getParent(), at, Finger::PLAIN, party);
         if (finger) finger->setTapAtTip(true);
         leadId = MAP_STEP;
+        return;
+    }
+    if (want == WAREHOUSE_CLOSE) {
+        if (leadId == WAREHOUSE_CLOSE && finger) return;
+        const platform::Size size = cangkuBack->getContentSize();
+        placeFinger(cangkuBack, {size.width + 20, size.height + 50}, Finger::PLAIN, cangkuBack);
+        if (finger) finger->setTapAtTip(true);
+        leadId = WAREHOUSE_CLOSE;
         return;
     }
     if (want == MAP_HOME) {
@@ -651,6 +757,8 @@ void Guide::refreshLead() {
     if (!want) return;
     platform::ui::Widget *widget = getButton(want);
     bringIntoView(widget);
+    // A lesson before may have left the screen's buttons off: the one led to answers.
+    widget->setTouchEnabled(true);
     placeFinger(widget->getParent(), widget->getPosition(), Finger::PLAIN, widget);
     leadId = want;
     fingerButton = want;

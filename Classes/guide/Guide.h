@@ -85,6 +85,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     // The map's leads (not buttons of the registry): a step of the party, or the way home.
     static constexpr int MAP_STEP = -1;
     static constexpr int MAP_HOME = -2;
+    static constexpr int WAREHOUSE_CLOSE = -3;
     void refreshLead();
 
     // The pointers now shown (null when none).
@@ -125,6 +126,12 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
   protected:
     explicit Guide(int code) : code(code) {}
     int wantedMapLead() const;
+    int wantedSaleLead() const;
+    // This screen is the manor's panel in front.
+    bool inFront() const;
+    // The dim veil over the screen with a hole where the lesson's finger points; it follows the finger.
+    void refreshVeil();
+    void dropVeil();
     void init();
     void onDelete();
     void showNextLessonSoon(int finishedGroup);
@@ -163,6 +170,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     // A finger asked for before its button was registered: it goes up when the screen registers it.
     int pendingButton = 0;
     int pendingDirection = 0;
+    std::shared_ptr<platform::Node> veil;
+    platform::Rect veilAround;
 };
 
 // The one call by which a screen hands its touchable widgets to the tutorial: adds a Guide of `code` on top of

@@ -77,6 +77,12 @@ const std::vector<BuildLead> &buildLeads() {
     return leads;
 }
 
+const std::vector<RecruitWait> &recruitWaits() {
+    // The heroes lesson: the recruit button, then the popup's "sure".
+    static const std::vector<RecruitWait> waits = {{110112, 2, 110001}, {110112, 3, 110001}};
+    return waits;
+}
+
 const Action *find(int screen, int group, int step) {
     for (const Row &row : table()) {
         if (row.screen != screen || std::find(row.groups.begin(), row.groups.end(), group) == row.groups.end())

@@ -48,6 +48,15 @@ struct BuildLead {
     int bid;
 };
 const std::vector<BuildLead> &buildLeads();
+
+// The lesson steps that ask for a recruit (group, steps done): while it cannot be paid the finger leads to
+// what is missing instead of a press that would be refused.
+struct RecruitWait {
+    int group;
+    int done;
+    int rid;
+};
+const std::vector<RecruitWait> &recruitWaits();
 // The action of (screen, group, step); null when the table lists none.
 const Action *find(int screen, int group, int step);
 

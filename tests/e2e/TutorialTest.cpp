@@ -7,11 +7,14 @@
 #include "tests/e2e/TutorialWalk.h"
 
 #include "Classes/crusade/CrusadeMap.h"
+#include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/User.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
+#include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 
 #include "Classes/data/Item.h"
@@ -120,16 +123,24 @@ bool sawTipStarting(const std::string &start) {
     return false;
 }
 
-TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIs) {
+// The build screen's row of the building of that name, shown to the player (null when none is).
+platform::Node *buildRowNamed(platform::Node *node, const std::string &name) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (platform::Node *label = node->getChildByName("name");
+        label && node->getChildByName("nameBackArea") && Player::textOf(label) == name)
+        return node->getChildByName("nameBackArea");
+    for (const platform::NodePtr &child : node->getChildren())
+        if (platform::Node *found = buildRowNamed(child.get(), name)) return found;
+    return nullptr;
+}
+
+// The farm lesson asks for a farm the player cannot pay: the lesson waits at its step, a press on the farm is
+// refused with what is missing, and the finger leads to where the wood comes from until the farm can be paid.
+TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIsAndTheFingerLeadsToWhatIsMissing) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
     WalkLog log;
-    // The finger on the farm's row.
-    const auto atTheFarm = [] {
-        return data::Guid::getCurrentGuidId() == 110104 && data::Guid::getInstance()->getStepByGuidId(110104) == 5 &&
-               fingerTarget() == "nameBackArea";
-    };
     // The farm lesson, with the finger on the main panel's build button.
     ASSERT_TRUE(followUntil(
         game,
@@ -144,17 +155,38 @@ TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIs) {
     ASSERT_TRUE(onTheSave(game.saveFile(), "UPDATE user_item SET amount = 2 WHERE iid = 110101"));
     game.startAgain();
     ASSERT_TRUE(game.bootToManor());
-    ASSERT_TRUE(followUntil(game, atTheFarm, log, 120)) << log.stuck;
+    // On the build screen the finger does not ask for the farm: it leads off, toward the gathering.
+    ASSERT_TRUE(followUntil(
+        game,
+        [] {
+            return data::Guid::getInstance()->getStepByGuidId(110104) == 5 &&
+                   Manor::getInstance(GoManorType::kFetch)->getCurrentLayer() == Manor::BUILD &&
+                   fingerTarget() == "gobackBtnArea";
+        },
+        log, 120))
+        << log.stuck;
     for (int tries = 0; tries < 2; ++tries) {
-        ASSERT_TRUE(followOnce(log));
+        platform::Node *farm = buildRowNamed(platform::Director::getInstance()->getRunningScene(), "农田");
+        ASSERT_TRUE(farm) << Player::dump();
+        Player::tapAt(Player::tapPoint(farm));
         EXPECT_TRUE(sawTipStarting("缺少: 木材X8")) << Player::dump();
         Player::stepSeconds(2);
-        // Refused: the lesson has not moved and the finger still asks for the farm.
+        // Refused: the lesson has not moved.
         EXPECT_EQ(5, data::Guid::getInstance()->getStepByGuidId(110104));
-        EXPECT_EQ("nameBackArea", fingerTarget()) << Player::dump();
     }
+    EXPECT_EQ(0, data::Building::getInstance()->getUserBuildAmountByBID(111101));
+    // Following the finger gathers the wood, comes back and builds the farm the lesson asked for.
+    log.taps.clear();
+    ASSERT_TRUE(followUntil(
+        game, [] { return data::Building::getInstance()->getUserBuildAmountByBID(111101) == 1; }, log, 300))
+        << log.stuck;
+    EXPECT_GT(data::Guid::getInstance()->getStepByGuidId(110104), 5);
+    int gathers = 0;
+    for (const std::string &tap : log.taps)
+        gathers += tap.rfind("collectionBtnArea ", 0) == 0;
+    EXPECT_GE(gathers, 2) << ::testing::PrintToString(log.taps);
     game.stop();
-    EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid = 111101"));
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid = 111101"));
 }
 
 TEST(TheTutorial, AKillInTheMiddleOfALessonComesBackToTheSameStepAndGoesOn) {
@@ -329,6 +361,69 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
     EXPECT_TRUE(Guide::missedFingers().empty());
 }
 
+// The auto switch turned on before the first lesson shows: the skill lesson turns it off, or a skill press
+// would do nothing and the lesson would never move.
+TEST(TheTutorial, TheBattleLessonsBeginWithTheAutoSwitchOff) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    // Into the first battle; the player switches auto battle on before its first lesson shows.
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return Player::findReachable("autoBtn") != nullptr; }, log))
+        << Player::dump();
+    ASSERT_TRUE(fingerTarget().empty()) << Player::dump();
+    ASSERT_TRUE(Player::tap("autoBtn"));
+    ASSERT_TRUE(data::User::getInstance()->isAutoBattle());
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return fingerTarget() == "skillBtnArea"; }, log))
+        << Player::dump();
+    EXPECT_FALSE(data::User::getInstance()->isAutoBattle());
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return groupDone(110123); }, log))
+        << ::testing::PrintToString(log.taps) << Player::dump();
+}
+
+// Does any band of the lesson's veil lie over that point (design coordinates)?
+bool veiled(platform::Vec2 at) {
+    platform::Node *veil = Player::find("guideMask");
+    if (!veil) return false;
+    for (const platform::NodePtr &band : veil->getChildren())
+        if (band->worldTransform().mapRect(platform::Rect{{0, 0}, band->getContentSize()}).contains(at)) return true;
+    return false;
+}
+
+// The manor's lesson dims its screen but for the button its finger points at (and the finger); the dimmed
+// screen is gone with the finger.
+TEST(TheTutorial, TheLessonDimsTheManorButForWhatTheFingerPointsAt) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    ASSERT_EQ("alchemyBtnArea", fingerTarget()) << Player::dump();
+    ASSERT_TRUE(Player::find("guideMask")) << Player::dump();
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("alchemyBtnArea"))));
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("guideFinger"))));
+    EXPECT_TRUE(veiled(Player::tapPoint(Player::find("settingsBtnArea"))));
+    // The mint's step done, the next lesson's finger on the build button: the hole has moved there.
+    WalkLog log;
+    ASSERT_TRUE(followOnce(log));
+    ASSERT_TRUE(followUntil(
+        game, [] { return fingerTarget() == "buildBtnArea"; }, log, 60))
+        << log.stuck;
+    Player::stepSeconds(1);
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("buildBtnArea"))));
+    EXPECT_TRUE(veiled(Player::tapPoint(Player::find("settingsBtnArea"))));
+    // On the build screen the main panel's veil is gone.
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_EQ(Manor::BUILD, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+    for (platform::Node *veil = Player::find("guideMask"); veil; veil = nullptr)
+        EXPECT_NE("ManorMainLayer", veil->getParent()->getParent()->getName()) << Player::dump();
+}
+
 TEST(TheTutorial, ATapTheLessonRefusesSaysWhatToDoAndLeavesTheScreenAnswering) {
     GameSession game;
     game.launch();
@@ -403,6 +498,86 @@ TEST(TheTutorial, KillsInTheWalkingLessonAndInTheBattleLessonsComeBackToThemAndT
     ASSERT_TRUE(walkAndFollow(
         game, [] { return groupDone(110123); }, log))
         << ::testing::PrintToString(log.taps) << Player::dump();
+}
+
+} // namespace
+
+namespace {
+
+// The whole tutorial is over in the save: every lesson done, the tutorial's flag set, and the rations of the
+// expedition lesson handed over once.
+void expectTheTutorialDoneInTheSave(GameSession &game) {
+    game.stop();
+    const std::string save = game.saveFile();
+    EXPECT_EQ(0, fromTheSave(save, "SELECT COUNT(*) FROM user_guid WHERE cstep < tstep"));
+    EXPECT_EQ(1, fromTheSave(save, "SELECT guide FROM user_setting"));
+    EXPECT_EQ(1, fromTheSave(save, "SELECT COUNT(*) FROM user_guid_gift"));
+    EXPECT_EQ(1, fromTheSave(save, "SELECT COUNT(*) FROM user_guid_gift WHERE gid = 110113 AND step = 2"));
+}
+
+// A new player with nothing but the finger: from a fresh save to the tutorial's end (the manor's lessons and
+// the buildings they wait for, the heroes, the expedition, the map, the first battle, the shelter, the spoils
+// and the sale).
+TEST(TheWholeTutorial, AFreshSaveFollowsTheFingerAloneToTheEnd) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    ASSERT_TRUE(followUntil(game, tutorialFinished, log, 7200)) << log.stuck;
+    EXPECT_TRUE(Guide::missedFingers().empty()) << ::testing::PrintToString(Guide::missedFingers());
+    // Once over, the finger is gone and stays away.
+    Player::stepSeconds(3);
+    EXPECT_EQ(nullptr, Player::find("guideFinger")) << Player::dump();
+    expectTheTutorialDoneInTheSave(game);
+}
+
+// Killed as the system kills an app (on the same save, while it shows `marker`), then started again.
+void killedAndStartedAgain(GameSession &game, const std::string &marker) {
+    // The killed run goes on from the game's own clock, and the next run starts after it: the manor's
+    // workers keep their pace.
+    const std::string now = data::User::getTimeDate(0);
+    game.stop();
+    std::string out;
+    ASSERT_TRUE(runHeadlessAndKill({"--data-dir", game.writableDir(), "--seed", "7", "--now", now, "--seconds", "15",
+                                    "--dump", "--realtime", "--seconds", "600"},
+                                   marker, out))
+        << out;
+    game.advanceClock(700);
+    game.startAgain();
+    // Back on the manor or on the map, wherever the save left the player.
+    for (int i = 0; i < 60 && !CrusadeMap::current() && !Manor::hasInstance(); ++i)
+        Player::stepSeconds(1);
+    Player::stepSeconds(3);
+}
+
+bool lessonUnderWay(int gid) { return data::Guid::getCurrentGuidId() == gid && !groupDone(gid); }
+
+TEST(TheWholeTutorial, KilledOnTheManorOnTheMapAndInBattleItStillReachesTheEnd) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    // On the manor, in the middle of the housing lesson.
+    ASSERT_TRUE(followUntil(
+        game, [] { return lessonUnderWay(110109) && !fingerTarget().empty(); }, log, 3600))
+        << log.stuck;
+    const int housingStep = data::Guid::getInstance()->getStepByGuidId(110109);
+    killedAndStartedAgain(game, "guideTarget");
+    EXPECT_EQ(110109, data::Guid::getCurrentGuidId());
+    EXPECT_EQ(housingStep, data::Guid::getInstance()->getStepByGuidId(110109));
+    // On the map, between two of its tips.
+    ASSERT_TRUE(followUntil(
+        game, [] { return lessonUnderWay(110116); }, log, 3600))
+        << log.stuck;
+    killedAndStartedAgain(game, "tiledMap");
+    ASSERT_TRUE(CrusadeMap::current()) << Player::dump();
+    // In the first battle, while its first lesson points at a skill.
+    ASSERT_TRUE(followUntil(
+        game, [] { return fingerTarget() == "skillBtnArea"; }, log, 3600))
+        << log.stuck;
+    killedAndStartedAgain(game, "tiledMap");
+    ASSERT_TRUE(followUntil(game, tutorialFinished, log, 7200)) << log.stuck;
+    expectTheTutorialDoneInTheSave(game);
 }
 
 } // namespace

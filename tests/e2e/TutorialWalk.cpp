@@ -51,7 +51,12 @@ bool followUntil(GameSession &game, const std::function<bool()> &until, WalkLog 
             out << "after " << waited << " s: group " << data::Guid::getCurrentGuidId() << " step "
                 << data::Guid::getInstance()->getStepByGuidId(data::Guid::getCurrentGuidId()) << " (gold "
                 << data::Item::getInstance()->getUserItemAmountByIID(100101) << ", wood "
-                << data::Item::getInstance()->getUserItemAmountByIID(110101) << ")\nlast taps:";
+                << data::Item::getInstance()->getUserItemAmountByIID(110101) << ", wheat "
+                << data::Item::getInstance()->getUserItemAmountByIID(110102) << ", ore "
+                << data::Item::getInstance()->getUserItemAmountByIID(110103) << ", rations "
+                << data::Item::getInstance()->getUserItemAmountByIID(110104) << ", water "
+                << data::Item::getInstance()->getUserItemAmountByIID(110105) << ", ingots "
+                << data::Item::getInstance()->getUserItemAmountByIID(110106) << ")\nlast taps:";
             for (std::size_t i = log.taps.size() > 8 ? log.taps.size() - 8 : 0; i < log.taps.size(); ++i)
                 out << "\n  " << log.taps[i];
             out << "\n" << Player::dump();

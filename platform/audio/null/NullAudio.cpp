@@ -2,7 +2,9 @@
 #include "platform/audio/null/NullAudio.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -16,53 +18,59 @@ std::string number(float v) {
 }
 } // namespace
 
-void NullAudio::preloadMusic(const std::string &file) { calls_.push_back("preloadMusic " + file); }
+void NullAudio::note(std::string line) {
+    if (calls_.size() >= 2 * kKeptCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() - kKeptCalls));
+    calls_.push_back(std::move(line));
+}
 
-void NullAudio::preloadEffect(const std::string &file) { calls_.push_back("preloadEffect " + file); }
+void NullAudio::preloadMusic(const std::string &file) { note("preloadMusic " + file); }
+
+void NullAudio::preloadEffect(const std::string &file) { note("preloadEffect " + file); }
 
 void NullAudio::playMusic(const std::string &file, bool loop) {
-    calls_.push_back("playMusic " + file + (loop ? " loop" : " once"));
+    note("playMusic " + file + (loop ? " loop" : " once"));
     music_ = file;
     playing_ = true;
     paused_ = false;
 }
 
 void NullAudio::stopMusic() {
-    calls_.push_back("stopMusic");
+    note("stopMusic");
     playing_ = false;
     paused_ = false;
 }
 
 void NullAudio::pauseMusic() {
-    calls_.push_back("pauseMusic");
+    note("pauseMusic");
     if (playing_) paused_ = true;
 }
 
 void NullAudio::resumeMusic() {
-    calls_.push_back("resumeMusic");
+    note("resumeMusic");
     paused_ = false;
 }
 
 void NullAudio::setMusicVolume(float volume) {
     musicVolume_ = clamp01(volume);
-    calls_.push_back("setMusicVolume " + number(musicVolume_));
+    note("setMusicVolume " + number(musicVolume_));
 }
 
 int NullAudio::playEffect(const std::string &file, bool loop, float pitch, float pan, float gain) {
     std::string line = "playEffect " + file + (loop ? " loop" : " once");
     if (pitch != 1.0f || pan != 0.0f || gain != 1.0f)
         line += " pitch " + number(pitch) + " pan " + number(pan) + " gain " + number(gain);
-    calls_.push_back(line);
+    note(std::move(line));
     return nextEffect_++;
 }
 
-void NullAudio::stopEffect(int id) { calls_.push_back("stopEffect " + std::to_string(id)); }
+void NullAudio::stopEffect(int id) { note("stopEffect " + std::to_string(id)); }
 
-void NullAudio::stopAllEffects() { calls_.push_back("stopAllEffects"); }
+void NullAudio::stopAllEffects() { note("stopAllEffects"); }
 
 void NullAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clamp01(volume);
-    calls_.push_back("setEffectsVolume " + number(effectsVolume_));
+    note("setEffectsVolume " + number(effectsVolume_));
 }
 
 } // namespace platform

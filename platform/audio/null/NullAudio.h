@@ -1,6 +1,7 @@
 // A silent audio player that writes down every call, so tests can check what the game asked to hear.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,16 @@ class NullAudio : public AudioBackend {
     float effectsVolume() const override { return effectsVolume_; }
 
     // One line per call, e.g. "playMusic bgmap.MP3 loop", "setMusicVolume 0.06", "playEffect undefine.wav once".
+    // A headless run of many hours makes millions of calls: the oldest go once there are twice kKeptCalls, so
+    // the list always holds at least the newest kKeptCalls.
+    static constexpr std::size_t kKeptCalls = 10000;
     const std::vector<std::string> &calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     bool isMusicPaused() const { return paused_; }
     const std::string &currentMusic() const { return music_; }
 
   private:
+    void note(std::string line);
     std::vector<std::string> calls_;
     std::string music_;
     bool playing_ = false;

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <regex>
 #include <gtest/gtest.h>
@@ -170,6 +171,8 @@ TEST(IoFaults, EveryFailedWriteSyncOrReadLeavesTheSaveAsBeforeTheOperation) {
         {"read, I/O error", FaultVfs::Op::Read, SQLITE_IOERR},
     };
     int injected = 0;
+    std::remove(MANOR_BIN_DIR "/../io-faults.txt"); // a failing run leaves no figure behind
+
     for (const Operation &operation : operations()) {
         // What the operation leaves behind when every call goes through.
         std::string done;
@@ -213,5 +216,11 @@ TEST(IoFaults, EveryFailedWriteSyncOrReadLeavesTheSaveAsBeforeTheOperation) {
             }
         }
     }
-    std::printf("io faults: %d injected, 0 states lost\n", injected);
+    // The figure continuous integration prints (beside the kill trials' line in the build folder).
+    const std::string summary = "io faults: " + std::to_string(injected) + " injected, 0 states lost\n";
+    std::printf("%s", summary.c_str());
+    if (std::FILE *f = std::fopen(MANOR_BIN_DIR "/../io-faults.txt", "w")) {
+        std::fputs(summary.c_str(), f);
+        std::fclose(f);
+    }
 }

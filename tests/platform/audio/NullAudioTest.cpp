@@ -1,6 +1,9 @@
 // The recording player and the shared accessor that the game's sound manager goes through.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 
@@ -31,6 +34,19 @@ TEST(NullAudio, RecordsEachCallAsOneLine) {
     };
     EXPECT_EQ(expected, audio.calls());
     EXPECT_FALSE(audio.isMusicPlaying());
+}
+
+TEST(NullAudio, AHeadlessRunOfManyHoursKeepsOnlyItsNewestCalls) {
+    platform::NullAudio audio;
+    const std::size_t made = 5 * platform::NullAudio::kKeptCalls + 7;
+    for (std::size_t i = 0; i < made; ++i)
+        audio.stopEffect(static_cast<int>(i));
+    ASSERT_GE(audio.calls().size(), platform::NullAudio::kKeptCalls);
+    EXPECT_LT(audio.calls().size(), 2 * platform::NullAudio::kKeptCalls);
+    EXPECT_EQ("stopEffect " + std::to_string(made - 1), audio.calls().back());
+    // What is kept is the newest calls, in their order.
+    const std::size_t first = made - audio.calls().size();
+    EXPECT_EQ("stopEffect " + std::to_string(first), audio.calls().front());
 }
 
 TEST(Audio, SharedIsSilentUntilABackendIsInstalled) {
