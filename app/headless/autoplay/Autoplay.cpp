@@ -189,9 +189,18 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
                 break;
             }
             const long long gold = save.number("SELECT amount FROM user_item WHERE iid = 100101");
-            const long long stock = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_item");
-            if (scan.shape != lastShape || gold != lastGold || stock != lastStock) lastChange = frame;
-            lastShape = scan.shape;
+            // The screen counts by what can be pressed on it (a tip coming and going is no change); the stock
+            // counts the pack and the party's cell too, so a walk that eats its food is no standstill.
+            const long long stock =
+                save.number("SELECT COALESCE(SUM(amount), 0) FROM user_item") +
+                save.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package") * 7 +
+                save.number("SELECT COALESCE(MAX(x * 1000 + y + steps * 1000000), 0) FROM user_crusade");
+            unsigned long long pressable = 0;
+            for (const ScreenScan::Target &t : scan.buttons)
+                for (char c : t.name)
+                    pressable = pressable * 131 + static_cast<unsigned char>(c);
+            if (pressable != lastShape || gold != lastGold || stock != lastStock) lastChange = frame;
+            lastShape = pressable;
             lastGold = gold;
             lastStock = stock;
             // The tutorial counts too: pressing its finger for ten minutes without its step moving is stuck. While

@@ -138,6 +138,13 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     // Nor does it go into a field with monsters.
     if (scan.map && teamLife_ < 0.6 && scan.find("enterBtnArea"))
         if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(team hurt: not entering)");
+    // The spoils: take them all; when the pack is full the press does nothing, so close the screen after two.
+    if (const auto *take = scan.find("getallArea")) {
+        if (++spoilPresses_ <= 2) return tap(*take);
+        if (const auto *close = scan.find("shutdownArea")) return tap(*close, "(the pack is full)");
+    } else {
+        spoilPresses_ = 0;
+    }
     for (const char *answer : kAnswers)
         if (const auto *t = scan.find(answer)) {
             // An answer that changes nothing twice in a row: the popup wants something else, go back.
@@ -181,9 +188,28 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     const bool moved = std::hypot(scan.party.x - lastParty_.x, scan.party.y - lastParty_.y) > scan.cell * 0.3f;
     lastParty_ = scan.party;
     stillSteps_ = moved ? 0 : stillSteps_ + 1;
-    if (stillSteps_ >= 3 || roll(12) == 0) {
+    // Toward the nearest cell still in the fog (the save's map of the stage): the walk sweeps the stage instead
+    // of pacing where it has been. Blocked (a wall, a field it will not enter), it turns a random way a while.
+    if (stillSteps_ >= 2) {
         heading_ = (heading_ + 1 + roll(3)) % 4;
+        detour_ = 3;
         stillSteps_ = 0;
+    } else if (detour_ > 0) {
+        --detour_;
+    } else {
+        const auto fog = save_->table(
+            "SELECT m.x - c.x, m.y - c.y FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
+            "WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y), m.y, m.x LIMIT 1",
+            2);
+        if (!fog.empty()) {
+            const int dx = std::atoi(fog[0][0].c_str()), dy = std::atoi(fog[0][1].c_str());
+            if (std::abs(dx) >= std::abs(dy))
+                heading_ = dx >= 0 ? 0 : 2;
+            else
+                heading_ = dy >= 0 ? 1 : 3;
+        } else if (roll(12) == 0) {
+            heading_ = (heading_ + 1 + roll(3)) % 4;
+        }
     }
     ++mapSteps_;
     static const float kAngles[] = {0, 90, 180, -90};

@@ -122,12 +122,14 @@ class Strategy {
     int heading_ = 0;
     platform::Vec2 lastParty_;
     int stillSteps_ = 0;
+    int detour_ = 0; // steps left of a turn taken round an obstacle
 
     bool guide_ = false;
     bool autoPressed_ = false;
     bool inBattle_ = false;
     bool sawSpoils_ = false;
     bool tookSpoils_ = false;
+    int spoilPresses_ = 0; // presses of "take all" on the spoils screen now showing
     long long lastBread_ = -100;
     double teamLife_ = 1; // the team's share of its life at the last battle
     int ventureTaps_ = 0, departs_ = 0;
