@@ -15,6 +15,7 @@
 #include "Classes/guide/Finger.h"
 #include "Classes/guide/Finger_Tips.h"
 #include "Classes/guide/GuideLead.h"
+#include "Classes/guide/GuideMask.h"
 #include "Classes/guide/GuideSteps.h"
 #include "Classes/guide/GuideTips.h"
 #include "Classes/manor/Manor.h"
@@ -206,6 +207,7 @@ std::shared_ptr<Guide> Guide::create(int code) {
 }
 
 Guide::~Guide() {
+    dropVeil();
     clearEventPool();
     if (refusalListener) platform::Director::getInstance()->getEventDispatcher().removeListener(refusalListener);
 }
@@ -236,6 +238,7 @@ void Guide::onEnter() {
 }
 
 void Guide::onExit() {
+    dropVeil();
     platform::Director::getInstance()->getEventDispatcher().removeListener(refusalListener);
     Layout::onExit();
 }
@@ -338,6 +341,7 @@ void Guide::addFinger(int id, int direction) {
     // "The last registered" names the widget it is now.
     fingerButton = id == 0 && !order.empty() ? order.back() : id;
     fingerDirection = direction;
+    refreshVeil();
 }
 
 void Guide::addFinger() {
@@ -346,6 +350,7 @@ void Guide::addFinger() {
 }
 
 void Guide::removeFinger() {
+    dropVeil();
     leadId = 0;
     fingerButton = 0;
     if (!finger) return;
@@ -585,6 +590,56 @@ int Guide::wantedMapLead() const {
     return 0;
 }
 
+bool Guide::inFront() const {
+    if (!Manor::hasInstance()) return false;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    switch (code) {
+    case MANOR_MAIN:
+        return front == Manor::MAIN;
+    case BUILD:
+        return front == Manor::BUILD;
+    case COLLECTION:
+        return front == Manor::COLLECTION;
+    case WAREHOUSE:
+        return front == Manor::WAREHOUSE;
+    case HERO:
+    case HERO_RECRUIT:
+        return front == Manor::HERO;
+    case VENTURE:
+        return front == Manor::VENTURE;
+    default:
+        return false;
+    }
+}
+
+void Guide::dropVeil() {
+    if (!veil) return;
+    veil->removeFromParent();
+    veil.reset();
+}
+
+void Guide::refreshVeil() {
+    // The manor's lessons dim their screen but for what the finger asks to press (a lead leaves the screen bright:
+    // everything on it answers).
+    platform::Node *target = finger && !leadId && code <= VENTURE ? finger->getTarget() : nullptr;
+    platform::Node *hand = finger ? finger->getSprite() : nullptr;
+    if (!target || !hand || !onScreen(target) || !inFront()) {
+        dropVeil();
+        return;
+    }
+    const platform::Rect t = target->worldTransform().mapRect(platform::Rect{{0, 0}, target->getContentSize()});
+    if (veil && t == veilAround) return;
+    const platform::Rect h = hand->worldTransform().mapRect(platform::Rect{{0, 0}, hand->getContentSize()});
+    // The hand bobs 30 points down and back.
+    constexpr float PAD = 12, BOB = 30;
+    const float l = std::min(t.minX(), h.minX()) - PAD, r = std::max(t.maxX(), h.maxX()) + PAD;
+    const float b = std::min(t.minY(), h.minY()) - PAD - BOB, top = std::max(t.maxY(), h.maxY()) + PAD;
+    dropVeil();
+    // Under the tutorial layer's own pointers, over the screen it guides.
+    veil = guide_mask::createAround({{l, b}, {r - l, top - b}}, this, -1);
+    veilAround = t;
+}
+
 int Guide::wantedSaleLead() const {
     data::Guid *guid = data::Guid::getInstance();
     if (data::Guid::isGuidFinish() || !Manor::hasInstance()) return 0;
@@ -633,11 +688,7 @@ int Guide::wantedLead() const {
     const guide_lead::Target target = guide_lead::current();
     if (target.kind == guide_lead::Target::None || !Manor::hasInstance()) return 0;
     // Only the panel in front leads: the main panel stays underneath the others.
-    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
-    if ((code == MANOR_MAIN && front != Manor::MAIN) || (code == BUILD && front != Manor::BUILD) ||
-        (code == COLLECTION && front != Manor::COLLECTION) ||
-        ((code == HERO || code == HERO_RECRUIT) && front != Manor::HERO))
-        return 0;
+    if (!inFront()) return 0;
     const int id = leadButton(code, target, guide_lead::plan(target));
     platform::ui::Widget *widget = id ? getButton(id) : nullptr;
     return widget && widget->getParent() && onScreen(widget) ? id : 0;
@@ -655,6 +706,7 @@ bool lessonHeld() {
 }
 
 void Guide::refreshLead() {
+    refreshVeil();
     data::Guid *guid = data::Guid::getInstance();
     const bool held = !data::Guid::isGuidFinish() && Manor::hasInstance() && lessonHeld();
     // The lesson's finger on what cannot be paid goes while the lesson is held; lifting the hold shows the

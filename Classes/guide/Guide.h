@@ -127,6 +127,11 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     explicit Guide(int code) : code(code) {}
     int wantedMapLead() const;
     int wantedSaleLead() const;
+    // This screen is the manor's panel in front.
+    bool inFront() const;
+    // The dim veil over the screen with a hole where the lesson's finger points; it follows the finger.
+    void refreshVeil();
+    void dropVeil();
     void init();
     void onDelete();
     void showNextLessonSoon(int finishedGroup);
@@ -165,6 +170,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     // A finger asked for before its button was registered: it goes up when the screen registers it.
     int pendingButton = 0;
     int pendingDirection = 0;
+    std::shared_ptr<platform::Node> veil;
+    platform::Rect veilAround;
 };
 
 // The one call by which a screen hands its touchable widgets to the tutorial: adds a Guide of `code` on top of

@@ -9,6 +9,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +70,30 @@ std::shared_ptr<platform::Node> create(platform::Node *target, platform::Node *s
         },
         0.0f, "holePulse");
     return clip;
+}
+
+std::shared_ptr<platform::Node> createAround(const platform::Rect &hole, platform::Node *parent, int z) {
+    if (!parent) return nullptr;
+    // Four dim bands around the hole: a square hole needs no stencil.
+    auto veil = platform::Node::create();
+    veil->setName("guideMask");
+    const platform::Size w = window();
+    const float l = std::max(0.0f, hole.minX()), r = std::min(w.width, hole.maxX());
+    const float b = std::max(0.0f, hole.minY()), t = std::min(w.height, hole.maxY());
+    const platform::Rect bands[] = {
+        {{0, t}, {w.width, w.height - t}}, // above
+        {{0, 0}, {w.width, b}},            // below
+        {{0, b}, {l, t - b}},              // left
+        {{r, b}, {w.width - r, t - b}},    // right
+    };
+    for (const platform::Rect &band : bands) {
+        if (band.size.width <= 0 || band.size.height <= 0) continue;
+        auto dim = platform::LayerColor::create({0, 0, 0, 150}, band.size);
+        dim->setPosition(parent->convertToNodeSpace(band.origin));
+        veil->addChild(dim);
+    }
+    parent->addChild(veil, z);
+    return veil;
 }
 
 std::shared_ptr<platform::ui::Text> addText(platform::Node *scene, const std::string &name, int textId,

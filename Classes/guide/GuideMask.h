@@ -24,6 +24,10 @@ float scaledFont();
 // The veil with its hole centred on `target`'s content (world coordinates), added to `scene`; null without
 // a scene. The hole pulses between 1 and 1.2 times its size.
 std::shared_ptr<platform::Node> create(platform::Node *target, platform::Node *scene, Hole hole);
+// The veil over the whole window with a still, square hole over `hole` (world coordinates): what a
+// lesson's finger asks the player to press, and the finger itself, stay bright. Added to `parent` at `z`;
+// null without a parent.
+std::shared_ptr<platform::Node> createAround(const platform::Rect &hole, platform::Node *parent, int z);
 // The centre of a node's content in world coordinates.
 platform::Vec2 centreOf(const platform::Node *node);
 // A centred tip text of the scaled font, named, added to `scene` at `at`.

@@ -361,6 +361,69 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
     EXPECT_TRUE(Guide::missedFingers().empty());
 }
 
+// The auto switch turned on before the first lesson shows: the skill lesson turns it off, or a skill press
+// would do nothing and the lesson would never move.
+TEST(TheTutorial, TheBattleLessonsBeginWithTheAutoSwitchOff) {
+    GameSession game;
+    ASSERT_TRUE(atTheExpeditionLesson(game));
+    WalkLog log;
+    ASSERT_TRUE(followUntil(
+        game, [] { return groupDone(110119); }, log, 300))
+        << log.stuck;
+    // Into the first battle; the player switches auto battle on before its first lesson shows.
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return Player::findReachable("autoBtn") != nullptr; }, log))
+        << Player::dump();
+    ASSERT_TRUE(fingerTarget().empty()) << Player::dump();
+    ASSERT_TRUE(Player::tap("autoBtn"));
+    ASSERT_TRUE(data::User::getInstance()->isAutoBattle());
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return fingerTarget() == "skillBtnArea"; }, log))
+        << Player::dump();
+    EXPECT_FALSE(data::User::getInstance()->isAutoBattle());
+    ASSERT_TRUE(walkAndFollow(
+        game, [] { return groupDone(110123); }, log))
+        << ::testing::PrintToString(log.taps) << Player::dump();
+}
+
+// Does any band of the lesson's veil lie over that point (design coordinates)?
+bool veiled(platform::Vec2 at) {
+    platform::Node *veil = Player::find("guideMask");
+    if (!veil) return false;
+    for (const platform::NodePtr &band : veil->getChildren())
+        if (band->worldTransform().mapRect(platform::Rect{{0, 0}, band->getContentSize()}).contains(at)) return true;
+    return false;
+}
+
+// The manor's lesson dims its screen but for the button its finger points at (and the finger); the dimmed
+// screen is gone with the finger.
+TEST(TheTutorial, TheLessonDimsTheManorButForWhatTheFingerPointsAt) {
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    ASSERT_EQ("alchemyBtnArea", fingerTarget()) << Player::dump();
+    ASSERT_TRUE(Player::find("guideMask")) << Player::dump();
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("alchemyBtnArea"))));
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("guideFinger"))));
+    EXPECT_TRUE(veiled(Player::tapPoint(Player::find("settingsBtnArea"))));
+    // The mint's step done, the next lesson's finger on the build button: the hole has moved there.
+    WalkLog log;
+    ASSERT_TRUE(followOnce(log));
+    ASSERT_TRUE(followUntil(
+        game, [] { return fingerTarget() == "buildBtnArea"; }, log, 60))
+        << log.stuck;
+    Player::stepSeconds(1);
+    EXPECT_FALSE(veiled(Player::tapPoint(Player::find("buildBtnArea"))));
+    EXPECT_TRUE(veiled(Player::tapPoint(Player::find("settingsBtnArea"))));
+    // On the build screen the main panel's veil is gone.
+    ASSERT_TRUE(followOnce(log));
+    Player::stepSeconds(2);
+    EXPECT_EQ(Manor::BUILD, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+    for (platform::Node *veil = Player::find("guideMask"); veil; veil = nullptr)
+        EXPECT_NE("ManorMainLayer", veil->getParent()->getParent()->getName()) << Player::dump();
+}
+
 TEST(TheTutorial, ATapTheLessonRefusesSaysWhatToDoAndLeavesTheScreenAnswering) {
     GameSession game;
     game.launch();
