@@ -111,7 +111,7 @@ Move Strategy::open(const ScreenScan::Target &t, Screen s) {
     screen_ = s;
     tapsLeft_ = 12;
     movedWorker_ = false;
-    dragged_ = false;
+    dragsDone_ = 0;
     return tap(t);
 }
 
@@ -330,18 +330,16 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     }
     jobs_ = static_cast<int>(jobs.size());
     if (jobs.empty()) return leave(scan);
-    // The list shows a few rows at a time: every other visit starts with a drag that brings the rows below
-    // (or back above) into view, so every kind of worker gets its turn.
+    // The list shows a few rows at a time: each visit first drags it back to the top, then down by none, one or
+    // two screens' worth of rows in turn, so every kind of worker gets its turn.
     // (Not while the tutorial runs: its finger may point into the list as it lies.)
-    if (!dragged_ && jobs.size() >= 3 && !tutorialOn_) {
-        dragged_ = true;
-        ++collectionVisits_;
+    if (dragsDone_ == 0 && !tutorialOn_ && jobs.size() >= 3) ++collectionVisits_;
+    if (!tutorialOn_ && jobs.size() >= 3 && dragsDone_ <= collectionVisits_ % 3) {
         const platform::Vec2 from = jobs.front().plus->at;
-        const float dy = collectionVisits_ % 2 ? 420.0f : -420.0f;
-        return {Move::Swipe, {480, from.y}, {480, from.y + dy}, "drag the workers' list"};
+        const bool toTop = dragsDone_++ == 0;
+        const float dy = toTop ? -std::min(600.0f, from.y - 100.0f) : 420.0f;
+        return {Move::Swipe, {480, from.y}, {480, from.y + dy}, toTop ? "drag the workers' list up" : "drag it on"};
     }
-    // Worth of one more worker on a row: what the building lacks, food while the store is low, else an
-    // even spread (fewest workers first).
     // What every worker makes and uses up a cycle (the save's table), and the manor's flow with today's jobs.
     if (gains_.empty())
         for (const auto &r : save_->table("SELECT w.name, i.name, g.amount FROM worker_gain g "
@@ -354,10 +352,20 @@ Move Strategy::onCollection(const ScreenScan &scan) {
                                       2))
         flow[r[0]] = number(r[1]);
     auto low = [this, &flow](const std::string &item) { return flow[item] <= 0 && have(item) < 50; };
+    // What the makers of a good the plan lacks use up (the smelters' metal for the assemblers' parts).
+    std::set<std::string> feeds;
+    for (const auto &[worker, goods] : gains_) {
+        bool makesShort = false;
+        for (const auto &[item, amount] : goods)
+            if (amount > 0 && shortOf(item) > 0) makesShort = true;
+        if (makesShort)
+            for (const auto &[item, amount] : goods)
+                if (amount < 0) feeds.insert(item);
+    }
     // Worth of one more worker on a row: nothing while what the row uses up runs dry (staff its makers first);
     // much when its good runs dry for others or the building lacks it; food while the store is low; else an
     // even spread (fewest workers first).
-    auto worth = [this, &low, &flow](const Job &j) {
+    auto worth = [this, &low, &flow, &feeds](const Job &j) {
         long long w = -j.workers * 10;
         const auto gain = gains_.find(j.name);
         if (gain != gains_.end())
@@ -365,6 +373,7 @@ Move Strategy::onCollection(const ScreenScan &scan) {
                 if (amount < 0 && low(item)) return w - 5000;
         if (flow[j.product] < 0 || (have(j.product) < 20 && flow[j.product] <= 0)) w += 2000;
         if (shortOf(j.product) > 0) w += 1000 + std::min(shortOf(j.product), 500LL);
+        if (feeds.count(j.product) && flow[j.product] <= 1 && have(j.product) < 200) w += 1500;
         if (j.product == kFood && have(kFood) < kFoodStock) w += 600;
         if (have(j.product) > kSurplus * 2) w -= 800;
         return w;
@@ -381,7 +390,7 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     if (!movedWorker_ && worst->workers > 0 && worst->minus &&
         (worth(*worst) < -1500 || worth(*best) - worth(*worst) > 900)) {
         movedWorker_ = true;
-        return tap(*worst->minus, "(worker off " + worst->product + ")");
+        return tap(*worst->minus, "(worker off " + worst->product + ", worth " + std::to_string(worth(*worst)) + ")");
     }
     return leave(scan);
 }

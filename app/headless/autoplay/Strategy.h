@@ -112,7 +112,7 @@ class Strategy {
               lastProduce_ = -100000, lastWarehouse_ = -100000, lastHero_ = -100000, lastVenture_ = -100000;
     bool movedWorker_ = false;
     int collectionVisits_ = 0;
-    bool dragged_ = false;
+    int dragsDone_ = 0; // drags of the workers' list on this visit
     bool tutorialOn_ = false;
     int trainTried_ = 0; // promotions asked for on this visit of the heroes
     bool trainAsked_ = false; // the open promotion list was answered
