@@ -55,8 +55,7 @@ void CrusadeMapEventManager::onEncounter(const platform::Variant &payload) {
     encounter = payload;
     map->playWow();
     runAction(platform::Sequence::create(
-        platform::DelayTime::create(REACTION_DELAY),
-        platform::CallFunc::create([this] {
+        platform::DelayTime::create(REACTION_DELAY), platform::CallFunc::create([this] {
             // The party may have gone home in the moment before the fight (the go-home question was answered as the
             // monster showed up): a fight at the manor would leave its spoils, or its dead, at home.
             if (get(data::Crusade::getInstance()->getUserCrusade().asMap(), "depart").asInt() != 1) return;

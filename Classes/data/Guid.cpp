@@ -34,7 +34,8 @@ constexpr int FARMER = 110101;
 // A building done (the build screen's report), and the lessons' first askings for one: (group, steps done).
 constexpr int BUILT = 100003;
 constexpr std::pair<int, int> FIRST_BUILD_ASKS[] = {{110104, 5}, {110105, 0}, {110107, 1}};
-// Lessons whose last step is the build that starts the next lesson: that build ends them too.
+// Lessons that ask last for the build that starts the next lesson: that build ends them too, also when it
+// came before the lesson's other steps (the workshop stands; left open, the lesson would never end).
 constexpr std::pair<int, int> ENDED_BY_NEXT[] = {{110112, 110111}};
 constexpr int SHELTER_FIELD = 110202;
 // The kind of field the stages' shelters (and the camps that cleared nests become) are.
@@ -154,9 +155,7 @@ bool Guid::showGuid(int gid) {
         break;
     default:
         for (const auto &[next, ended] : ENDED_BY_NEXT) {
-            if (gid != next || before != ended || isFinished(ended) ||
-                getStepByGuidId(ended) + 1 != getMaxStepByGuidId(ended))
-                continue;
+            if (gid != next || isFinished(ended)) continue;
             setStepByGuidId(ended, getMaxStepByGuidId(ended));
             announce(ended, getMaxStepByGuidId(ended) + 1);
             if (++finishedSinceStart >= unfinishedAtStart) user->setGuide(true);

@@ -441,7 +441,12 @@ void Manor::recoverGuideLayer() {
     data::Task *task = data::Task::getInstance();
     const bool reachable = resume && hasButton(resume->button) && task->BtnIsTouched(resume->button);
     if (code == 0 || (resume && !reachable)) showLayer(MAIN);
-    if (reachable) showLayer(resume->layer);
+    if (reachable) {
+        // Opening the lesson's panel again is no press of the player's: the lesson's step stays where it was.
+        data::Guid::getInstance()->setOnHold(true);
+        showLayer(resume->layer);
+        data::Guid::getInstance()->setOnHold(false);
+    }
     data::Guid::getInstance()->showGuid(0);
     if (!resume || reachable || !mainLayer) return;
     auto *guide = dynamic_cast<Guide *>(mainLayer->getChildByName("guide"));

@@ -581,3 +581,44 @@ TEST(TheWholeTutorial, KilledOnTheManorOnTheMapAndInBattleItStillReachesTheEnd) 
 }
 
 } // namespace
+
+namespace {
+
+// Restarted in the middle of a lesson, the game comes back to the same step on the same screen, the finger on
+// the same button (the heroes lesson's popup is shown again from the recruit button), and the lesson goes on.
+TEST(TheWholeTutorial, ARestartInTheMiddleOfALessonComesBackToItsStep) {
+    struct Checkpoint {
+        int group, done;
+        int doneAfter; // the step after the restart
+    };
+    const Checkpoint checkpoints[] = {{110104, 2, 2}, {110106, 3, 3}, {110109, 2, 2}, {110111, 3, 3}, {110112, 2, 2},
+                                      {110112, 3, 2}, {110113, 1, 1}, {110113, 2, 2}, {110113, 4, 4}};
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    WalkLog log;
+    for (const Checkpoint &c : checkpoints) {
+        SCOPED_TRACE(std::to_string(c.group) + " after " + std::to_string(c.done) + " steps");
+        ASSERT_TRUE(followUntil(
+            game,
+            [&c] {
+                return data::Guid::getCurrentGuidId() == c.group &&
+                       data::Guid::getInstance()->getStepByGuidId(c.group) == c.done && !fingerTarget().empty();
+            },
+            log, 7200))
+            << log.stuck;
+        const std::string target = fingerTarget();
+        const int layer = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+        game.restart();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+        EXPECT_EQ(c.group, data::Guid::getCurrentGuidId());
+        EXPECT_EQ(c.doneAfter, data::Guid::getInstance()->getStepByGuidId(c.group));
+        EXPECT_EQ(layer, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+        EXPECT_EQ(target, fingerTarget()) << Player::dump();
+    }
+    ASSERT_TRUE(followUntil(game, tutorialFinished, log, 7200)) << log.stuck;
+    expectTheTutorialDoneInTheSave(game);
+}
+
+} // namespace

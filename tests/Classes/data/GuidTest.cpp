@@ -98,8 +98,8 @@ TEST(Guid, ProgressSurvivesARestartAndAnUpgradeOfTheShippedGroups) {
 
     // A new release ships one more group and gives another more steps: the player's steps stay.
     s.save.writeCsv("user_guid", "gid,cstep,tstep\n110101,0,1\n110104,0,12\n110106,0,4\n110107,0,9\n"
-                                 "110113,0,5\n110114,0,1\n110117,0,1\n110120,0,1\n110121,0,1\n110122,0,1\n"
-                                 "110123,0,1\n110124,0,1\n");
+                                 "110111,0,6\n110112,0,4\n110113,0,5\n110114,0,1\n110117,0,1\n110119,0,1\n"
+                                 "110120,0,1\n110121,0,1\n110122,0,1\n110123,0,1\n110124,0,1\n");
     s.restart();
     Guid *guid = Guid::getInstance();
     EXPECT_EQ(4, guid->getStepByGuidId(110104));
@@ -135,4 +135,49 @@ TEST(Guid, AFinishedTutorialShowsNothing) {
     EXPECT_TRUE(guid->getGuideTaskFinishState(110107));
     EXPECT_EQ(-1, guid->getGuideLayer());
     EXPECT_EQ(0, heard.count(Guid::UPDATE_GUID));
+}
+
+TEST(Guid, TheWorkshopThatStartsTheHeroesLessonEndsTheMineLessonThatAskedForIt) {
+    // However far the mine lesson had come when the workshop was built (its last step asks for it).
+    for (int done : {2, 5}) {
+        SCOPED_TRACE(done);
+        ProgressSave s({"guid", "items"});
+        Guid *guid = Guid::getInstance();
+        standAt(110111, done);
+        EXPECT_TRUE(guid->showGuid(110112));
+        EXPECT_TRUE(guid->getGuideTaskFinishState(110111));
+        EXPECT_EQ(110112, Guid::getCurrentGuidId());
+        EXPECT_EQ(0, guid->getStepByGuidId(110112));
+    }
+}
+
+TEST(Guid, ALessonThatTakesOverHearsItsFirstReportEvenWhenTheLessonBeforeEndedOnIt) {
+    ProgressSave s({"guid", "items"});
+    Guid *guid = Guid::getInstance();
+    // The walking lesson's last step is reported as 0 (as the spoils' take-all is, for the lesson after it).
+    standAt(110119, 0);
+    guid->updateGuidInfo(0);
+    ASSERT_TRUE(guid->getGuideTaskFinishState(110119));
+    ASSERT_TRUE(guid->showGuid(110113));
+    guid->updateGuidInfo(0);
+    EXPECT_EQ(1, guid->getStepByGuidId(110113));
+}
+
+TEST(Guid, AHeldLessonTakesNoReportAndIsShownAgainWhenTheHoldIsLifted) {
+    ProgressSave s({"guid", "items"});
+    EventRecorder heard;
+    Guid *guid = Guid::getInstance();
+    heard.listen<VariantMap>(guid, Guid::UPDATE_GUID);
+    standAt(110104, 5);
+    guid->setOnHold(true);
+    guid->updateGuidInfo(100004);
+    guid->updateGuidInfo(100003);
+    EXPECT_EQ(5, guid->getStepByGuidId(110104));
+    EXPECT_EQ(0, heard.count(Guid::UPDATE_GUID));
+    guid->setOnHold(false);
+    ASSERT_EQ(1, heard.count(Guid::UPDATE_GUID));
+    EXPECT_EQ(110104, heard.last(Guid::UPDATE_GUID).get("guidId").asInt());
+    EXPECT_EQ(6, heard.last(Guid::UPDATE_GUID).get("step").asInt());
+    guid->updateGuidInfo(100004);
+    EXPECT_EQ(6, guid->getStepByGuidId(110104));
 }

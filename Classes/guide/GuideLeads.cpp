@@ -1,0 +1,332 @@
+// The tutorial layer's leads: where, on each screen, the finger points when no lesson step does (the next
+// thing toward what a lesson waits for, the party's next step on the map, the way to the sale), whether a lesson
+// is held meanwhile, and the dim veil around what a lesson's finger asks to press.
+#include "Classes/guide/Guide.h"
+
+#include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/data/Buiding.h"
+#include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
+#include "Classes/guide/Finger.h"
+#include "Classes/guide/Finger_Tips.h"
+#include "Classes/guide/GuideLead.h"
+#include "Classes/guide/GuideMask.h"
+#include "Classes/guide/GuideView.h"
+#include "Classes/manor/Manor.h"
+#include "platform/scene/Director.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using guide_view::bringIntoView;
+using guide_view::onScreen;
+
+namespace {
+
+constexpr int MINT_BUTTON = 110100;
+constexpr int BUILD_BUTTON = 110200;
+constexpr int HEROES_BUTTON = 110600;
+constexpr int COLLECTION_BUTTON = 110900;
+constexpr int BUILD_BACK = 1;
+constexpr int HOUSING_ROW = 2;
+constexpr int COLLECTION_BACK = 3;
+constexpr int GATHER_BUTTON = 4;
+constexpr int HERO_BACK = 11;
+constexpr int RECRUIT_BUTTON = 12;
+constexpr int RECRUIT_SURE = 13;
+constexpr int RECRUIT_QUIT = 14;
+
+int rowOf(int bid) { return data::Building::isSupport(bid) ? HOUSING_ROW : bid; }
+
+// The way off a manor screen toward the main panel (0 on the main panel and elsewhere).
+int backOf(int code) {
+    switch (code) {
+    case Guide::BUILD:
+        return BUILD_BACK;
+    case Guide::COLLECTION:
+        return COLLECTION_BACK;
+    case Guide::HERO:
+        return HERO_BACK;
+    case Guide::HERO_RECRUIT:
+        return RECRUIT_QUIT;
+    default:
+        return 0;
+    }
+}
+
+// The button of screen `code` that does the plan's next thing toward `target`.
+int leadButton(int code, const guide_lead::Target &target, const guide_lead::Plan &plan) {
+    using guide_lead::Plan;
+    const bool main = code == Guide::MANOR_MAIN;
+    switch (plan.step) {
+    case Plan::Wait:
+        return 0;
+    case Plan::Go:
+        if (target.kind == guide_lead::Target::Build)
+            return main ? BUILD_BUTTON : code == Guide::BUILD ? rowOf(target.id) : backOf(code);
+        return main                          ? HEROES_BUTTON
+               : code == Guide::HERO         ? RECRUIT_BUTTON
+               : code == Guide::HERO_RECRUIT ? RECRUIT_SURE
+                                             : backOf(code);
+    case Plan::Mint:
+        return main ? MINT_BUTTON : backOf(code);
+    case Plan::Gather:
+        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? GATHER_BUTTON : backOf(code);
+    case Plan::AddWorker:
+        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? plan.id : backOf(code);
+    case Plan::FreeWorker:
+        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? plan.id * 10 : backOf(code);
+    case Plan::BuildFirst:
+        return main ? BUILD_BUTTON : code == Guide::BUILD ? rowOf(plan.id) : backOf(code);
+    }
+    return 0;
+}
+
+constexpr int SHELTER_KIND = 110102;
+constexpr int SHELTER_LESSON = 110125;
+constexpr int BATTLE_LESSONS[] = {110120, 110121, 110122, 110123};
+constexpr int SETTLEMENT_LESSON = 110124;
+constexpr int SETTLEMENT_SHUT = 16;
+constexpr int FIRST_LESSON = 110101;
+constexpr int SALE_LESSON = 110126;
+constexpr int LAST_LESSON = 110127;
+constexpr int WAREHOUSE_BUTTON = 110300;
+
+struct Cell {
+    int x = 0, y = 0;
+};
+
+// The cell next to the party the map lead points at: a step toward the nearest shelter while its lesson
+// waits, else toward the nearest cell still in the fog (walking is what brings the first battle). False when
+// there is nowhere to go.
+bool mapLeadStep(bool toShelter, Cell &next) {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    const platform::VariantList rows = crusade->getStageMap();
+    const int x = crusade->getX(), y = crusade->getY();
+    bool found = false;
+    Cell best;
+    int bestDistance = 0;
+    for (int cy = 0; cy < static_cast<int>(rows.size()); ++cy) {
+        const platform::VariantList &row = rows[cy].asList();
+        for (int cx = 0; cx < static_cast<int>(row.size()); ++cx) {
+            const platform::Variant &cell = row[cx];
+            const bool wanted =
+                toShelter ? cell.get("fid").asInt() != 0 && cell.get("field").get("type").asInt() == SHELTER_KIND
+                          : cell.get("fog").asInt() == 1;
+            const int distance = std::abs(cx - x) + std::abs(cy - y);
+            if (!wanted || distance == 0 || (found && distance >= bestDistance)) continue;
+            found = true;
+            best = {cx, cy};
+            bestDistance = distance;
+        }
+    }
+    if (!found) {
+        // Standing on the only such cell (or none left): a step to a neighbour inside the map.
+        if (rows.size() < 2) return false;
+        next = {x, y > 0 ? y - 1 : y + 1};
+        return true;
+    }
+    const int dx = best.x - x, dy = best.y - y;
+    if (std::abs(dx) >= std::abs(dy))
+        next = {x + (dx > 0 ? 1 : -1), y};
+    else
+        next = {x, y + (dy > 0 ? 1 : -1)};
+    return true;
+}
+
+} // namespace
+
+int Guide::wantedMapLead() const {
+    data::Guid *guid = data::Guid::getInstance();
+    if (data::Guid::isGuidFinish() || !guid->isCanMoveOtherDirection()) return 0;
+    CrusadeMap *map = CrusadeMap::current();
+    if (!map || !map->getPlayer() || !map->isTouchEnabled() || getHomeHint()) return 0;
+    // A popup of the map (a field's question, a shelter, ...) answers first.
+    if (platform::Node *popups = map->getPopupManager(); popups && !popups->getChildren().empty()) return 0;
+    const bool shelter = !guid->getGuideTaskFinishState(SHELTER_LESSON);
+    bool battles = false;
+    for (int gid : BATTLE_LESSONS)
+        battles = battles || !guid->getGuideTaskFinishState(gid);
+    if (shelter || battles) return MAP_STEP;
+    // Everything the map teaches is done: home, where the settlement's lesson waits.
+    if (!guid->getGuideTaskFinishState(SETTLEMENT_LESSON) && homeBtn && onScreen(homeBtn.get())) return MAP_HOME;
+    return 0;
+}
+
+bool Guide::inFront() const {
+    if (!Manor::hasInstance()) return false;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    switch (code) {
+    case MANOR_MAIN:
+        return front == Manor::MAIN;
+    case BUILD:
+        return front == Manor::BUILD;
+    case COLLECTION:
+        return front == Manor::COLLECTION;
+    case WAREHOUSE:
+        return front == Manor::WAREHOUSE;
+    case HERO:
+    case HERO_RECRUIT:
+        return front == Manor::HERO;
+    case VENTURE:
+        return front == Manor::VENTURE;
+    default:
+        return false;
+    }
+}
+
+void Guide::dropVeil() {
+    if (!veil) return;
+    veil->removeFromParent();
+    veil.reset();
+}
+
+void Guide::refreshVeil() {
+    // The manor's lessons dim their screen but for what the finger asks to press (a lead leaves the screen bright:
+    // everything on it answers).
+    platform::Node *target = finger && !leadId && code <= VENTURE ? finger->getTarget() : nullptr;
+    platform::Node *hand = finger ? finger->getSprite() : nullptr;
+    if (!target || !hand || !onScreen(target) || !inFront()) {
+        dropVeil();
+        return;
+    }
+    const platform::Rect t = target->worldTransform().mapRect(platform::Rect{{0, 0}, target->getContentSize()});
+    if (veil && t == veilAround) return;
+    const platform::Rect h = hand->worldTransform().mapRect(platform::Rect{{0, 0}, hand->getContentSize()});
+    // The hand bobs 30 points down and back.
+    constexpr float PAD = 12, BOB = 30;
+    const float l = std::min(t.minX(), h.minX()) - PAD, r = std::max(t.maxX(), h.maxX()) + PAD;
+    const float b = std::min(t.minY(), h.minY()) - PAD - BOB, top = std::max(t.maxY(), h.maxY()) + PAD;
+    dropVeil();
+    // Under the tutorial layer's own pointers, over the screen it guides.
+    veil = guide_mask::createAround({{l, b}, {r - l, top - b}}, this, -1);
+    veilAround = t;
+}
+
+int Guide::wantedSaleLead() const {
+    data::Guid *guid = data::Guid::getInstance();
+    if (data::Guid::isGuidFinish() || !Manor::hasInstance()) return 0;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    // Everything before the sale is done: to the warehouse, where the sale's lesson starts.
+    if (code == MANOR_MAIN && front == Manor::MAIN && !guid->getGuideTaskFinishState(SALE_LESSON)) {
+        for (int gid = FIRST_LESSON; gid < SALE_LESSON; ++gid)
+            if (!guid->getGuideTaskFinishState(gid)) return 0;
+        platform::ui::Widget *w = getButton(WAREHOUSE_BUTTON);
+        return w && w->getParent() && onScreen(w) ? WAREHOUSE_BUTTON : 0;
+    }
+    // The last lesson: the warehouse closes with a touch beside the goods.
+    if (code == WAREHOUSE && front == Manor::WAREHOUSE && data::Guid::getCurrentGuidId() == LAST_LESSON &&
+        !guid->getGuideTaskFinishState(LAST_LESSON) && cangkuBack && touchListener)
+        return WAREHOUSE_CLOSE;
+    return 0;
+}
+
+int Guide::wantedLead() const {
+    if (code == CRUSADE_MAP) return wantedMapLead();
+    // The spoils once their lesson is done: closed, back to the map.
+    if (code == SETTLEMENT) {
+        if (data::Guid::isGuidFinish() || !data::Guid::getInstance()->getGuideTaskFinishState(SETTLEMENT_LESSON))
+            return 0;
+        platform::ui::Widget *shut = getButton(SETTLEMENT_SHUT);
+        return shut && shut->getParent() && onScreen(shut) ? SETTLEMENT_SHUT : 0;
+    }
+    // A field's question or a battle's choice in the middle of the tutorial: in, or away when the way in is shut.
+    if (code == ENTER_CHOICE || code == BATTLE_CHOICE) {
+        if (data::Guid::isGuidFinish()) return 0;
+        int in = code == ENTER_CHOICE ? 18 : 20;
+        // Of the fields only a shelter has a lesson; the others are for later.
+        if (code == ENTER_CHOICE &&
+            data::Crusade::getInstance()->fieldView().get("field").get("type").asInt() != SHELTER_KIND)
+            ++in;
+        for (int id : {in, in + 1})
+            if (platform::ui::Widget *w = getButton(id); w && w->getParent() && onScreen(w)) return id;
+        return 0;
+    }
+    // A sudden event in the middle of the tutorial: the finger shows how to answer it.
+    if (code == SUDDEN) {
+        platform::ui::Widget *answer = getButton(SUDDEN_CONFIRM);
+        return !data::Guid::isGuidFinish() && answer && onScreen(answer) ? SUDDEN_CONFIRM : 0;
+    }
+    if (int sale = wantedSaleLead(); sale) return sale;
+    const guide_lead::Target target = guide_lead::current();
+    if (target.kind == guide_lead::Target::None || !Manor::hasInstance()) return 0;
+    // Only the panel in front leads: the main panel stays underneath the others.
+    if (!inFront()) return 0;
+    const int id = leadButton(code, target, guide_lead::plan(target));
+    platform::ui::Widget *widget = id ? getButton(id) : nullptr;
+    return widget && widget->getParent() && onScreen(widget) ? id : 0;
+}
+
+namespace {
+// A lesson under way asks for a build or a recruit: it is held while that cannot be paid, or can but the player
+// is not on the screen where the lesson asks for it; the finger leads there meanwhile.
+bool lessonHeld() {
+    const guide_lead::Target target = guide_lead::current();
+    if (!target.inLesson) return false;
+    if (guide_lead::plan(target).step != guide_lead::Plan::Go) return true;
+    if (!Manor::hasInstance()) return true;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    return front != (target.kind == guide_lead::Target::Build ? Manor::BUILD : Manor::HERO);
+}
+} // namespace
+
+void Guide::refreshLead() {
+    refreshVeil();
+    data::Guid *guid = data::Guid::getInstance();
+    const bool held = !data::Guid::isGuidFinish() && Manor::hasInstance() && lessonHeld();
+    // The lesson's finger on what cannot be paid goes while the lesson is held; lifting the hold shows the
+    // lesson's step again (with its finger) where the player then is.
+    if (held && finger && !leadId) {
+        removeFinger();
+        setButtonEnable(true);
+    }
+    guid->setOnHold(held);
+    // A lesson's own finger or tip has the screen.
+    if ((finger && !leadId) || tips) return;
+    const int want = wantedLead();
+    if (want == MAP_STEP) {
+        Cell next;
+        const bool toShelter = !data::Guid::getInstance()->getGuideTaskFinishState(SHELTER_LESSON);
+        if (!mapLeadStep(toShelter, next)) {
+            removeFinger();
+            return;
+        }
+        CrusadeMap *map = CrusadeMap::current();
+        // The party's marker as the map has it now (it is made anew when the map is restored).
+        platform::Node *party = map->getPlayer();
+        const platform::Vec2 at = map->cellCentre(next.x, next.y);
+        if (leadId == MAP_STEP && finger && finger->getSprite() && finger->getSprite()->getPosition() == at) return;
+        if (!party || !party->getParent()) return;
+        // The finger stands on the cell to step to; a tap there moves the party one cell toward it.
+        placeFinger(party->getParent(), at, Finger::PLAIN, party);
+        if (finger) finger->setTapAtTip(true);
+        leadId = MAP_STEP;
+        return;
+    }
+    if (want == WAREHOUSE_CLOSE) {
+        if (leadId == WAREHOUSE_CLOSE && finger) return;
+        const platform::Size size = cangkuBack->getContentSize();
+        placeFinger(cangkuBack, {size.width + 20, size.height + 50}, Finger::PLAIN, cangkuBack);
+        if (finger) finger->setTapAtTip(true);
+        leadId = WAREHOUSE_CLOSE;
+        return;
+    }
+    if (want == MAP_HOME) {
+        if (leadId == MAP_HOME && finger) return;
+        placeFinger(homeBtn->getParent(), homeBtn->getPosition(), Finger::PLAIN, homeBtn.get());
+        leadId = MAP_HOME;
+        return;
+    }
+    if (want == leadId && (want == 0 || finger)) return;
+    removeFinger();
+    if (!want) return;
+    platform::ui::Widget *widget = getButton(want);
+    bringIntoView(widget);
+    // A lesson before may have left the screen's buttons off: the one led to answers.
+    widget->setTouchEnabled(true);
+    placeFinger(widget->getParent(), widget->getPosition(), Finger::PLAIN, widget);
+    leadId = want;
+    fingerButton = want;
+    fingerDirection = Finger::PLAIN;
+}

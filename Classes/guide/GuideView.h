@@ -1,0 +1,14 @@
+// Where a pointer may point: whether a widget is on the window, and a list scrolled to show a row.
+#pragma once
+
+#include "platform/scene/Node.h"
+
+namespace guide_view {
+
+// The widget and every parent shown, and its centre on the window.
+bool onScreen(const platform::Node *node);
+// A widget in a scrolling list that lies outside the list's view: the list moves it into the middle of the view
+// (as far as the list goes), so a finger never points below the fold.
+void bringIntoView(platform::Node *widget);
+
+} // namespace guide_view
