@@ -332,9 +332,11 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     if (jobs.empty()) return leave(scan);
     // The list shows a few rows at a time: each visit first drags it back to the top, then down by none, one or
     // two screens' worth of rows in turn, so every kind of worker gets its turn.
-    // (Not while the tutorial runs: its finger may point into the list as it lies.)
-    if (dragsDone_ == 0 && !tutorialOn_ && jobs.size() >= 3) ++collectionVisits_;
-    if (!tutorialOn_ && jobs.size() >= 3 && dragsDone_ <= collectionVisits_ % 3) {
+    // (Not while the tutorial runs, its finger may point into the list as it lies; unless no finger has shown for
+    // ten minutes: a lesson that waits that long waits for the manor to grow.)
+    const bool mayDrag = !tutorialOn_ || since(lastFinger_, 2400);
+    if (dragsDone_ == 0 && mayDrag && jobs.size() >= 3) ++collectionVisits_;
+    if (mayDrag && jobs.size() >= 3 && dragsDone_ <= collectionVisits_ % 3) {
         const platform::Vec2 from = jobs.front().plus->at;
         const bool toTop = dragsDone_++ == 0;
         const float dy = toTop ? -std::min(600.0f, from.y - 100.0f) : 420.0f;

@@ -87,6 +87,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     if (ignoring) guide_ = false;
     if (g.kind != Move::Wait || guide_) {
         waitedForFinger_ = 0;
+        lastFinger_ = tick_;
         if (since(guideStepAt_, kFingerPatience / 2)) {
             ignoreGuideUntil_ = tick_ + kFingerPatience * 2;
             guideStepAt_ = ignoreGuideUntil_;

@@ -113,6 +113,7 @@ class Strategy {
     bool movedWorker_ = false;
     int collectionVisits_ = 0;
     int dragsDone_ = 0; // drags of the workers' list on this visit
+    long long lastFinger_ = 0; // the last decision the tutorial's finger showed
     bool tutorialOn_ = false;
     int trainTried_ = 0; // promotions asked for on this visit of the heroes
     bool trainAsked_ = false; // the open promotion list was answered
