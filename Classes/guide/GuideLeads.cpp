@@ -6,6 +6,7 @@
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/data/Buiding.h"
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/guide/Finger.h"
@@ -24,10 +25,10 @@ using guide_view::onScreen;
 
 namespace {
 
-constexpr int MINT_BUTTON = 110100;
-constexpr int BUILD_BUTTON = 110200;
-constexpr int HEROES_BUTTON = 110600;
-constexpr int COLLECTION_BUTTON = 110900;
+constexpr int MINT_BUTTON = data::button::MINT;
+constexpr int BUILD_BUTTON = data::button::BUILD;
+constexpr int HEROES_BUTTON = data::button::HERO;
+constexpr int COLLECTION_BUTTON = data::button::COLLECTION;
 constexpr int BUILD_BACK = 1;
 constexpr int HOUSING_ROW = 2;
 constexpr int COLLECTION_BACK = 3;
