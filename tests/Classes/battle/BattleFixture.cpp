@@ -48,7 +48,9 @@ BattleScene::BattleScene(const std::vector<std::pair<int, int>> &heroes, int rat
         EXPECT_EQ(0, crusade->carriageIn(rid, count));
     }
     data::Item::getInstance()->userItemPlus(data::Crusade::FOOD_IID, rations + 5);
-    if (rations > 0) EXPECT_EQ(0, crusade->packageIn(data::Crusade::FOOD_IID, rations));
+    if (rations > 0) {
+        EXPECT_EQ(0, crusade->packageIn(data::Crusade::FOOD_IID, rations));
+    }
     EXPECT_EQ(1, crusade->depart(stage));
 }
 

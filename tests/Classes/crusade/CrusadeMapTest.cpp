@@ -112,12 +112,16 @@ TEST(CrusadeMapFingers, TapsDragsAndPinchesOnTheFirstStage) {
         Player::stepSeconds(1.5f);
         EXPECT_EQ(x + c.dx, crusade->getX());
         EXPECT_EQ(y + c.dy, crusade->getY());
-        if (c.panned) EXPECT_GT(std::hypot(tiles()->getPositionX() - at.x, tiles()->getPositionY() - at.y), 50.0f);
+        if (c.panned) {
+            EXPECT_GT(std::hypot(tiles()->getPositionX() - at.x, tiles()->getPositionY() - at.y), 50.0f);
+        }
         EXPECT_FLOAT_EQ(c.scale == 0 ? scale : c.scale, tiles()->getScale());
         // Whatever the gesture did, the map answers the next tap; after a lesson's step the lesson gives it back.
         const bool stepped = c.dx != 0 || c.dy != 0;
         EXPECT_EQ(!(c.lesson && stepped), CrusadeMap::current()->isTouchEnabled());
-        if (stepped || c.lesson) EXPECT_GT(game.audio().calls().size(), sounds);
+        if (stepped || c.lesson) {
+            EXPECT_GT(game.audio().calls().size(), sounds);
+        }
     }
 }
 

@@ -208,9 +208,13 @@ TEST(IoFaults, EveryFailedWriteSyncOrReadLeavesTheSaveAsBeforeTheOperation) {
                     EXPECT_TRUE(reportedDone) << "a change that was made was reported as failed";
                 } else {
                     EXPECT_EQ(before, after) << "the failed operation left part of its change behind";
-                    if (before != after) EXPECT_EQ(done, after) << "nor is it the whole change";
+                    if (before != after) {
+                        EXPECT_EQ(done, after) << "nor is it the whole change";
+                    }
                     EXPECT_FALSE(reportedDone) << "a change that was undone was reported as done";
-                    if (before == after) EXPECT_EQ(followUpsBefore, followUps(save)) << "an undone change was counted";
+                    if (before == after) {
+                        EXPECT_EQ(followUpsBefore, followUps(save)) << "an undone change was counted";
+                    }
                 }
                 if (testing::Test::HasFailure()) return;
             }
