@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -188,23 +189,31 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 150))
         if (const auto *home = scan.find("gohomeBtnArea"))
             return tap(*home, "(food " + std::to_string(facts.foodInPack) + ")");
-    // Keep a heading while the party moves; turn when a step leaves it where it was (a wall, the map's
-    // edge), and now and then anyway, so the walk sweeps the map instead of pacing one corridor.
-    const bool moved = std::hypot(scan.party.x - lastParty_.x, scan.party.y - lastParty_.y) > scan.cell * 0.3f;
-    lastParty_ = scan.party;
-    stillSteps_ = moved ? 0 : stillSteps_ + 1;
-    // Toward the nearest cell still in the fog (the save's map of the stage): the walk sweeps the stage instead
-    // of pacing where it has been. Blocked (a wall, a field it will not enter), it turns a random way a while.
+    // The party's cell in the save: a step that leaves it there was refused (the map's edge) or lost.
+    const auto here = save_->table("SELECT sid, x, y FROM user_crusade", 3);
+    if (here.empty()) return {};
+    const long long sid = std::atoll(here[0][0].c_str());
+    const int x = std::atoi(here[0][1].c_str()), y = std::atoi(here[0][2].c_str());
+    const std::string cell = here[0][0] + " " + here[0][1] + " " + here[0][2];
+    stillSteps_ = cell == lastCell_ ? stillSteps_ + 1 : 0;
+    lastCell_ = cell;
+    // Toward the goal (see mapGoal), kept until it is reached or its fog is lifted, so the walk does not
+    // waver between goals as dear as each other. Blocked, it turns a random way for a few steps.
     if (stillSteps_ >= 2) {
         heading_ = (heading_ + 1 + roll(3)) % 4;
         detour_ = 3;
         stillSteps_ = 0;
+        goal_.reset();
     } else if (detour_ > 0) {
         --detour_;
     } else {
-        const auto goal = mapGoal();
-        if (!goal.empty()) {
-            const int dx = std::atoi(goal[0][0].c_str()), dy = std::atoi(goal[0][1].c_str());
+        const bool stale = !goal_ || goal_->sid != sid || (goal_->x == x && goal_->y == y) ||
+                           (goal_->fog && save_->number("SELECT fog FROM user_stage_map WHERE sid = " +
+                                                        std::to_string(sid) + " AND x = " + std::to_string(goal_->x) +
+                                                        " AND y = " + std::to_string(goal_->y)) != 1);
+        if (stale || !goal_->fog) goal_ = mapGoal(sid);
+        if (goal_) {
+            const int dx = goal_->x - x, dy = goal_->y - y;
             if (std::abs(dx) >= std::abs(dy))
                 heading_ = dx >= 0 ? 0 : 2;
             else
@@ -221,35 +230,48 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
         heading_ = (heading_ + 2) % 4;
         return {};
     }
-    // A step's walk takes about half a second; a tap during it is lost.
-    return Move{Move::Tap, at, {}, "walk"}.after(8);
+    // A step takes half a second of walking and a tenth more before the map takes the next tap; a tap before
+    // that is lost.
+    return Move{Move::Tap, at, {}, "walk " + std::to_string(heading_) + " from " + partyCell()}.after(10);
 }
 
-std::vector<std::vector<std::string>> Strategy::mapGoal() {
-    // The stage's exit once it is in sight (the way on to the next stage); its guard once the team would
-    // beat it (beaten, the guard's lair becomes the exit); else the nearest cell still in the fog.
-    const std::string fromParty = "SELECT m.x - c.x, m.y - c.y FROM user_stage_map m "
-                                  "JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
-                                  "JOIN field f ON f.fid = m.fid WHERE m.fog = 0 AND (m.x != c.x OR m.y != c.y) ";
-    auto exit = save_->table(fromParty + "AND f.type = 110302 LIMIT 1", 2);
-    if (!exit.empty() && fight_odds::wouldWinStage(*save_, save_->number("SELECT sid FROM user_crusade") + 100))
-        return exit;
-    const auto guard = save_->table("SELECT m.x - c.x, m.y - c.y, fm.mid FROM user_stage_map m "
-                                    "JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
-                                    "JOIN field f ON f.fid = m.fid "
-                                    "JOIN field_monster fm ON fm.fid = m.fid AND fm.sequence = m.round + 1 "
-                                    "WHERE m.fog = 0 AND f.type = 110301 AND (m.x != c.x OR m.y != c.y) LIMIT 1",
-                                    3);
-    if (!guard.empty() && fight_odds::wouldWin(*save_, std::atoll(guard[0][2].c_str()))) return guard;
+std::string Strategy::partyCell() {
+    const auto at = save_->table("SELECT x, y FROM user_crusade", 2);
+    return at.empty() ? "?" : "(" + at[0][0] + ", " + at[0][1] + ")";
+}
+
+std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
+    // The stage's exit once it is in sight and the team would beat the next stage's monsters; the stage's
+    // guard once the team would beat it (beaten, the guard's lair becomes the exit); else a cell in the fog.
+    auto cellOf = [](const std::vector<std::vector<std::string>> &rows, bool fog) -> std::optional<Goal> {
+        if (rows.empty()) return std::nullopt;
+        return Goal{std::atoi(rows[0][0].c_str()), std::atoi(rows[0][1].c_str()), std::atoll(rows[0][2].c_str()), fog};
+    };
+    const std::string onStage = "FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
+                                "JOIN field f ON f.fid = m.fid ";
+    const std::string inSight = "m.fog = 0 AND (m.x != c.x OR m.y != c.y) ";
+    if (fight_odds::wouldWinStage(*save_, sid + 100))
+        if (auto exit = cellOf(save_->table("SELECT m.x, m.y, m.sid " + onStage + "WHERE " + inSight +
+                                                "AND f.type = 110302 LIMIT 1",
+                                            3),
+                               false))
+            return exit;
+    const auto guard = save_->table("SELECT m.x, m.y, m.sid, fm.mid " + onStage +
+                                        "JOIN field_monster fm ON fm.fid = m.fid AND fm.sequence = m.round + 1 "
+                                        "WHERE " + inSight + "AND f.type = 110301 LIMIT 1",
+                                    4);
+    if (!guard.empty() && fight_odds::wouldWin(*save_, std::atoll(guard[0][3].c_str()))) return cellOf(guard, false);
     // The guard stands somewhere on a ring of steps from the middle (the stage's own table says which): fog
     // short of that ring counts three steps dearer a step short, so the walk heads out and sweeps the ring.
-    return save_->table(
-        "SELECT m.x - c.x, m.y - c.y FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
-        "JOIN stage s ON s.sid = m.sid WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y) + 3 * MAX(0, "
-        "COALESCE((SELECT MIN(p.x) FROM stage_field p JOIN field f ON f.fid = p.fid WHERE p.sid = m.sid AND "
-        "p.coord_type = 1 AND f.type = 110301), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, m.x "
-        "LIMIT 1",
-        2);
+    return cellOf(
+        save_->table(
+            "SELECT m.x, m.y, m.sid FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
+            "JOIN stage s ON s.sid = m.sid WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y) + 3 * MAX(0, "
+            "COALESCE((SELECT MIN(p.x) FROM stage_field p JOIN field f ON f.fid = p.fid WHERE p.sid = m.sid AND "
+            "p.coord_type = 1 AND f.type = 110301), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, "
+            "m.x LIMIT 1",
+            3),
+        true);
 }
 
 Move Strategy::onGate(const ScreenScan &scan) {

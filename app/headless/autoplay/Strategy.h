@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -60,8 +61,14 @@ class Strategy {
     Move guide();
     Move onMap(const ScreenScan &scan, const Facts &facts);
     Move onGate(const ScreenScan &scan);
-    // Where the walk heads next, as the offset from the party: one row (dx, dy, ...) or none.
-    std::vector<std::vector<std::string>> mapGoal();
+    std::string partyCell(); // "(x, y)" of the save's party, for the trace
+    // Where the walk heads: a cell of the stage, and whether it is a cell in the fog (reached once lifted).
+    struct Goal {
+        int x = 0, y = 0;
+        long long sid = 0;
+        bool fog = false;
+    };
+    std::optional<Goal> mapGoal(long long sid);
     Move onManor(const ScreenScan &scan);
     Move inScreen(const ScreenScan &scan);
     Move anyForward(const ScreenScan &scan);
@@ -139,7 +146,8 @@ class Strategy {
     // The map: the party's heading and where it was, to turn when a step does not move it.
     int mapSteps_ = 0;
     int heading_ = 0;
-    platform::Vec2 lastParty_;
+    std::string lastCell_; // "sid x y" of the party at the last step
+    std::optional<Goal> goal_;
     int stillSteps_ = 0;
     int detour_ = 0; // steps left of a turn taken round an obstacle
 
