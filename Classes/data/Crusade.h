@@ -131,6 +131,8 @@ class Crusade : public custom::Event, public custom::Memories {
     int getCarriageCurrent(int rid);
     platform::Variant getCarriage();
     platform::Variant getCarriage(bool rows);
+    // Under way the party is fixed: carriageIn refuses with 1 (as for too few heroes), carriageOut with 1 unless
+    // it only lets go of heroes no longer alive.
     int carriageIn(int rid, int n);
     int carriageOut(int rid, int n);
 

@@ -281,6 +281,8 @@ Variant Crusade::getCarriage(bool) {
 
 int Crusade::carriageIn(int rid, int n) {
     if (n <= 0) return -1;
+    // Under way the carriage is the party on the map: a hero added now would join it at home.
+    if (isDeparted()) return 1;
     const int alive = Role::getInstance()->getUserRoleAmountByRID(rid);
     const int current = getCarriageCurrent(rid);
     if (alive < current + n) return 1;
@@ -297,7 +299,11 @@ int Crusade::carriageIn(int rid, int n) {
 
 int Crusade::carriageOut(int rid, int n) {
     const long long k = std::llabs(static_cast<long long>(n));
-    if (getCarriageCurrent(rid) - k < 0) return 1;
+    const long long left = getCarriageCurrent(rid) - k;
+    if (left < 0) return 1;
+    // Under way the carriage is the party on the map: it lets go only of heroes no longer alive (fallen in a
+    // fight, or trained into another kind), never of one who is still out there fighting.
+    if (isDeparted() && left < Role::getInstance()->getUserRoleAmountByRID(rid)) return 1;
     EventBatch batch(db);
     if (!db->query("UPDATE user_crusade_carriage SET amount = amount - " + num(k) + " WHERE uid = " + uidText +
                    " AND rid = " + num(rid))) {

@@ -243,9 +243,9 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
         });
     }
     screenkit::setText(QuilUtils::seekChildByName(clone.get(), "skillinfo"), "技能:" + field(row, "skill"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "lifeinfo"), "生命:" + field(row, "life"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "powerInfo"), "威力:" + field(row, "power"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "speedInfo"), "速度:" + field(row, "speed"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "lifeinfo"), "生命:" + screenkit::figure(row, "life"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "powerInfo"), "威力:" + screenkit::figure(row, "power"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "speedInfo"), "速度:" + screenkit::figure(row, "speed"));
     infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
     wireInfo();
 
@@ -317,6 +317,7 @@ void HeroLayer::HeroListItem::showInfo() {
     std::string text = field(row, "summary") + "\n";
     text += "效果: " + (effectName.empty() ? std::string("无\n") : effectName + "\n");
     text += "技能: " + field(row, "skill") + "\n";
-    text += "生命: " + field(row, "life") + "  威力: " + field(row, "power") + "  速度: " + field(row, "speed");
+    text += "生命: " + screenkit::figure(row, "life") + "  威力: " + screenkit::figure(row, "power") +
+            "  速度: " + screenkit::figure(row, "speed");
     if (owner) owner->showInfo(text, nameback.get());
 }

@@ -45,10 +45,11 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "efficte"),
                        effectName.empty() ? std::string("附加效果:无  ") : "附加效果:" + effectName);
-    std::string power = field(hero, "power");
+    std::string power = screenkit::figure(hero, "power");
     if (!power.empty() && power[0] == '-') power.erase(0, 1);
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "attribute"),
-                       "生命: " + field(hero, "life") + "威力: " + power + "速度: " + field(hero, "speed"));
+                       "生命: " + screenkit::figure(hero, "life") + "威力: " + power +
+                           "速度: " + screenkit::figure(hero, "speed"));
 
     const int rid = platform::lookup(hero, "rid").asInt();
     if (platform::Node *price = QuilUtils::seekChildByName(panel.get(), "price")) {

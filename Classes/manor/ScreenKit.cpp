@@ -31,6 +31,10 @@ platform::Node *addWindowLayout(platform::Node *host, const std::string &file) {
     return loaded.get();
 }
 
+std::string figure(const platform::VariantMap &row, const char *key) {
+    return QuilUtils::autoKeepToString(platform::lookup(row, key).asFloat());
+}
+
 platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name) {
     platform::Node *found = QuilUtils::seekChildByName(root, name);
     auto widget = found ? std::dynamic_pointer_cast<platform::ui::Widget>(found->self()) : nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/scene/Node.h"
 #include "platform/ui/Widget.h"
+#include "platform/value/Variant.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +21,9 @@ platform::Node *addWindowLayout(platform::Node *host, const std::string &file);
 platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name);
 // Sets what a text widget (label, bitmap-font label, button title) shows; anything else is left alone.
 void setText(platform::Node *node, const std::string &text);
+// A figure of the row (a hero's life, power or speed) as a player reads it: the save holds them as real
+// numbers, which print as "110.0"; this gives "110", "1.1", "-30".
+std::string figure(const platform::VariantMap &row, const char *key);
 // Moves the shared message board (sub mode) and the tips layer onto `host`, unless the board is there already.
 void attachOverlays(platform::Node *host);
 // True when the finger of the widget's last touch stayed within `distance` points of where it went down.

@@ -52,7 +52,9 @@ bool walkUntilEncounter(int corner, int maxSteps) {
 void switchAutoBattleOn() {
     auto *box = dynamic_cast<platform::ui::CheckBox *>(Finger::find("autoBtn"));
     ASSERT_NE(nullptr, box);
-    if (!box->isSelected()) ASSERT_TRUE(Finger::tap("autoBtn"));
+    if (!box->isSelected()) {
+        ASSERT_TRUE(Finger::tap("autoBtn"));
+    }
 }
 
 int shownSpoilRows() {

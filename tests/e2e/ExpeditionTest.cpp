@@ -4,6 +4,7 @@
 #include "tests/Classes/crusade/CrusadeScreenFixture.h"
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/e2e/SavePrep.h"
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -92,8 +94,9 @@ TEST_F(AnExpedition, WalkingEatsARationPerOpenStepAndLiftsTheFogTheSaveRecords) 
                 ++lifted;
                 EXPECT_NE(static_cast<std::uint32_t>(fog->firstGid()), gid) << x << "," << y;
             }
-            if (std::abs(x - crusade->getX()) <= 1 && std::abs(y - crusade->getY()) <= 1)
+            if (std::abs(x - crusade->getX()) <= 1 && std::abs(y - crusade->getY()) <= 1) {
                 EXPECT_EQ(0, saved.at("fog").asInt()) << x << "," << y;
+            }
         }
     EXPECT_GT(lifted, 81);
     EXPECT_GT(thick, 0);
@@ -254,4 +257,51 @@ TEST_F(AnExpedition, ARestartOnThePortalRightAfterSettingOutKeepsTheExpedition) 
     EXPECT_EQ(cell, shownText("partyCell"));
     EXPECT_EQ(5, crusade->getPackageCurrent(FOOD));
     EXPECT_NE(nullptr, CrusadeMap::current());
+}
+
+TEST(ExpeditionPanel, ATapThatLandsAsThePartyLeavesChangesNeitherThePartyNorThePack) {
+    // A tap on plus or minus takes effect as its highlight fades (0.3 s): a departure tapped in that moment
+    // leaves first, and the late tap finds the party gone.
+    struct Case {
+        const char *name;
+        const char *row, *button;
+        const char *tip; // the refusal the panel shows, or null for none
+    };
+    const Case cases[] = {
+        {"plus on a hero", "星际新兵", "increaseBtnArea", "没有更多"},
+        {"minus on a hero", "星际新兵", "decreaseBtnArea", nullptr},
+        {"plus on the rations", "太空能量", "increaseBtnArea", "没有更多资源了"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession game;
+        game.launch();
+        ASSERT_TRUE(game.bootToManor());
+        openExpedition(3, 10);
+        game.restart();
+        ASSERT_TRUE(game.bootToManor());
+        Player::stepSeconds(3);
+        swipeToVenture();
+        for (const char *row : {"太空能量", "太空能量", "星际新兵"}) {
+            ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", row), "increaseBtnArea")) << row;
+            Player::stepSeconds(0.4f);
+        }
+        ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", c.row), c.button));
+        ASSERT_TRUE(Player::tap("crusadeBtnArea"));
+        bool tipped = false;
+        for (int i = 0; i < 64 && !tipped; ++i) {
+            Player::stepFrames(1);
+            const std::vector<std::string> tips = shownTexts("tipText");
+            tipped = c.tip && std::find(tips.begin(), tips.end(), c.tip) != tips.end();
+        }
+        EXPECT_EQ(c.tip != nullptr, tipped);
+        ASSERT_TRUE(waitForMap());
+        data::Crusade *crusade = data::Crusade::getInstance();
+        EXPECT_EQ(1, crusade->getCarriageCurrent());
+        EXPECT_EQ(2, crusade->getPackageCurrent(FOOD));
+        game.stop();
+        EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT SUM(amount) FROM user_crusade_carriage"));
+        EXPECT_EQ(2, fromTheSave(game.saveFile(), "SELECT amount FROM user_crusade_package WHERE iid = 110104"));
+        EXPECT_EQ(8, fromTheSave(game.saveFile(), "SELECT amount FROM user_item WHERE iid = 110104"));
+    }
 }

@@ -94,6 +94,10 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     ASSERT_TRUE(tapAndWait("targetHeroBtn"));
     ASSERT_TRUE(tapAndWait("sureBtnArea"));
     EXPECT_EQ(std::vector<std::string>{"护卫兵"}, heroRows());
+    // Its figures as the player reads them: whole numbers, not "110.0".
+    EXPECT_EQ((std::vector<std::string>{"生命:110", "威力:9", "速度:1"}),
+              (std::vector<std::string>{Player::textOf("lifeinfo"), Player::textOf("powerInfo"),
+                                        Player::textOf("speedInfo")}));
     EXPECT_EQ(760, stockIn(game, 100101));
     EXPECT_EQ(85, stockIn(game, 110104));
     EXPECT_EQ(0, heroesIn(game, 110001));
@@ -104,7 +108,9 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     ASSERT_TRUE(game.bootToManor());
     Player::stepSeconds(3);
     // The tutorial may bring the player back onto the hero page by itself.
-    if (Manor::getInstance(1)->getCurrentLayer() != Manor::HERO) ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
+    if (Manor::getInstance(1)->getCurrentLayer() != Manor::HERO) {
+        ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
+    }
     EXPECT_EQ(std::vector<std::string>{"护卫兵"}, heroRows()) << Player::dump();
 }
 

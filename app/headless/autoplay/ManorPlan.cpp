@@ -20,9 +20,8 @@ constexpr long long kFoodStock = 60;
 constexpr long long kFoodToDepart = 15;
 // Stock above this (and above what the next building takes) goes to the warehouse's buyers.
 constexpr long long kSurplus = 300;
-constexpr int kHeroesWanted = 3; // the carriage's first size
-constexpr long long kTrainGold = 300;
-const std::string kRecruit = "星际新兵";
+constexpr long long kTrainGold = 300; // a recruit, and a little
+constexpr long long kShopBudget = 3000; // gold minted for the shop at a time
 // Decisions (4 a simulated second) between visits of a screen that is not needed at once.
 constexpr long long kRevisit = 240;
 constexpr long long kGatherCooldown = 42; // the gather button's 10 s, and a little
@@ -66,6 +65,43 @@ void Strategy::readSave() {
                                    "ORDER BY c.tid LIMIT 1",
                                    1);
     taskBuilding_ = task.empty() ? "" : task[0][0];
+    // The carriage the best one owned gives, and, once the team has fought, the expedition's first gear it
+    // still lacks: the larger pack and carriage made in production (the later ones cost thousands of parts
+    // and ingots, more than the manor's buildings take).
+    carriage_ = save_->number("SELECT MAX(c.amount) FROM item_carriage c LEFT JOIN user_item u ON u.iid = c.iid "
+                              "WHERE c.iid = 0 OR u.amount > 0");
+    gear_.clear();
+    if (won_ > 0)
+        for (const char *table : {"item_package", "item_carriage"}) {
+            const auto next = save_->table(std::string("SELECT i.name FROM ") + table +
+                                               " g JOIN item i ON i.iid = g.iid WHERE g.iid != 0 AND i.level = 1 AND g.iid NOT IN "
+                                               "(SELECT iid FROM user_item WHERE amount > 0) ORDER BY g.amount LIMIT 1",
+                                           1);
+            if (!next.empty() && makes(next[0][0])) gear_[next[0][0]] = 1;
+        }
+}
+
+Strategy::Promotion Strategy::nextPromotion() {
+    // The weakest heroes first: for each kind owned, lowest level first, its first promotion (the one the
+    // promotion list shows on top) when the stock holds all it takes but gold; food for a departure stays.
+    for (const auto &kind : save_->table("SELECT r.name, (SELECT MIN(t.rid) FROM train t WHERE t.type = 10 AND "
+                                         "t.origin_id = u.rid) FROM user_role u JOIN role r ON r.rid = u.rid "
+                                         "WHERE u.amount > 0 ORDER BY r.level, u.rid",
+                                         2)) {
+        if (kind[1].empty() || kind[1][0] == '\x01') continue;
+        Promotion p{kind[0], 0, true};
+        for (const auto &cost : save_->table("SELECT i.name, t.amount FROM train t JOIN item i ON i.iid = t.origin_id "
+                                             "WHERE t.type = 1 AND t.rid = " + kind[1],
+                                             2)) {
+            const long long amount = number(cost[1]);
+            if (cost[0] == kGold)
+                p.gold = amount;
+            else if (have(cost[0]) < amount + (cost[0] == kFood ? kFoodToDepart : 0))
+                p.ready = false;
+        }
+        if (p.ready) return p;
+    }
+    return {};
 }
 
 long long Strategy::have(const std::string &item) const {
@@ -75,17 +111,16 @@ long long Strategy::have(const std::string &item) const {
 
 long long Strategy::shortOf(const std::string &item) const {
     long long want = 0;
-    if (const auto it = need_.find(item); it != need_.end()) want += it->second;
-    if (const auto it = sub_.find(item); it != sub_.end()) want += it->second;
+    for (const auto *plan : {&need_, &sub_, &gear_})
+        if (const auto it = plan->find(item); it != plan->end()) want += it->second;
     return std::max(0LL, want - have(item));
 }
 
 std::set<std::string> Strategy::wanted() const {
     std::set<std::string> all;
-    for (const auto &[item, amount] : need_)
-        all.insert(item);
-    for (const auto &[item, amount] : sub_)
-        all.insert(item);
+    for (const auto *plan : {&need_, &sub_, &gear_})
+        for (const auto &[item, amount] : *plan)
+            all.insert(item);
     return all;
 }
 
@@ -113,6 +148,12 @@ Move Strategy::open(const ScreenScan::Target &t, Screen s) {
     movedWorker_ = false;
     dragsDone_ = 0;
     return tap(t);
+}
+
+Move Strategy::mintFor(const ScreenScan::Target &mint, long long gold, const std::string &what) {
+    goldWanted_ = gold;
+    mintsLeft_ = static_cast<int>(std::min(300LL, (gold - have(kGold)) / 10 + 5));
+    return tap(mint, "(gold for " + what + ": " + std::to_string(gold) + ")").after(kMintFrames);
 }
 
 Move Strategy::onManor(const ScreenScan &scan) {
@@ -157,7 +198,24 @@ Move Strategy::onManor(const ScreenScan &scan) {
         lastProduce_ = tick_;
         return open(*produce, Produce);
     }
-    // 4. Buy the rest of the building's materials (and food when nothing makes it), minting the gold first.
+    // 4. Heroes: recruit up to what the carriage takes (a recruit costs gold and food), then promote them,
+    //    the weakest first, minting the gold a promotion takes (a few hundred presses at most an errand).
+    promotion_ = nextPromotion();
+    const bool recruit = heroes_ < carriage_ && have(kFood) >= 15;
+    if (hero && since(lastHero_, kRevisit) && (recruit || !promotion_.from.empty())) {
+        const long long gold = recruit ? kTrainGold : promotion_.gold;
+        if (have(kGold) < gold && mint) return mintFor(*mint, gold, "the heroes");
+        lastHero_ = tick_;
+        trainTried_ = 0;
+        return open(*hero, Hero);
+    }
+    // 5. An expedition once there is a hero and food to carry.
+    if (venture && heroes_ > 0 && have(kFood) >= kFoodToDepart && since(lastVenture_, kRevisit)) {
+        lastVenture_ = tick_;
+        return open(*venture, Venture);
+    }
+    // 6. Buy the rest of the building's materials (and food when nothing makes it), minting the gold first: a
+    //    few thousand at a time, bought as it comes, so a dear building does not keep the bot at the mint.
     long long cost = 0;
     for (const std::string &item : wanted())
         cost += shortOf(item) * shopPrice(item);
@@ -165,31 +223,10 @@ Move Strategy::onManor(const ScreenScan &scan) {
     const long long foodWanted = makes(kFood) ? kFoodToDepart : kFoodStock;
     if (have(kFood) < foodWanted) cost += (foodWanted - have(kFood)) * shopPrice(kFood);
     if (shop && cost > 0 && since(lastShop_, 20)) {
-        if (have(kGold) < cost && mint) {
-            goldWanted_ = cost;
-            mintsLeft_ = 40;
-            return tap(*mint, "(gold for " + std::to_string(cost) + ")").after(kMintFrames);
-        }
+        const long long budget = std::min(cost, kShopBudget);
+        if (have(kGold) < budget && mint) return mintFor(*mint, budget, "the shop");
         lastShop_ = tick_;
         return open(*shop, Shop);
-    }
-    // 5. Heroes: recruit while the manor has few (a recruit costs gold and food).
-    const bool recruitsToTrain =
-        save_->number("SELECT COALESCE(SUM(amount), 0) FROM user_role WHERE rid = 110001") > 0;
-    if (hero && have(kFood) >= 15 && since(lastHero_, kRevisit) && (heroes_ < kHeroesWanted || recruitsToTrain)) {
-        if (have(kGold) < kTrainGold && mint) {
-            goldWanted_ = kTrainGold;
-            mintsLeft_ = 40;
-            return tap(*mint, "(gold for the heroes)").after(kMintFrames);
-        }
-        lastHero_ = tick_;
-        trainTried_ = 0;
-        return open(*hero, Hero);
-    }
-    // 6. An expedition once there is a hero and food to carry.
-    if (venture && heroes_ > 0 && have(kFood) >= kFoodToDepart && since(lastVenture_, kRevisit)) {
-        lastVenture_ = tick_;
-        return open(*venture, Venture);
     }
     // 7. Sell what piles up.
     if (warehouse && since(lastWarehouse_, kRevisit))
@@ -292,6 +329,13 @@ Move Strategy::onBuild(const ScreenScan &scan) {
     return back;
 }
 
+Move Strategy::scrollList(platform::Vec2 from, const std::string &list) {
+    // The visit's first drag takes the list back to its top; each one after shows the next screen's worth.
+    const bool toTop = dragsDone_++ == 0;
+    const float dy = toTop ? -std::min(600.0f, from.y - 100.0f) : 420.0f;
+    return {Move::Swipe, {480, from.y}, {480, from.y + dy}, (toTop ? "drag up " : "drag on ") + list};
+}
+
 Move Strategy::onCollection(const ScreenScan &scan) {
     if (tapsLeft_-- <= 0) return leave(scan);
     // "<idle>" over "/<housed>".
@@ -337,10 +381,7 @@ Move Strategy::onCollection(const ScreenScan &scan) {
     const bool mayDrag = !tutorialOn_ || since(lastFinger_, 2400);
     if (dragsDone_ == 0 && mayDrag && jobs.size() >= 3) ++collectionVisits_;
     if (mayDrag && jobs.size() >= 3 && dragsDone_ <= collectionVisits_ % 3) {
-        const platform::Vec2 from = jobs.front().plus->at;
-        const bool toTop = dragsDone_++ == 0;
-        const float dy = toTop ? -std::min(600.0f, from.y - 100.0f) : 420.0f;
-        return {Move::Swipe, {480, from.y}, {480, from.y + dy}, toTop ? "drag the workers' list up" : "drag it on"};
+        return scrollList(jobs.front().plus->at, "the workers' list");
     }
     // What every worker makes and uses up a cycle (the save's table), and the manor's flow with today's jobs.
     if (gains_.empty())
@@ -406,7 +447,7 @@ Move Strategy::onShop(const ScreenScan &scan) {
         const long long price = shopPrice(row.name);
         if (want <= 0 || price <= 0 || have(kGold) < price) continue;
         if (want >= 10 && have(kGold) >= price * 10) {
-            batchWant_ = want;
+            batchWant_ = std::min(want, have(kGold) / price);
             return {Move::Hold, t->at, {}, "hold " + row.name + " (buy " + std::to_string(want) + ")", 0.5f};
         }
         return tap(*t, "(buy " + row.name + ")");
@@ -449,6 +490,12 @@ Move Strategy::onProduce(const ScreenScan &scan) {
             }
         }
         return tap(*t, "(make " + row.name + ")");
+    }
+    // Nothing to make among the rows in view: the list shows five at a time, so look further down (from the
+    // top, a screen's worth at a time) before giving up; not while the tutorial's finger may point into it.
+    const auto rows = scan.all("namebackArea");
+    if (!rows.empty() && (!tutorialOn_ || since(lastFinger_, 2400)) && dragsDone_ < 3) {
+        return scrollList(rows.front()->at, "the products");
     }
     // Nothing could be made: not again before the materials had time to come in.
     lastProduce_ = tick_ + 100;
@@ -497,14 +544,15 @@ Move Strategy::onHero(const ScreenScan &scan) {
         }
         if (const auto *quit = scan.find("quit")) return tap(*quit, "(promotion list)");
     }
-    if (heroes_ < kHeroesWanted)
+    if (heroes_ < carriage_)
         if (const auto *recruit = scan.find("recruitBtnArea"))
             if (have(kGold) >= 40 && have(kFood) >= 5) return tap(*recruit, "(recruit)");
-    // A full team trains its recruits up while gold and food allow (a recruit dies at the first strong monster).
-    if (have(kGold) >= kTrainGold && have(kFood) >= 15 && trainTried_ < 3)
+    // A full team trains its heroes up while the stock allows (a recruit dies at the first strong monster).
+    promotion_ = nextPromotion();
+    if (!promotion_.from.empty() && have(kGold) >= promotion_.gold && trainTried_ < 3)
         for (const auto *plate : scan.all("nameback")) {
             const ScreenScan::Row row = ScreenScan::rowOf(plate->node);
-            if (row.name != kRecruit) continue;
+            if (row.name != promotion_.from) continue;
             trainAsked_ = false;
             return tap(*plate, "(promote " + row.name + ")");
         }

@@ -15,7 +15,8 @@ bool pressable(const std::string &name) {
     auto ends = [&name](const std::string &tail) {
         return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
     };
-    return ends("Area") || ends("Ara") || name == "autoBtn" || name == "targetHeroBtn" || name == "quit";
+    return ends("Area") || ends("Ara") || name == "autoBtn" || name == "targetHeroBtn" || name == "quit" ||
+           name == "btnback"; // a row of the gate's list of stages
 }
 
 void walk(platform::Node *node, ScreenScan &scan) {
@@ -79,7 +80,10 @@ void rowTexts(const platform::Node *node, ScreenScan::Row &row) {
     const std::string text = Player::textOf(node);
     if (!text.empty()) {
         row.texts.push_back(text);
-        if (node->getName() == "name" && row.name.empty()) row.name = text;
+        // A long name wraps on its plate ("简易工具\n包"): the row is known by the name as one line.
+        if (node->getName() == "name" && row.name.empty())
+            for (char c : text)
+                if (c != '\n') row.name += c;
     }
     if (!node->getName().empty()) row.shownChildren.push_back(node->getName());
     for (const platform::NodePtr &child : node->getChildren())
@@ -94,13 +98,15 @@ bool ScreenScan::Row::has(const std::string &childName) const {
 
 ScreenScan::Row ScreenScan::rowOf(const platform::Node *node) {
     Row row;
-    const platform::Node *at = node;
-    for (int up = 0; at && up < 5; ++up, at = at->getParent()) {
-        const std::string &name = at->getName();
-        if (name.rfind("item", 0) == 0 || name.rfind("listitem", 0) == 0) break;
-    }
-    if (!at) return row;
-    rowTexts(at, row);
+    if (!node) return row;
+    // "item…", "listitem…", and the wide rows of the production list ("widthlistitem"), a few levels up; a row
+    // outside a list of items (the gate's stages) is the node's own parent.
+    const platform::Node *found = nullptr;
+    int up = 0;
+    for (const platform::Node *at = node; at && !found && up < 5; ++up, at = at->getParent())
+        if (at->getName().rfind("item", 0) == 0 || at->getName().find("listitem") != std::string::npos) found = at;
+    if (!found) found = node->getParent();
+    if (found) rowTexts(found, row);
     return row;
 }
 

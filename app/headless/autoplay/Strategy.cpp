@@ -7,10 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "FightOdds.h"
 #include "SaveCheck.h"
 #include "TutorialAsk.h"
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/CheckBox.h"
 
 using platform::testing::Player;
 
@@ -100,11 +102,11 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     if (!ignoring && facts.tutorialOn && !scan.battle && ++waitedForFinger_ < kFingerPatience) return {};
 
     if (scan.battle) {
-        // The team's life as the battle ends: a hurt team goes home rather than meet the next monster.
+        // The team's life: every battle starts it whole; a ration tops it up in the fight.
         const std::string life = Player::textOf("ourLife");
         const std::size_t slash = life.find('/');
-        if (slash != std::string::npos && std::atof(life.c_str() + slash + 1) > 0)
-            teamLife_ = std::atof(life.c_str()) / std::atof(life.c_str() + slash + 1);
+        const double whole = slash == std::string::npos ? 0 : std::atof(life.c_str() + slash + 1);
+        const double share = whole > 0 ? std::atof(life.c_str()) / whole : 1;
         // The spoils screen opens over the won battle: take them (once), then close it.
         if (const auto *take = scan.find("getallArea"))
             if (!tookSpoils_) {
@@ -112,23 +114,26 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
                 return tap(*take);
             }
         if (const auto *close = scan.find("shutdownArea")) return tap(*close);
-        // A hurt team does not fight the field's next round.
-        if (teamLife_ < 0.6 && scan.find("enterBtnArea"))
-            if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(team hurt: no next round)");
+        // The field's next round only when the team would beat its monster.
+        if (scan.find("enterBtnArea") && !fight_odds::worthEntering(*save_))
+            if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(next round too strong)");
         // The field's next round, the field taken ("quitBtnArea" is its only button), a popup's yes.
         for (const char *answer : {"enterBtnArea", "quitBtnArea", "sureBtnArea", "csureBtnArea", "closeBtnArea"})
             if (const auto *t = scan.find(answer)) return tap(*t);
         // A ration heals the team: eat one when it is down to half its life (the button rests 2 s after).
-        if (slash != std::string::npos && teamLife_ < 0.5 &&
+        if (share < 0.5 &&
             std::atoi(Player::textOf("breadNum").c_str()) > 0 && since(lastBread_, 10))
             if (platform::Node *bread = Player::findReachable("breadBtn")) {
                 lastBread_ = tick_;
                 return {Move::Tap, Player::tapPoint(bread), {}, "breadBtn (life " + life + ")"};
             }
+        // The switch keeps its state from one battle to the next: tick it only when it shows unticked (a tap
+        // on a ticked box would switch the automatic fight off and leave the heroes waiting for their buttons).
         if (!autoPressed_)
             if (const auto *a = scan.find("autoBtn")) {
                 autoPressed_ = true;
-                return tap(*a);
+                const auto *box = dynamic_cast<const platform::ui::CheckBox *>(a->node);
+                if (!box || !box->isSelected()) return tap(*a);
             }
         return Move{}.after(8); // the fight goes on by itself
     }
@@ -136,9 +141,9 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         readSave();
         return onBatch(scan);
     }
-    // Nor does it go into a field with monsters.
-    if (scan.map && teamLife_ < 0.6 && scan.find("enterBtnArea"))
-        if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(team hurt: not entering)");
+    // Nor does it go into a field whose monsters would beat the team.
+    if (scan.map && scan.find("enterBtnArea") && !fight_odds::worthEntering(*save_))
+        if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(too strong: not entering)");
     // The spoils: take them all; when the pack is full the press does nothing, so close the screen after two.
     if (const auto *take = scan.find("getallArea")) {
         if (++spoilPresses_ <= 2) return tap(*take);
@@ -146,6 +151,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     } else {
         spoilPresses_ = 0;
     }
+    if (!scan.battle && scan.find("btnback")) return onGate(scan);
     for (const char *answer : kAnswers)
         if (const auto *t = scan.find(answer)) {
             // An answer that changes nothing twice in a row: the popup wants something else, go back.
@@ -155,7 +161,6 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         }
     if (scan.map) return onMap(scan, facts);
     mapSteps_ = 0;
-    if (scan.manorMain) teamLife_ = 1; // a new expedition sets out healed
     readSave();
     // The warehouse opens over the main panel: the panel counts only while its own buttons can be pressed.
     if (scan.manorMain && (scan.find("collectionTextArea") || scan.find("alchemyBtnArea"))) return onManor(scan);
@@ -180,10 +185,9 @@ Move Strategy::guide() {
 
 Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     // Home when the food is nearly gone or the walk has been long enough to bring spoils back.
-    if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 150 || teamLife_ < 0.6))
+    if (facts.underWay && (facts.foodInPack <= 2 || mapSteps_ >= 150))
         if (const auto *home = scan.find("gohomeBtnArea"))
-            return tap(*home, "(food " + std::to_string(facts.foodInPack) + ", team life " +
-                                  std::to_string(static_cast<int>(teamLife_ * 100)) + "%)");
+            return tap(*home, "(food " + std::to_string(facts.foodInPack) + ")");
     // Keep a heading while the party moves; turn when a step leaves it where it was (a wall, the map's
     // edge), and now and then anyway, so the walk sweeps the map instead of pacing one corridor.
     const bool moved = std::hypot(scan.party.x - lastParty_.x, scan.party.y - lastParty_.y) > scan.cell * 0.3f;
@@ -198,12 +202,9 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     } else if (detour_ > 0) {
         --detour_;
     } else {
-        const auto fog = save_->table(
-            "SELECT m.x - c.x, m.y - c.y FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
-            "WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y), m.y, m.x LIMIT 1",
-            2);
-        if (!fog.empty()) {
-            const int dx = std::atoi(fog[0][0].c_str()), dy = std::atoi(fog[0][1].c_str());
+        const auto goal = mapGoal();
+        if (!goal.empty()) {
+            const int dx = std::atoi(goal[0][0].c_str()), dy = std::atoi(goal[0][1].c_str());
             if (std::abs(dx) >= std::abs(dy))
                 heading_ = dx >= 0 ? 0 : 2;
             else
@@ -222,6 +223,49 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     }
     // A step's walk takes about half a second; a tap during it is lost.
     return Move{Move::Tap, at, {}, "walk"}.after(8);
+}
+
+std::vector<std::vector<std::string>> Strategy::mapGoal() {
+    // The stage's exit once it is in sight (the way on to the next stage); its guard once the team would
+    // beat it (beaten, the guard's lair becomes the exit); else the nearest cell still in the fog.
+    const std::string fromParty = "SELECT m.x - c.x, m.y - c.y FROM user_stage_map m "
+                                  "JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
+                                  "JOIN field f ON f.fid = m.fid WHERE m.fog = 0 AND (m.x != c.x OR m.y != c.y) ";
+    auto exit = save_->table(fromParty + "AND f.type = 110302 LIMIT 1", 2);
+    if (!exit.empty() && fight_odds::wouldWinStage(*save_, save_->number("SELECT sid FROM user_crusade") + 100))
+        return exit;
+    const auto guard = save_->table("SELECT m.x - c.x, m.y - c.y, fm.mid FROM user_stage_map m "
+                                    "JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
+                                    "JOIN field f ON f.fid = m.fid "
+                                    "JOIN field_monster fm ON fm.fid = m.fid AND fm.sequence = m.round + 1 "
+                                    "WHERE m.fog = 0 AND f.type = 110301 AND (m.x != c.x OR m.y != c.y) LIMIT 1",
+                                    3);
+    if (!guard.empty() && fight_odds::wouldWin(*save_, std::atoll(guard[0][2].c_str()))) return guard;
+    // The guard stands somewhere on a ring of steps from the middle (the stage's own table says which): fog
+    // short of that ring counts three steps dearer a step short, so the walk heads out and sweeps the ring.
+    return save_->table(
+        "SELECT m.x - c.x, m.y - c.y FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
+        "JOIN stage s ON s.sid = m.sid WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y) + 3 * MAX(0, "
+        "COALESCE((SELECT MIN(p.x) FROM stage_field p JOIN field f ON f.fid = p.fid WHERE p.sid = m.sid AND "
+        "p.coord_type = 1 AND f.type = 110301), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, m.x "
+        "LIMIT 1",
+        2);
+}
+
+Move Strategy::onGate(const ScreenScan &scan) {
+    // The gate lists the other stages opened, and a row that cancels. A team that this stage's monsters are
+    // too much for goes back a stage to grow; any other stays.
+    const long long sid = save_->number("SELECT sid FROM user_crusade");
+    const auto before = save_->table("SELECT name FROM stage WHERE sid = " + std::to_string(sid - 100), 1);
+    const bool weak = !fight_odds::wouldWinStage(*save_, sid);
+    const ScreenScan::Target *cancel = nullptr;
+    for (const auto *row : scan.all("btnback")) {
+        const std::string name = ScreenScan::rowOf(row->node).name;
+        if (weak && !before.empty() && name == before[0][0]) return tap(*row, "(through the gate to " + name + ")");
+        if (name.find("取消") != std::string::npos) cancel = row;
+    }
+    if (cancel) return tap(*cancel, "(stay on this stage)");
+    return {Move::Back, {}, {}, "back (the gate)"};
 }
 
 Move Strategy::leave(const ScreenScan &scan) {

@@ -59,6 +59,9 @@ class Strategy {
     Move choose(const ScreenScan &scan, const Facts &facts);
     Move guide();
     Move onMap(const ScreenScan &scan, const Facts &facts);
+    Move onGate(const ScreenScan &scan);
+    // Where the walk heads next, as the offset from the party: one row (dx, dy, ...) or none.
+    std::vector<std::vector<std::string>> mapGoal();
     Move onManor(const ScreenScan &scan);
     Move inScreen(const ScreenScan &scan);
     Move anyForward(const ScreenScan &scan);
@@ -72,6 +75,10 @@ class Strategy {
     Move onHero(const ScreenScan &scan);
     Move onVenture(const ScreenScan &scan);
     Move open(const ScreenScan::Target &t, Screen s);
+    // A drag of the open screen's list from the row at `from`: to its top first, then on by a screen.
+    Move scrollList(platform::Vec2 from, const std::string &list);
+    // Mint up to `gold` (for `what`, in the trace), a few hundred presses at most before the next errand.
+    Move mintFor(const ScreenScan::Target &mint, long long gold, const std::string &what);
     Move tap(const ScreenScan::Target &t) { return {Move::Tap, t.at, {}, t.name}; }
     Move tap(const ScreenScan::Target &t, const std::string &why) { return {Move::Tap, t.at, {}, t.name + " " + why}; }
     int roll(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
@@ -85,6 +92,14 @@ class Strategy {
     bool makes(const std::string &item) const; // a product of the production screen
     bool attainable(const std::string &item) const;
     std::set<std::string> wanted() const; // every item the plan counts on
+    // The next hero to promote: the kind (by name, empty for none) and the gold it takes; the rest of what it
+    // takes is in stock.
+    struct Promotion {
+        std::string from;
+        long long gold = 0;
+        bool ready = false;
+    };
+    Promotion nextPromotion();
     bool since(long long mark, long long decisions) const { return tick_ - mark >= decisions; }
 
     std::mt19937_64 rng_;
@@ -102,6 +117,9 @@ class Strategy {
     std::set<std::string> products_;          // what the production screen makes
     std::set<std::string> gathered_;          // what the workers' rows bring in
     std::map<std::string, long long> sub_;    // materials of the goods the plan must make first
+    std::map<std::string, long long> gear_;   // the expedition's next pack and carriage, one each
+    long long carriage_ = 3;                  // heroes the carriage takes
+    Promotion promotion_;
     std::map<std::string, std::map<std::string, long long>> gains_; // each worker's goods a cycle, by name
     std::string taskBuilding_;
     long long heroes_ = 0;
@@ -132,7 +150,6 @@ class Strategy {
     bool tookSpoils_ = false;
     int spoilPresses_ = 0; // presses of "take all" on the spoils screen now showing
     long long lastBread_ = -100;
-    double teamLife_ = 1; // the team's share of its life at the last battle
     int ventureTaps_ = 0, departs_ = 0;
     std::map<std::string, long long> loaded_; // on the preparation panel: each row's number at the last press
     std::set<std::string> full_;

@@ -146,7 +146,9 @@ TEST(SettlementLayerRules, TakeAllKeysAndThrowingAway) {
             EXPECT_EQ(nullptr, Player::find("droplist"));
             EXPECT_TRUE(crusade->getDrops().asList().empty());
         }
-        if (c.tip) EXPECT_TRUE(tipShown(lang->getWord(c.tip)));
+        if (c.tip) {
+            EXPECT_TRUE(tipShown(lang->getWord(c.tip)));
+        }
         if (!c.tip) {
             const std::vector<std::string> tips = shownTexts("tipText");
             EXPECT_EQ(tips.end(), std::find(tips.begin(), tips.end(), lang->getWord(SettlementLayer::TEXT_PACK_FULL)));

@@ -562,6 +562,33 @@ TEST(CrusadeCarriage, HoldsNoMoreThanTheLivingHeroesAndTheSeats) {
     EXPECT_EQ(0, crusade()->getCarriageCurrent(HERO));
 }
 
+TEST(CrusadeCarriage, UnderWayThePartyTakesNobodyOnAndLetsGoOnlyOfTheFallen) {
+    // The preparation panel can still take a tap as the map opens: the party has left by then.
+    TempSave save({"crusade"});
+    data::Role *roles = data::Role::getInstance();
+    for (int i = 0; i < 3; ++i)
+        roles->addRole(HERO);
+    ASSERT_EQ(0, crusade()->carriageIn(HERO, 2));
+    departWith(STAGE, 5, 5);
+    EventRecorder events;
+    events.listen<Variant>(crusade(), Crusade::CARRIAGE_CHANGE);
+    EXPECT_EQ(1, crusade()->carriageIn(HERO, 1)) << "the third hero stays at home";
+    EXPECT_EQ(1, crusade()->carriageOut(HERO, 1)) << "nobody walks off the map";
+    EXPECT_EQ(2, crusade()->getCarriageCurrent(HERO));
+    EXPECT_EQ(0, events.count(Crusade::CARRIAGE_CHANGE));
+
+    // Two fall: one hero of the kind is left alive, and only he rides on.
+    roles->dead(HERO);
+    roles->dead(HERO);
+    crusade()->getCarriage();
+    EXPECT_EQ(1, crusade()->getCarriageCurrent(HERO));
+    EXPECT_EQ(1, events.count(Crusade::CARRIAGE_CHANGE));
+
+    crusade()->townPortal();
+    EXPECT_EQ(0, crusade()->carriageOut(HERO, 1)) << "home again, the next party is chosen as before";
+    EXPECT_EQ(0, crusade()->carriageIn(HERO, 1));
+}
+
 TEST(CrusadeDepart, ADepartureThatCannotTakeTheSuppliesChangesNothing) {
     TempSave save({"crusade"});
     items()->userItemPlus(FOOD, 6);

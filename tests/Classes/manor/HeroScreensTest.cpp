@@ -168,11 +168,11 @@ TEST(HeroLayer, RowsShowStarsUpToTheLevelAndThePowerWithItsSign) {
         page.open(Manor::HERO);
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(c.stars[k - 1], Player::find("star" + std::to_string(k)) != nullptr) << "star " << k;
-        EXPECT_EQ("威力:-30.0", Player::textOf("powerInfo"));
+        EXPECT_EQ("威力:-30", Player::textOf("powerInfo"));
         // The training popup shows the figure without its sign.
         Player::tap("recruitBtnArea");
         Player::stepFrames(2);
-        EXPECT_EQ("生命: 80.0威力: 30.0速度: 1.0", Player::textOf("attribute"));
+        EXPECT_EQ("生命: 80威力: 30速度: 1", Player::textOf("attribute"));
     }
 }
 
@@ -216,8 +216,29 @@ TEST(HeroLayer, TheInfoButtonOpensTheDescriptionAndASecondTapClosesIt) {
     platform::Node *bubble = Player::find("Textpop");
     ASSERT_NE(nullptr, bubble);
     const std::string shown = Player::textOf(platform::ui::seekByName(bubble, "text"));
-    EXPECT_NE(std::string::npos, shown.find("技能: 无\n生命: 80.0  威力: 6.0  速度: 1.0")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("技能: 无\n生命: 80  威力: 6  速度: 1")) << shown;
     Player::tap("infoBtnArea");
     Player::stepFrames(2);
     EXPECT_EQ(nullptr, Player::find("Textpop"));
+}
+
+TEST(HeroLayer, FiguresShowAsWholeNumbersUnlessTheyHaveAFraction) {
+    // The catalogue keeps life, power and speed as real numbers; a player reads 110, not 110.0.
+    ManorPage page;
+    data::Role::getInstance(); // its tables
+    page.shell.save.db()->query("UPDATE role SET life = 110, power = 12.5, speed = 1.1 WHERE rid = 110001");
+    data::Role::getInstance()->addRole(BASIC);
+    page.open(Manor::HERO);
+    EXPECT_EQ("生命:110", Player::textOf("lifeinfo"));
+    EXPECT_EQ("威力:12.5", Player::textOf("powerInfo"));
+    EXPECT_EQ("速度:1.1", Player::textOf("speedInfo"));
+    ASSERT_TRUE(Player::tap("infoBtnArea"));
+    Player::stepFrames(2);
+    const std::string shown = Player::textOf(platform::ui::seekByName(Player::find("Textpop"), "text"));
+    EXPECT_NE(std::string::npos, shown.find("生命: 110  威力: 12.5  速度: 1.1")) << shown;
+    Player::tap("infoBtnArea");
+    Player::stepFrames(2);
+    Player::tap("recruitBtnArea");
+    Player::stepFrames(2);
+    EXPECT_EQ("生命: 110威力: 12.5速度: 1.1", Player::textOf("attribute"));
 }
