@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/tasks/Texture.h"
@@ -203,16 +204,127 @@ Polygon insideOf(const Polygon &shape, const std::vector<Vec2> &window) {
     return cut;
 }
 
-// The pieces of `shape` outside a convex polygon: outside the first edge, then inside it but outside the
-// second, and so on; the pieces do not overlap.
-void appendOutsideOf(Polygon shape, const std::vector<Vec2> &poly, std::vector<Polygon> &out) {
-    float side = signedArea(poly) > 0 ? 1.0f : -1.0f;
-    for (size_t i = 0; i < poly.size() && !shape.empty(); ++i) {
-        Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
-        Polygon outside = clipHalfPlane(shape, a, b, -side);
-        if (!outside.empty()) out.push_back(std::move(outside));
-        shape = clipHalfPlane(shape, a, b, side);
+// The part of `shape` above (side -1) or below (side +1) the line y = `row` of output pixels. The corners it
+// makes lie exactly on that line, and the part on the other side gets the very same ones: the renderer snaps
+// corners to its own grid, and a corner a hair off the line can land a row away from its neighbour's.
+Polygon clipRow(const Polygon &shape, float row, float side) {
+    Polygon out;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const Vertex &p = shape[i];
+        const Vertex &q = shape[(i + 1) % shape.size()];
+        const float dp = side * (p.y - row), dq = side * (q.y - row);
+        if (dp >= 0) out.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) {
+            const bool flip = q.x < p.x || (q.x == p.x && q.y < p.y);
+            const Vertex &from = flip ? q : p;
+            const Vertex &to = flip ? p : q;
+            const float t = (row - from.y) / (to.y - from.y);
+            out.push_back(
+                {from.x + (to.x - from.x) * t, row, from.u + (to.u - from.u) * t, from.v + (to.v - from.v) * t});
+        }
     }
+    if (out.size() < 3) out.clear();
+    return out;
+}
+
+// The hole's outline from its topmost corner down to its lowest, one way round or the other: `step` +1 follows
+// the corners' order, -1 goes against it.
+struct Chain {
+    const std::vector<Vec2> &poly;
+    size_t at, bottom;
+    int step;
+    size_t next(size_t i) const { return (i + poly.size() + step) % poly.size(); }
+    // Walks down to the edge that crosses the row y = `row` and returns it in the corners' own order.
+    std::pair<Vec2, Vec2> edgeAcross(float row) {
+        while (at != bottom && poly[next(at)].y <= row && next(at) != bottom)
+            at = next(at);
+        Vec2 a = poly[at], b = poly[next(at)];
+        return step > 0 ? std::pair{a, b} : std::pair{b, a};
+    }
+};
+
+// The pieces of `shape` outside a convex polygon, each convex and none overlapping another. The shape is cut
+// into rows at the hole's corners: above and below the hole a row is whole, beside it a row keeps what lies
+// beyond the hole's left edge and what lies beyond its right one. Neighbouring rows are cut from one another
+// along the very same line, so they share their corners exactly and the renderer leaves no seam between them,
+// however many corners a round hole has.
+void appendOutsideOf(const Polygon &shape, const std::vector<Vec2> &poly, std::vector<Polygon> &out) {
+    float holeTop = poly[0].y, holeBottom = poly[0].y, holeLeft = poly[0].x, holeRight = poly[0].x;
+    size_t top = 0, bottom = 0;
+    for (size_t i = 1; i < poly.size(); ++i) {
+        if (poly[i].y < holeTop) holeTop = poly[i].y, top = i;
+        if (poly[i].y > holeBottom) holeBottom = poly[i].y, bottom = i;
+        holeLeft = std::min(holeLeft, poly[i].x);
+        holeRight = std::max(holeRight, poly[i].x);
+    }
+    float shapeTop = shape[0].y, shapeBottom = shape[0].y, shapeLeft = shape[0].x, shapeRight = shape[0].x;
+    for (const Vertex &v : shape) {
+        shapeTop = std::min(shapeTop, v.y);
+        shapeBottom = std::max(shapeBottom, v.y);
+        shapeLeft = std::min(shapeLeft, v.x);
+        shapeRight = std::max(shapeRight, v.x);
+    }
+    if (holeTop >= shapeBottom || holeBottom <= shapeTop || holeLeft >= shapeRight || holeRight <= shapeLeft) {
+        out.push_back(shape);
+        return;
+    }
+    // The corners' rows, top to bottom, each once.
+    std::vector<float> rows;
+    rows.reserve(poly.size());
+    for (Vec2 p : poly)
+        rows.push_back(p.y);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    const float side = signedArea(poly) > 0 ? 1.0f : -1.0f;
+    Chain one{poly, top, bottom, 1}, other{poly, top, bottom, -1};
+    auto keep = [&out](Polygon piece) {
+        if (!piece.empty()) out.push_back(std::move(piece));
+    };
+    Polygon rest = shape;
+    if (holeTop > shapeTop) {
+        keep(clipRow(rest, holeTop, -1));
+        rest = clipRow(rest, holeTop, 1);
+    }
+    for (size_t r = 1; r < rows.size() && !rest.empty(); ++r) {
+        if (rows[r] <= shapeTop) continue;
+        Polygon band = clipRow(rest, rows[r], -1);
+        rest = clipRow(rest, rows[r], 1);
+        if (band.empty()) continue;
+        // Within the band the hole lies between one edge from each side of its outline.
+        const float middle = (rows[r - 1] + rows[r]) / 2;
+        auto [a, b] = one.edgeAcross(middle);
+        auto [c, d] = other.edgeAcross(middle);
+        keep(clipHalfPlane(band, a, b, -side));
+        keep(clipHalfPlane(band, c, d, -side));
+    }
+    keep(std::move(rest));
+}
+
+// The software renderer fills a triangle as if each corner stood on the whole pixel it falls in, but it takes
+// two triangles that make an upright rectangle for a rectangle fill, which cuts the size instead and grows a
+// rectangle thinner than a pixel to a whole one: the thin pieces beside a round hole would dim one row of
+// pixels several times. Such a piece is put on whole pixels here, so either way it covers the pixels its
+// triangles would; false when that leaves nothing to draw.
+bool onWholePixels(Polygon &piece) {
+    if (piece.size() < 3) return false;
+    float left = piece[0].x, right = piece[0].x, top = piece[0].y, bottom = piece[0].y;
+    for (const Vertex &v : piece) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    for (const Vertex &v : piece)
+        if ((v.x != left && v.x != right) || (v.y != top && v.y != bottom)) return true;
+    if (std::floor(left) == std::floor(right) || std::floor(top) == std::floor(bottom)) return false;
+    // The corners keep their picture coordinates: the picture moves by less than a pixel, and stays within
+    // its own edges (the renderer takes a rectangle's picture coordinates for a part of the picture to copy).
+    for (Vertex &v : piece) {
+        v.x = std::floor(v.x);
+        v.y = std::floor(v.y);
+    }
+    return true;
 }
 
 } // namespace
@@ -500,7 +612,8 @@ void SdlCanvas::drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B 
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Color c{color.r, color.g, color.b, color.a};
-    for (const Polygon &piece : pieces) {
+    for (Polygon &piece : pieces) {
+        if (!onWholePixels(piece)) continue;
         int first = static_cast<int>(vertices.size());
         for (const Vertex &v : piece)
             vertices.push_back({{v.x, v.y}, c, {v.u, v.v}});
@@ -511,6 +624,9 @@ void SdlCanvas::drawPolygon(const Polygon &shape, SDL_Texture *texture, Color4B 
         }
     }
     if (indices.empty()) return;
+    // Shapes without a picture blend by the renderer's own mode, which a frame starts with blending off: a
+    // see-through veil would otherwise replace what is under it instead of dimming it.
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }

@@ -153,6 +153,171 @@ TEST(SdlCanvas, StencilPiecesCoverExactlyWhatShows) {
     }
 }
 
+// A round hole as the tutorial cuts it: 200 corners a step of a hair less than 2π/200 apart, each edge nearly
+// in line with the next and no two corners quite level.
+std::vector<Vec2> roundHole(Vec2 centre, float radius, int corners = 200, double step = 0.03141593) {
+    std::vector<Vec2> hole;
+    for (int i = 0; i < corners; ++i) {
+        const double a = i * step;
+        hole.push_back(
+            {static_cast<float>(centre.x + radius * std::cos(a)), static_cast<float>(centre.y + radius * std::sin(a))});
+    }
+    return hole;
+}
+
+// How far inside a convex outline a point lies (negative outside), whichever way the outline winds.
+struct Outline {
+    struct Edge {
+        double x, y, nx, ny; // a point of the edge and its unit normal towards the inside
+    };
+    std::vector<Edge> edges;
+    template <typename Point> explicit Outline(const std::vector<Point> &outline) {
+        double wound = 0;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const auto &p = outline[i];
+            const auto &q = outline[(i + 1) % outline.size()];
+            wound += double(p.x) * q.y - double(q.x) * p.y;
+        }
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const auto &p = outline[i];
+            const auto &q = outline[(i + 1) % outline.size()];
+            const double ex = q.x - p.x, ey = q.y - p.y, length = std::hypot(ex, ey);
+            if (length < 1e-9) continue;
+            const double turn = wound > 0 ? 1 : -1;
+            edges.push_back({p.x, p.y, -ey / length * turn, ex / length * turn});
+        }
+    }
+    double depth(double x, double y) const {
+        double d = 1e30;
+        for (const Edge &e : edges)
+            d = std::min(d, (x - e.x) * e.nx + (y - e.y) * e.ny);
+        return d;
+    }
+};
+
+bool convex(const SdlCanvas::Polygon &p) {
+    int turns = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto &a = p[i];
+        const auto &b = p[(i + 1) % p.size()];
+        const auto &c = p[(i + 2) % p.size()];
+        const double turn = double(b.x - a.x) * (c.y - b.y) - double(b.y - a.y) * (c.x - b.x);
+        if (std::fabs(turn) < 1e-4) continue;
+        const int sign = turn > 0 ? 1 : -1;
+        if (turns != 0 && sign != turns) return false;
+        turns = sign;
+    }
+    return true;
+}
+
+// The pieces drawn for a veil with a hole: each convex (they are drawn as triangle fans), together exactly the
+// shape less the hole, so every point of the veil is dimmed once and the hole not at all.
+TEST(SdlCanvas, AHoleOfManyCornersLeavesTheRestCoveredOnceByConvexPieces) {
+    using Level = SdlCanvas::StencilLevel;
+    const SdlCanvas::Polygon square{{0, 0, 0, 0}, {200, 0, 1, 0}, {200, 200, 1, 1}, {0, 200, 0, 1}};
+    const SdlCanvas::Polygon diamond{{100, -20, 0, 0}, {220, 100, 1, 0}, {100, 220, 1, 1}, {-20, 100, 0, 1}};
+    struct Case {
+        const char *name;
+        const SdlCanvas::Polygon &shape;
+        std::vector<Vec2> hole;
+        double holeShown; // how much of the hole lies on the shape: -1 when only the sums are to agree
+    };
+    const Case cases[] = {
+        {"round hole inside", square, roundHole({100, 110}, 36), M_PI * 36 * 36},
+        {"round hole wound the other way", square,
+         [] {
+             auto h = roundHole({100, 110}, 36);
+             std::reverse(h.begin(), h.end());
+             return h;
+         }(),
+         M_PI * 36 * 36},
+        {"round hole partly off the shape", square, roundHole({190, 20}, 40), -1},
+        {"round hole on a turned shape", diamond, roundHole({200, 100}, 50), -1},
+        {"round hole covering the shape", square, roundHole({100, 100}, 300), 40000},
+        {"round hole clear of the shape", square, roundHole({400, 100}, 50), 0},
+        {"round hole beside a corner, not touching it", square, roundHole({232, 232}, 44), 0},
+        {"few corners", square, roundHole({60, 140}, 50, 5, 2 * M_PI / 5), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pieces = SdlCanvas::applyStencils(c.shape, {Level{{c.hole}, true}});
+        const auto window = SdlCanvas::applyStencils(c.shape, {Level{{c.hole}, false}});
+        double outside = 0, inside = 0;
+        for (const auto &piece : pieces) {
+            EXPECT_TRUE(convex(piece));
+            outside += area(piece);
+        }
+        for (const auto &piece : window)
+            inside += area(piece);
+        const double shapeArea = area(c.shape);
+        // The polygon's own area falls short of the circle's by about 0.02 %.
+        if (c.holeShown >= 0) {
+            EXPECT_NEAR(c.holeShown, inside, 0.001 * c.holeShown + 0.01);
+        }
+        EXPECT_NEAR(shapeArea, outside + inside, 0.05);
+        // Every point well away from an outline is covered as often as it shows: once outside the hole on the
+        // shape, else never.
+        struct Box {
+            float left, top, right, bottom;
+        };
+        std::vector<Box> boxes;
+        std::vector<Outline> outlines;
+        for (const auto &piece : pieces) {
+            Box b{piece[0].x, piece[0].y, piece[0].x, piece[0].y};
+            for (const auto &v : piece)
+                b = {std::min(b.left, v.x), std::min(b.top, v.y), std::max(b.right, v.x), std::max(b.bottom, v.y)};
+            boxes.push_back(b);
+            outlines.emplace_back(piece);
+        }
+        const Outline shape(c.shape), hole(c.hole);
+        int wrong = 0;
+        for (double y = -30.13; y < 240; y += 1.37)
+            for (double x = -30.29; x < 240; x += 1.41) {
+                const double onShape = shape.depth(x, y), inHole = hole.depth(x, y);
+                if (std::fabs(onShape) < 1e-3 || std::fabs(inHole) < 1e-3) continue;
+                const int expected = onShape > 0 && inHole < 0 ? 1 : 0;
+                int covered = 0;
+                for (size_t i = 0; i < pieces.size(); ++i)
+                    if (x > boxes[i].left && x < boxes[i].right && y > boxes[i].top && y < boxes[i].bottom)
+                        covered += outlines[i].depth(x, y) > 0;
+                wrong += covered != expected;
+            }
+        EXPECT_EQ(0, wrong);
+    }
+}
+
+// The tutorial's veil as the player sees it: the screen dimmed around a round hole, no pixel dimmed twice
+// and none left bright outside the hole.
+TEST(SdlCanvas, AVeilWithARoundHoleDimsEveryPixelOutsideItOnce) {
+    Surface s(240, 320, {480, 640}); // half a design point a pixel, as the screenshots are made
+    const Vec2 centre{240.3f, 300.7f};
+    const float radius = 33;
+    s.canvas->beginFrame({0, 200, 0, 255});
+    s.canvas->pushStencil({roundHole(centre, radius)}, true);
+    s.canvas->fillRect(Rect(0, 0, 480, 640), Transform::identity(), {0, 0, 0, 150});
+    s.canvas->popStencil();
+    s.canvas->endFrame();
+    const Vec2 middle = s.canvas->toPixel(centre);
+    const float r = radius / 2;
+    const unsigned bright = 0x00c800, dimmed = (200 * 105 / 255) << 8;
+    int brightOutside = 0, wrongInside = 0, otherwise = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const float d = std::hypot(x + 0.5f - middle.x, y + 0.5f - middle.y);
+            const unsigned seen = s.rgb(x, y);
+            const int green = int(seen >> 8 & 0xff);
+            if (d < r - 1.5f) {
+                wrongInside += seen != bright;
+            } else if (d > r + 1.5f) {
+                brightOutside += seen == bright;
+                otherwise += seen != bright && std::abs(green - int(dimmed >> 8)) > 1;
+            }
+        }
+    EXPECT_EQ(0, wrongInside) << "the hole shows the screen as it is";
+    EXPECT_EQ(0, brightOutside) << "no streak left undimmed";
+    EXPECT_EQ(0, otherwise) << "dimmed once, neither twice nor replaced";
+}
+
 TEST(SdlCanvas, CutPiecesKeepTheirPictureCoordinates) {
     const SdlCanvas::Polygon square{{0, 0, 0, 0}, {100, 0, 1, 0}, {100, 100, 1, 1}, {0, 100, 0, 1}};
     auto pieces = SdlCanvas::applyStencils(square, {{{{{50, -10}, {150, -10}, {150, 110}, {50, 110}}}, false}});
@@ -177,6 +342,25 @@ TEST(SdlCanvas, PiecesMeetingAtAFractionalEdgeLeaveNoSeam) {
     for (int x = 0; x < 92; ++x) {
         SCOPED_TRACE(x);
         EXPECT_EQ(kRed, s.rgb(x, 15));
+    }
+}
+
+// A picture turned half round (the map's arrow under the party) lies as an upright rectangle that the canvas
+// puts on whole pixels: it still shows whole, wherever it stands.
+TEST(SdlCanvas, APictureTurnedHalfRoundShowsWholeAtAnyPlace) {
+    auto texture = platform::Texture::solid(4, 4, 0xff0000ffu, "red");
+    for (float offset : {0.0f, 0.3f, 0.5f, 0.8f}) {
+        SCOPED_TRACE(offset);
+        Surface s(100, 100, {100, 100});
+        s.canvas->beginFrame({40, 40, 40, 255});
+        const Transform turned = Transform::translation(60 + offset, 60 + offset) * Transform::rotation(180);
+        s.canvas->drawTexture(*texture, Rect(0, 0, 4, 4), Rect(0, 0, 20, 20), turned, {255, 255, 255, 255});
+        s.canvas->endFrame();
+        int red = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                red += s.rgb(x, y) == kRed;
+        EXPECT_EQ(20 * 20, red);
     }
 }
 
