@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Classes/data/Role.h"
 #include "SaveCheck.h"
 #include "Strategy.h"
 #include "platform/scene/Node.h"
@@ -79,19 +80,46 @@ void Strategy::readSave() {
                                            1);
             if (!next.empty() && makes(next[0][0])) gear_[next[0][0]] = 1;
         }
+    // The fallen trained past the first level come back at a cemetery of the map for revival doses (by the
+    // hero's level), far cheaper than training new heroes up: keep what reviving them all takes.
+    if (const long long doses = revivalDoses(); doses > 0) gear_[reviveItem()] = doses;
+}
+
+long long Strategy::revivalDoses() {
+    long long doses = 0;
+    for (const auto &r : save_->table("SELECT r.level, u.dead FROM user_role u JOIN role r ON r.rid = u.rid "
+                                      "WHERE u.dead > 0 AND r.level >= " + std::to_string(kReviveFromLevel),
+                                      2))
+        doses += data::Role::revivePrice(static_cast<int>(number(r[0]))) * number(r[1]);
+    return doses;
+}
+
+std::string Strategy::reviveItem() {
+    if (reviveItem_.empty()) {
+        const auto name = save_->table("SELECT name FROM item WHERE iid = " + std::to_string(data::Role::REVIVE_ITEM), 1);
+        if (!name.empty()) reviveItem_ = name[0][0];
+    }
+    return reviveItem_;
 }
 
 Strategy::Promotion Strategy::nextPromotion() {
-    // The weakest heroes first: for each kind owned, lowest level first, its first promotion (the one the
-    // promotion list shows on top) when the stock holds all it takes but gold; food for a departure stays.
-    for (const auto &kind : save_->table("SELECT r.name, (SELECT MIN(t.rid) FROM train t WHERE t.type = 10 AND "
-                                         "t.origin_id = u.rid) FROM user_role u JOIN role r ON r.rid = u.rid "
-                                         "WHERE u.amount > 0 ORDER BY r.level, u.rid",
-                                         2)) {
-        if (kind[1].empty() || kind[1][0] == '\x01') continue;
-        Promotion p{kind[0], 0, true};
+    // The heroes the carriage takes (the strongest, as the carriage loads them), the weakest of them first:
+    // its first promotion (the one the promotion list shows on top) when the stock holds all it takes but
+    // gold; food for a departure stays. Heroes left at home are not trained.
+    auto kinds = save_->table("SELECT r.name, (SELECT MIN(t.rid) FROM train t WHERE t.type = 10 AND "
+                              "t.origin_id = u.rid), u.amount FROM user_role u JOIN role r ON r.rid = u.rid "
+                              "WHERE u.amount > 0 ORDER BY r.level DESC, u.rid DESC",
+                              3);
+    long long seats = carriage_;
+    std::size_t team = 0;
+    while (team < kinds.size() && seats > 0)
+        seats -= number(kinds[team++][2]);
+    kinds.resize(team);
+    for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind) {
+        if ((*kind)[1].empty() || (*kind)[1][0] == '\x01') continue;
+        Promotion p{(*kind)[0], 0, true};
         for (const auto &cost : save_->table("SELECT i.name, t.amount FROM train t JOIN item i ON i.iid = t.origin_id "
-                                             "WHERE t.type = 1 AND t.rid = " + kind[1],
+                                             "WHERE t.type = 1 AND t.rid = " + (*kind)[1],
                                              2)) {
             const long long amount = number(cost[1]);
             if (cost[0] == kGold)
@@ -336,6 +364,14 @@ Move Strategy::scrollList(platform::Vec2 from, const std::string &list) {
     return {Move::Swipe, {480, from.y}, {480, from.y + dy}, (toTop ? "drag up " : "drag on ") + list};
 }
 
+std::optional<Move> Strategy::lookFurther(const ScreenScan &scan, const std::string &list) {
+    // Nothing to do among the rows in view: the list shows five at a time, so look further down (from the
+    // top, a screen's worth at a time) before giving up; not while the tutorial's finger may point into it.
+    const auto rows = scan.all("namebackArea");
+    if (rows.empty() || (tutorialOn_ && !since(lastFinger_, 2400)) || dragsDone_ >= 3) return std::nullopt;
+    return scrollList(rows.front()->at, list);
+}
+
 Move Strategy::onCollection(const ScreenScan &scan) {
     if (tapsLeft_-- <= 0) return leave(scan);
     // "<idle>" over "/<housed>".
@@ -452,6 +488,7 @@ Move Strategy::onShop(const ScreenScan &scan) {
         }
         return tap(*t, "(buy " + row.name + ")");
     }
+    if (auto further = lookFurther(scan, "the goods")) return *further;
     return leave(scan);
 }
 
@@ -491,12 +528,7 @@ Move Strategy::onProduce(const ScreenScan &scan) {
         }
         return tap(*t, "(make " + row.name + ")");
     }
-    // Nothing to make among the rows in view: the list shows five at a time, so look further down (from the
-    // top, a screen's worth at a time) before giving up; not while the tutorial's finger may point into it.
-    const auto rows = scan.all("namebackArea");
-    if (!rows.empty() && (!tutorialOn_ || since(lastFinger_, 2400)) && dragsDone_ < 3) {
-        return scrollList(rows.front()->at, "the products");
-    }
+    if (auto further = lookFurther(scan, "the products")) return *further;
     // Nothing could be made: not again before the materials had time to come in.
     lastProduce_ = tick_ + 100;
     return leave(scan);

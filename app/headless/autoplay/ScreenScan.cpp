@@ -16,7 +16,7 @@ bool pressable(const std::string &name) {
         return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
     };
     return ends("Area") || ends("Ara") || name == "autoBtn" || name == "targetHeroBtn" || name == "quit" ||
-           name == "btnback"; // a row of the gate's list of stages
+           name == "btnback" || name == "nameBack"; // a row of the gate's stages, of the cemetery's fallen
 }
 
 void walk(platform::Node *node, ScreenScan &scan) {

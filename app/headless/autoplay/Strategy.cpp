@@ -8,12 +8,14 @@
 #include <set>
 #include <vector>
 
+#include "Classes/data/Role.h"
 #include "FightOdds.h"
 #include "SaveCheck.h"
 #include "TutorialAsk.h"
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Widget.h"
 
 using platform::testing::Player;
 
@@ -153,6 +155,8 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         spoilPresses_ = 0;
     }
     if (!scan.battle && scan.find("btnback")) return onGate(scan);
+    // The cemetery's rows: a hero's plate ("nameBack") beside its name ("nameTxt"); the build screen has plates too.
+    if (!scan.battle && scan.find("nameBack") && Player::find("nameTxt")) return onCemetery(scan);
     for (const char *answer : kAnswers)
         if (const auto *t = scan.find(answer)) {
             // An answer that changes nothing twice in a row: the popup wants something else, go back.
@@ -160,6 +164,9 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
             if (sameShape_ > 2 && !scan.manorMain) return {Move::Back, {}, {}, "back (popup did not close)"};
             return tap(*t);
         }
+    // A field that cannot be entered (its keys are not in the pack) only offers to leave.
+    if (scan.map)
+        if (const auto *leave = scan.find("quitBtnArea")) return tap(*leave, "(cannot enter)");
     if (scan.map) return onMap(scan, facts);
     mapSteps_ = 0;
     readSave();
@@ -250,12 +257,21 @@ std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
     const std::string onStage = "FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
                                 "JOIN field f ON f.fid = m.fid ";
     const std::string inSight = "m.fog = 0 AND (m.x != c.x OR m.y != c.y) ";
+    // The cemetery first while fallen heroes wait there and the manor holds the doses to revive one.
+    readSave();
+    auto field = [&](int type) {
+        return cellOf(save_->table("SELECT m.x, m.y, m.sid " + onStage + "WHERE " + inSight + "AND f.type = " +
+                                       std::to_string(type) + " LIMIT 1",
+                                   3),
+                      false);
+    };
+    if (revivalDoses() > 0 && have(reviveItem()) >= data::Role::revivePrice(kReviveFromLevel))
+        if (auto cemetery = field(100201)) return cemetery;
+    // A team that this stage's monsters are too much for heads for the gate back to the stage before.
+    if (!fight_odds::wouldWinStage(*save_, sid))
+        if (auto gate = field(100301)) return gate;
     if (fight_odds::wouldWinStage(*save_, sid + 100))
-        if (auto exit = cellOf(save_->table("SELECT m.x, m.y, m.sid " + onStage + "WHERE " + inSight +
-                                                "AND f.type = 110302 LIMIT 1",
-                                            3),
-                               false))
-            return exit;
+        if (auto exit = field(110302)) return exit;
     const auto guard = save_->table("SELECT m.x, m.y, m.sid, fm.mid " + onStage +
                                         "JOIN field_monster fm ON fm.fid = m.fid AND fm.sequence = m.round + 1 "
                                         "WHERE " + inSight + "AND f.type = 110301 LIMIT 1",
@@ -272,6 +288,28 @@ std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
             "m.x LIMIT 1",
             3),
         true);
+}
+
+Move Strategy::onCemetery(const ScreenScan &scan) {
+    // The cemetery lists the fallen. A hero's row opens its popup, whose revival (for doses by the hero's
+    // level) is one of the answers the bot gives: open the rows the stock pays for, then leave (the revived
+    // wait at home for the next expedition).
+    readSave();
+    for (const auto *row : scan.all("nameBack")) {
+        // The row's hero shows in its "nameTxt".
+        platform::Node *text =
+            row->node && row->node->getParent() ? platform::ui::seekByName(row->node->getParent(), "nameTxt") : nullptr;
+        const std::string name = text ? Player::textOf(text) : "";
+        std::string quoted;
+        for (char c : name)
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        const long long level = save_->number("SELECT level FROM role WHERE name = '" + quoted + "'");
+        if (level >= kReviveFromLevel && have(reviveItem()) >= data::Role::revivePrice(static_cast<int>(level)) &&
+            ++cemeteryTaps_ < 20)
+            return tap(*row, "(" + name + ")");
+    }
+    cemeteryTaps_ = 0;
+    return leave(scan);
 }
 
 Move Strategy::onGate(const ScreenScan &scan) {

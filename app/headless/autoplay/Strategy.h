@@ -43,6 +43,9 @@ struct Facts {
 // "木材x20" -> {"木材", 20}; false when the text is not a material with its amount.
 bool materialOf(const std::string &text, std::string &name, long long &amount);
 
+// Fallen heroes of this level and above are revived; below it a new recruit costs less than the doses.
+constexpr int kReviveFromLevel = 2;
+
 class Strategy {
   public:
     Strategy(uint64_t seed, SaveCheck *save) : rng_(seed), save_(save) {}
@@ -61,6 +64,7 @@ class Strategy {
     Move guide();
     Move onMap(const ScreenScan &scan, const Facts &facts);
     Move onGate(const ScreenScan &scan);
+    Move onCemetery(const ScreenScan &scan);
     std::string partyCell(); // "(x, y)" of the save's party, for the trace
     // Where the walk heads: a cell of the stage, and whether it is a cell in the fog (reached once lifted).
     struct Goal {
@@ -84,6 +88,8 @@ class Strategy {
     Move open(const ScreenScan::Target &t, Screen s);
     // A drag of the open screen's list from the row at `from`: to its top first, then on by a screen.
     Move scrollList(platform::Vec2 from, const std::string &list);
+    // A drag further down a list of goods whose rows in view offered nothing, while there is more to see.
+    std::optional<Move> lookFurther(const ScreenScan &scan, const std::string &list);
     // Mint up to `gold` (for `what`, in the trace), a few hundred presses at most before the next errand.
     Move mintFor(const ScreenScan::Target &mint, long long gold, const std::string &what);
     Move tap(const ScreenScan::Target &t) { return {Move::Tap, t.at, {}, t.name}; }
@@ -107,6 +113,9 @@ class Strategy {
         bool ready = false;
     };
     Promotion nextPromotion();
+    // Revival doses that bringing every fallen hero back takes, and the doses' name.
+    long long revivalDoses();
+    std::string reviveItem();
     bool since(long long mark, long long decisions) const { return tick_ - mark >= decisions; }
 
     std::mt19937_64 rng_;
@@ -127,6 +136,8 @@ class Strategy {
     std::map<std::string, long long> gear_;   // the expedition's next pack and carriage, one each
     long long carriage_ = 3;                  // heroes the carriage takes
     Promotion promotion_;
+    std::string reviveItem_;
+    int cemeteryTaps_ = 0; // presses of the cemetery's rows on this visit
     std::map<std::string, std::map<std::string, long long>> gains_; // each worker's goods a cycle, by name
     std::string taskBuilding_;
     long long heroes_ = 0;
