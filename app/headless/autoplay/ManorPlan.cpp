@@ -66,16 +66,20 @@ void Strategy::readSave() {
                                    "ORDER BY c.tid LIMIT 1",
                                    1);
     taskBuilding_ = task.empty() ? "" : task[0][0];
-    // The carriage the best one owned gives, and, once the team has fought, the expedition's first gear it
-    // still lacks: the larger pack and carriage made in production (the later ones cost thousands of parts
-    // and ingots, more than the manor's buildings take).
+    // The carriage the best one owned gives, and, once the team has fought, the expedition's next gear: the
+    // larger pack and carriage made in production. The second ones cost thousands of parts and ingots, more
+    // than the manor's buildings take: they wait until only more housing is left to build.
     carriage_ = save_->number("SELECT MAX(c.amount) FROM item_carriage c LEFT JOIN user_item u ON u.iid = c.iid "
                               "WHERE c.iid = 0 OR u.amount > 0");
     gear_.clear();
+    const bool onlyHousingLeft =
+        save_->number("SELECT COUNT(*) FROM building WHERE name != '" + kDormitory +
+                      "' AND bid NOT IN (SELECT bid FROM user_build WHERE amount > 0)") == 0;
     if (won_ > 0)
         for (const char *table : {"item_package", "item_carriage"}) {
             const auto next = save_->table(std::string("SELECT i.name FROM ") + table +
-                                               " g JOIN item i ON i.iid = g.iid WHERE g.iid != 0 AND i.level = 1 AND g.iid NOT IN "
+                                               " g JOIN item i ON i.iid = g.iid WHERE g.iid != 0 AND i.level <= " +
+                                               (onlyHousingLeft ? "2" : "1") + " AND g.iid NOT IN "
                                                "(SELECT iid FROM user_item WHERE amount > 0) ORDER BY g.amount LIMIT 1",
                                            1);
             if (!next.empty() && makes(next[0][0])) gear_[next[0][0]] = 1;

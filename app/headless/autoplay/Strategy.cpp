@@ -239,12 +239,8 @@ Move Strategy::onMap(const ScreenScan &scan, const Facts &facts) {
     }
     // A step takes half a second of walking and a tenth more before the map takes the next tap; a tap before
     // that is lost.
-    return Move{Move::Tap, at, {}, "walk " + std::to_string(heading_) + " from " + partyCell()}.after(10);
-}
-
-std::string Strategy::partyCell() {
-    const auto at = save_->table("SELECT x, y FROM user_crusade", 2);
-    return at.empty() ? "?" : "(" + at[0][0] + ", " + at[0][1] + ")";
+    return Move{Move::Tap, at, {}, "walk " + std::to_string(heading_) + " from (" + here[0][1] + ", " + here[0][2] + ")"}
+        .after(10);
 }
 
 std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {

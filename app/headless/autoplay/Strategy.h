@@ -65,7 +65,6 @@ class Strategy {
     Move onMap(const ScreenScan &scan, const Facts &facts);
     Move onGate(const ScreenScan &scan);
     Move onCemetery(const ScreenScan &scan);
-    std::string partyCell(); // "(x, y)" of the save's party, for the trace
     // Where the walk heads: a cell of the stage, and whether it is a cell in the fog (reached once lifted).
     struct Goal {
         int x = 0, y = 0;
