@@ -249,22 +249,14 @@ struct Chain {
 // along the very same line, so they share their corners exactly and the renderer leaves no seam between them,
 // however many corners a round hole has.
 void appendOutsideOf(const Polygon &shape, const std::vector<Vec2> &poly, std::vector<Polygon> &out) {
-    float holeTop = poly[0].y, holeBottom = poly[0].y, holeLeft = poly[0].x, holeRight = poly[0].x;
     size_t top = 0, bottom = 0;
     for (size_t i = 1; i < poly.size(); ++i) {
-        if (poly[i].y < holeTop) holeTop = poly[i].y, top = i;
-        if (poly[i].y > holeBottom) holeBottom = poly[i].y, bottom = i;
-        holeLeft = std::min(holeLeft, poly[i].x);
-        holeRight = std::max(holeRight, poly[i].x);
+        if (poly[i].y < poly[top].y) top = i;
+        if (poly[i].y > poly[bottom].y) bottom = i;
     }
-    float shapeTop = shape[0].y, shapeBottom = shape[0].y, shapeLeft = shape[0].x, shapeRight = shape[0].x;
-    for (const Vertex &v : shape) {
-        shapeTop = std::min(shapeTop, v.y);
-        shapeBottom = std::max(shapeBottom, v.y);
-        shapeLeft = std::min(shapeLeft, v.x);
-        shapeRight = std::max(shapeRight, v.x);
-    }
-    if (holeTop >= shapeBottom || holeBottom <= shapeTop || holeLeft >= shapeRight || holeRight <= shapeLeft) {
+    // Rows run down the screen: a smaller y is higher.
+    const Extent hole = extentOf(poly), whole = extentOf(shape);
+    if (hole.minY >= whole.maxY || hole.maxY <= whole.minY || hole.minX >= whole.maxX || hole.maxX <= whole.minX) {
         out.push_back(shape);
         return;
     }
@@ -282,12 +274,12 @@ void appendOutsideOf(const Polygon &shape, const std::vector<Vec2> &poly, std::v
         if (!piece.empty()) out.push_back(std::move(piece));
     };
     Polygon rest = shape;
-    if (holeTop > shapeTop) {
-        keep(clipRow(rest, holeTop, -1));
-        rest = clipRow(rest, holeTop, 1);
+    if (hole.minY > whole.minY) {
+        keep(clipRow(rest, hole.minY, -1));
+        rest = clipRow(rest, hole.minY, 1);
     }
     for (size_t r = 1; r < rows.size() && !rest.empty(); ++r) {
-        if (rows[r] <= shapeTop) continue;
+        if (rows[r] <= whole.minY) continue;
         Polygon band = clipRow(rest, rows[r], -1);
         rest = clipRow(rest, rows[r], 1);
         if (band.empty()) continue;
@@ -308,16 +300,10 @@ void appendOutsideOf(const Polygon &shape, const std::vector<Vec2> &poly, std::v
 // triangles would; false when that leaves nothing to draw.
 bool onWholePixels(Polygon &piece) {
     if (piece.size() < 3) return false;
-    float left = piece[0].x, right = piece[0].x, top = piece[0].y, bottom = piece[0].y;
-    for (const Vertex &v : piece) {
-        left = std::min(left, v.x);
-        right = std::max(right, v.x);
-        top = std::min(top, v.y);
-        bottom = std::max(bottom, v.y);
-    }
+    const Extent e = extentOf(piece);
     for (const Vertex &v : piece)
-        if ((v.x != left && v.x != right) || (v.y != top && v.y != bottom)) return true;
-    if (std::floor(left) == std::floor(right) || std::floor(top) == std::floor(bottom)) return false;
+        if ((v.x != e.minX && v.x != e.maxX) || (v.y != e.minY && v.y != e.maxY)) return true;
+    if (std::floor(e.minX) == std::floor(e.maxX) || std::floor(e.minY) == std::floor(e.maxY)) return false;
     // The corners keep their picture coordinates: the picture moves by less than a pixel, and stays within
     // its own edges (the renderer takes a rectangle's picture coordinates for a part of the picture to copy).
     for (Vertex &v : piece) {

@@ -82,14 +82,8 @@ Transform Transform::inverse() const {
 Rect Transform::mapRect(const Rect &r) const {
     Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
                  apply({r.maxX(), r.maxY()})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2 &q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    const Extent e = extentOf(p);
+    return Rect{e.minX, e.minY, e.maxX - e.minX, e.maxY - e.minY};
 }
 
 } // namespace platform

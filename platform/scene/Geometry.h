@@ -2,6 +2,7 @@
 // Design space has its origin at the bottom-left of the window, x to the right and y up.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -91,6 +92,22 @@ struct Color4B {
     constexpr bool operator==(const Color4B &) const = default;
     constexpr Color3B rgb() const { return {r, g, b}; }
 };
+
+// The least and greatest coordinates of a non-empty run of points (anything with x and y), exactly as the
+// points hold them.
+struct Extent {
+    float minX, maxX, minY, maxY;
+};
+template <class Points> Extent extentOf(const Points &points) {
+    Extent e{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (const auto &p : points) {
+        e.minX = std::min(e.minX, p.x);
+        e.maxX = std::max(e.maxX, p.x);
+        e.minY = std::min(e.minY, p.y);
+        e.maxY = std::max(e.maxY, p.y);
+    }
+    return e;
+}
 
 // A 2D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Transform {
