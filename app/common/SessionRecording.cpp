@@ -24,7 +24,8 @@ const struct {
               {Input::Back, "back"},
               {Input::Background, "background"},
               {Input::Foreground, "foreground"},
-              {Input::FrameLength, "frame-seconds"}};
+              {Input::FrameLength, "frame-seconds"},
+              {Input::TimeCut, "cut-seconds"}};
 
 bool isTouch(Input kind) {
     return kind == Input::Began || kind == Input::Moved || kind == Input::Ended || kind == Input::Cancelled;
@@ -84,8 +85,8 @@ void SessionRecorder::write(Input kind, int id, platform::Vec2 p) {
         std::fprintf(file_, "%llu %s %d %.2f %.2f\n", frame, inputWord(kind), id, p.x, p.y);
     else if (kind == Input::Back)
         std::fprintf(file_, "%llu back\n", frame);
-    else if (kind == Input::FrameLength)
-        std::fprintf(file_, "%llu frame-seconds %.9g\n", frame, p.x);
+    else if (kind == Input::FrameLength || kind == Input::TimeCut)
+        std::fprintf(file_, "%llu %s %.9g\n", frame, inputWord(kind), p.x);
     else
         std::fprintf(file_, "%llu %s %.6f\n", frame, inputWord(kind), platform::Clock::nowSeconds());
     std::fflush(file_);
@@ -167,6 +168,9 @@ bool readRecording(std::istream &in, const std::string &path, Recording &out, st
         } else if (input.kind == Input::FrameLength) {
             if (!(words >> input.x) || !std::isfinite(input.x) || input.x <= 0 || input.x > 1)
                 return bad("frame-seconds wants a frame length from 0 to 1 s");
+        } else if (input.kind == Input::TimeCut) {
+            if (!(words >> input.x) || !std::isfinite(input.x) || input.x <= 0 || input.x > kRecordingLatestClock)
+                return bad("cut-seconds wants the seconds a stall left out");
         } else if (input.kind != Input::Back) {
             if (!(words >> input.clock) || !clockInRange(input.clock))
                 return bad(word + " wants the clock in epoch seconds");

@@ -11,6 +11,7 @@
 //   400 background 1798185606.650000
 //   401 foreground 1798189206.650000
 //   402 frame-seconds 0.0666666701
+//   500 cut-seconds 1.75
 //   end 7200
 #pragma once
 

@@ -142,7 +142,7 @@ void Director::startAnimation() {
 
 void Director::purgeCachedData() { TextureCache::getInstance()->removeUnusedTextures(); }
 
-void Director::step(float dt) {
+void Director::step(float dt, bool draw) {
     if (!animating_) return;
     if (simulated_) BackgroundJob::waitIdle();
     if (zeroNextDelta_) {
@@ -159,7 +159,7 @@ void Director::step(float dt) {
     }
     applyPendingScene();
     if (simulated_) Clock::advance(dt);
-    if (canvas_) drawScene(*canvas_);
+    if (canvas_ && draw) drawScene(*canvas_);
     ++frames_;
 }
 

@@ -68,8 +68,9 @@ class Director {
     bool isSimulated() const { return simulated_; }
 
     // One frame: main-thread queue, scheduler (updates, timers, actions), pending scene switch, fade,
-    // simulated clock, then drawing into the canvas (none = headless, nothing drawn).
-    void step(float dt);
+    // simulated clock, then drawing into the canvas (none = headless, nothing drawn; `draw` false skips it for
+    // a frame that a later one of the same turn paints over).
+    void step(float dt, bool draw = true);
     // Steps whole frames of `dt` until `seconds` have passed (rounded to the nearest frame count).
     void advance(float seconds, float dt);
     void setCanvas(Canvas *canvas) { canvas_ = canvas; }
@@ -90,7 +91,8 @@ class Director {
     // Every input as it arrives, fade or not (a session recording listens here); the window and the headless
     // runner also report going to the background and back, with the clock, through noteInput.
     // FrameLength: the runner changed the length of its frames to p.x seconds (the bot's coarser frames).
-    enum class Input { Began, Moved, Ended, Cancelled, Back, Background, Foreground, FrameLength };
+    // TimeCut: the window's loop left out p.x seconds of a stall that no frame ran; the clock went on.
+    enum class Input { Began, Moved, Ended, Cancelled, Back, Background, Foreground, FrameLength, TimeCut };
     using InputObserver = std::function<void(Input kind, int id, Vec2 p)>;
     void setInputObserver(InputObserver observer) { observer_ = std::move(observer); }
     void noteInput(Input kind, int id = 0, Vec2 p = {}) {

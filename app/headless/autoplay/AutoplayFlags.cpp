@@ -65,6 +65,10 @@ bool replay(HeadlessSteps &steps, const std::string &path, std::string &error) {
         case Input::FrameLength:
             steps.setFrameSeconds(in.x);
             break;
+        case Input::TimeCut:
+            // The window's clock went on through a stall its frames left out.
+            platform::Clock::advance(in.x);
+            break;
         case Input::Foreground:
             // The time the game spent away, as it was recorded.
             if (in.clock > platform::Clock::nowSeconds())

@@ -3,13 +3,13 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 
 #include "platform/base/Log.h"
 #include "platform/render/sdl/DesktopKeys.h"
 #include "platform/render/sdl/SdlInput.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/FixedStep.h"
 #include "platform/ui/TextField.h"
 
 namespace platform {
@@ -62,7 +62,10 @@ int runDesktop(Application &app, const std::string &title, int width, int height
             log(LogLevel::Error, "window: the game did not launch");
             code = 1;
         }
-        Uint64 last = SDL_GetPerformanceCounter();
+        // Frames of one length, whatever the display's pace: a recording's frames then replay as they played.
+        FixedStep frames(director->getAnimationInterval(), 0.25);
+        director->noteInput(Director::Input::FrameLength, 0, {static_cast<float>(frames.frame()), 0});
+        Uint64 last = SDL_GetPerformanceCounter(), lastShown = last;
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         float fps = 60;
         bool open = code == 0;
@@ -76,14 +79,20 @@ int runDesktop(Application &app, const std::string &title, int width, int height
                 last = SDL_GetPerformanceCounter();
                 continue;
             }
-            Uint64 now = SDL_GetPerformanceCounter();
-            float dt = static_cast<float>(std::clamp((now - last) / ticks, 0.0, 0.25));
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const FixedStep::Turn turn = frames.take((now - last) / ticks);
             last = now;
-            if (dt > 0) fps = fps * 0.9f + (1.0f / dt) * 0.1f;
-            window.sdlCanvas().setView(director->getVisibleSize());
-            window.sdlCanvas().setStats(director->isStatsVisible(), fps);
-            director->step(dt);
-            window.present();
+            if (turn.cut > 0) director->noteInput(Director::Input::TimeCut, 0, {static_cast<float>(turn.cut), 0});
+            if (turn.frames > 0) {
+                const double shown = (now - lastShown) / ticks;
+                lastShown = now;
+                if (shown > 0) fps = fps * 0.9f + static_cast<float>(1.0 / shown) * 0.1f;
+                window.sdlCanvas().setView(director->getVisibleSize());
+                window.sdlCanvas().setStats(director->isStatsVisible(), fps);
+                for (int i = 0; i < turn.frames; ++i)
+                    director->step(static_cast<float>(frames.frame()), i + 1 == turn.frames);
+                window.present();
+            }
             double interval = director->getAnimationInterval();
             double spent = (SDL_GetPerformanceCounter() - now) / ticks;
             if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));

@@ -23,13 +23,13 @@ TEST(SessionRecording, AWrittenSessionReadsBackInputForInput) {
     std::string error;
     ASSERT_TRUE(read(kHead + "0 frame-seconds 0.0666666701\n120 began 3 480.00 700.00\n121 moved 3 490.50 -2.25\n"
                              "123 ended 3 490.50 -2.25\n300 back\n400 background 1798185606.650000\n"
-                             "401 foreground 1798189206.650000\n\nend 7200\n",
+                             "401 foreground 1798189206.650000\n500 cut-seconds 1.75\n\nend 7200\n",
                      rec, error))
         << error;
     EXPECT_EQ(rec.seed, 7u);
     EXPECT_DOUBLE_EQ(rec.now, 1798185600.5);
     EXPECT_EQ(rec.endFrame, 7200u);
-    ASSERT_EQ(rec.inputs.size(), 7u);
+    ASSERT_EQ(rec.inputs.size(), 8u);
     EXPECT_EQ(rec.inputs[0].kind, Input::FrameLength);
     EXPECT_FLOAT_EQ(rec.inputs[0].x, 0.0666666701f);
     EXPECT_EQ(rec.inputs[2].kind, Input::Moved);
@@ -38,6 +38,8 @@ TEST(SessionRecording, AWrittenSessionReadsBackInputForInput) {
     EXPECT_FLOAT_EQ(rec.inputs[2].y, -2.25f);
     EXPECT_EQ(rec.inputs[4].kind, Input::Back);
     EXPECT_DOUBLE_EQ(rec.inputs[6].clock, 1798189206.65);
+    EXPECT_EQ(rec.inputs[7].kind, Input::TimeCut);
+    EXPECT_FLOAT_EQ(rec.inputs[7].x, 1.75f);
 }
 
 TEST(SessionRecording, AFileStoppedShortOfItsEndLineIsStillPlayed) {
@@ -71,6 +73,7 @@ TEST(SessionRecording, WhatIsNotARecordingIsRefusedWithItsLine) {
         {"a touch without its point", kHead + "10 began 1 480\n", "began wants a touch id and a point"},
         {"an unknown input", kHead + "10 shake\n", "unknown input \"shake\""},
         {"a frame length of 0", kHead + "10 frame-seconds 0\n", "frame-seconds wants a frame length"},
+        {"a stall of no time", kHead + "10 cut-seconds -3\n", "cut-seconds wants the seconds"},
     };
     for (const auto &c : cases) {
         app::Recording rec;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/render/sdl/DesktopRunner.h"
 #include "platform/render/sdl/WindowPlace.h"
@@ -17,7 +18,9 @@ namespace {
 class EndAfterFrames : public platform::Node {
   public:
     int drawn = 0;
+    std::vector<float> frameLengths;
     void draw(platform::Canvas &canvas, const platform::Transform &world) override {
+        frameLengths.push_back(platform::Director::getInstance()->getDeltaTime());
         canvas.fillRect(platform::Rect(0, 0, 10, 10), world, {255, 0, 0, 255});
         if (++drawn == 3) platform::Director::getInstance()->end();
     }
@@ -51,6 +54,21 @@ TEST_F(DesktopRunner, DrawsFramesUntilTheGameEnds) {
     EXPECT_EQ(0, platform::runDesktop(app, "星际庄园"));
     EXPECT_EQ(3, app.counter->drawn);
     EXPECT_EQ(nullptr, platform::Director::getInstance()->getCanvas()) << "the window's canvas is gone";
+}
+
+// A recording names frames; a replay can step them again only when each lasted as long as the one it names.
+TEST_F(DesktopRunner, EveryFrameLastsTheFrameLengthItTellsTheRecording) {
+    ScriptedApp app;
+    std::vector<float> told;
+    platform::Director::getInstance()->setInputObserver([&told](platform::Director::Input kind, int, platform::Vec2 p) {
+        if (kind == platform::Director::Input::FrameLength) told.push_back(p.x);
+    });
+    EXPECT_EQ(0, platform::runDesktop(app, "星际庄园"));
+    platform::Director::getInstance()->setInputObserver(nullptr);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_FLOAT_EQ(1.0f / 60, told[0]);
+    for (float dt : app.counter->frameLengths)
+        EXPECT_EQ(told[0], dt);
 }
 
 TEST_F(DesktopRunner, AFailedLaunchEndsWithAFailureCode) {
