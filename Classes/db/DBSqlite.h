@@ -4,6 +4,7 @@
 
 #include "platform/value/Variant.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -139,7 +140,9 @@ class DBSqlite {
     int transactionDepth = 0;
     bool transactionFailed = false;
     int openFailure = 0;
-    bool firstStart = false;
+    // Written under the lock; atomic so that inFirstStart may read it from any thread (the boot's worker of a
+    // later start reads what an earlier start's worker wrote).
+    std::atomic<bool> firstStart = false;
     // Statements on a save that is not open are reported once, not once each.
     bool closedReported = false;
 };
