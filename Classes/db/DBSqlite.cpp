@@ -24,6 +24,16 @@ namespace {
 // How long a statement waits for another connection's write lock before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
+// Statements kept prepared at the most; the game has a few hundred texts, and a text built with its values in
+// it (none should be) cannot fill the memory.
+constexpr size_t kKeptStatements = 512;
+
+bool onlyBlanks(const char *from, const char *end) {
+    for (; from < end; ++from)
+        if (*from != ' ' && *from != '\n' && *from != '\t' && *from != '\r') return false;
+    return true;
+}
+
 // random() in SQL draws from the game's shared generator so "order by random()" replays under a seed.
 void sqlRandom(sqlite3_context *context, int, sqlite3_value **) {
     sqlite3_result_int64(context, static_cast<sqlite3_int64>(platform::Random::shared().next64()));
@@ -162,6 +172,9 @@ void DBSqlite::close() {
     transactionDepth = 0;
     sqlite3_finalize(schemaQuery);
     schemaQuery = nullptr;
+    for (auto &[text, stmt] : prepared)
+        sqlite3_finalize(stmt);
+    prepared.clear();
     sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -190,13 +203,21 @@ bool DBSqlite::run(const std::string &sql, const DBParams *params, VariantList *
     const char *end = tail + sql.size();
     size_t nextParam = 0;
     while (tail < end) {
-        sqlite3_stmt *stmt = nullptr;
-        int code = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &stmt, &tail);
-        if (code != SQLITE_OK) {
-            reportError(code, sql);
-            return false;
+        // The whole text as one statement prepared before, unless a call further up is still stepping it.
+        const bool whole = tail == sql.c_str();
+        sqlite3_stmt *stmt = whole ? keptStatement(sql) : nullptr;
+        bool kept = stmt != nullptr;
+        if (kept) {
+            tail = end;
+        } else {
+            int code = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &stmt, &tail);
+            if (code != SQLITE_OK) {
+                reportError(code, sql);
+                return false;
+            }
+            if (!stmt) continue; // blanks, comments or a lone ';'
+            kept = whole && onlyBlanks(tail, end) && prepared.size() < kKeptStatements && !prepared.count(sql);
         }
-        if (!stmt) continue; // blanks, comments or a lone ';'
         if (params) {
             const int count = sqlite3_bind_parameter_count(stmt);
             for (int i = 1; i <= count && nextParam < params->size(); ++i)
@@ -206,6 +227,7 @@ bool DBSqlite::run(const std::string &sql, const DBParams *params, VariantList *
         // row would hand out a value that a failed commit (a full disk) then takes back.
         const bool writes = !sqlite3_stmt_readonly(stmt);
         bool haveRow = false;
+        int code;
         while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!rows || (firstRowOnly && haveRow)) continue;
             rows->push_back(Variant(readRow(stmt)));
@@ -218,13 +240,30 @@ bool DBSqlite::run(const std::string &sql, const DBParams *params, VariantList *
         if (code != SQLITE_DONE && rows && haveRow && firstRowOnly) rows->pop_back();
         if (code != SQLITE_DONE) {
             reportError(code == SQLITE_ERROR ? sqlite3_errcode(db) : code, sql);
-            sqlite3_finalize(stmt);
+            keepOrFinalize(sql, stmt, kept);
             return false;
         }
-        sqlite3_finalize(stmt);
+        keepOrFinalize(sql, stmt, kept);
         if (firstRowOnly && rows && !rows->empty()) return true;
     }
     return true;
+}
+
+sqlite3_stmt *DBSqlite::keptStatement(const std::string &sql) {
+    const auto found = prepared.find(sql);
+    return found != prepared.end() && !sqlite3_stmt_busy(found->second) ? found->second : nullptr;
+}
+
+// A kept statement goes back to the cache reset, its values unbound, so it holds no lock and no old value;
+// any other is finalized.
+void DBSqlite::keepOrFinalize(const std::string &sql, sqlite3_stmt *stmt, bool kept) {
+    if (!kept) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    prepared.emplace(sql, stmt);
 }
 
 bool DBSqlite::query(const std::string &sql) { return run(sql, nullptr, nullptr, false); }

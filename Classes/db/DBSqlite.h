@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -135,6 +136,11 @@ class DBSqlite {
     sqlite3 *db = nullptr;
     // storedSchema's statement, kept prepared while the save is open.
     sqlite3_stmt *schemaQuery = nullptr;
+    // Texts of one statement each, kept prepared while the save is open: the game runs the same few hundred
+    // statements over and over, and preparing one anew costs more than running it.
+    std::unordered_map<std::string, sqlite3_stmt *> prepared;
+    sqlite3_stmt *keptStatement(const std::string &sql);
+    void keepOrFinalize(const std::string &sql, sqlite3_stmt *stmt, bool kept);
     std::string filePath;
     std::recursive_mutex lock;
     int transactionDepth = 0;

@@ -129,3 +129,36 @@ TEST_F(DBSqliteTest, AFileThatCannotBeOpenedIsReported) {
     EXPECT_FALSE(broken.exist("item"));
     EXPECT_EQ(4, errors);
 }
+
+// The statements the game runs again and again are kept prepared: a second run of a text must read as a
+// first one would, whatever the runs before it bound, left unread or changed in the tables' shape.
+TEST_F(DBSqliteTest, AStatementRunAgainReadsAsAFreshOne) {
+    const std::string price = "SELECT price FROM item WHERE iid = ?";
+    EXPECT_EQ(Variant("1.5"), db()->getOne(price, {100101}));
+    EXPECT_EQ(Variant("2.0"), db()->getOne(price, {100102}));
+    EXPECT_EQ(Variant(""), db()->getOne(price)) << "a value bound by an earlier run is not kept";
+    // A first-row read stops early; the kept statement must not hold the save's read lock after it.
+    EXPECT_EQ(Variant("100101"), db()->getOne("SELECT iid FROM item ORDER BY iid"));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((data.dir() + "save.db").c_str(), &other));
+    int busy = -1;
+    // The checkpoint's first column is 1 when a reader kept it from emptying the log.
+    sqlite3_exec(
+        other, "PRAGMA wal_checkpoint(TRUNCATE)",
+        [](void *out, int, char **values, char **) {
+            *static_cast<int *>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &busy, nullptr);
+    EXPECT_EQ(0, busy) << "a reader still holds the log";
+    sqlite3_close(other);
+    // The table made anew with other columns: the kept statement follows it.
+    ASSERT_TRUE(db()->query("DROP TABLE item; CREATE TABLE item (iid INTEGER PRIMARY KEY, extra TEXT, price REAL);"
+                            "INSERT INTO item VALUES (100101, 'x', 7)"));
+    EXPECT_EQ(Variant("7.0"), db()->getOne(price, {100101}));
+    // Closed and opened again, the save's statements are prepared anew on the new handle.
+    db()->close();
+    ASSERT_TRUE(db()->setDB());
+    EXPECT_EQ(Variant("7.0"), db()->getOne(price, {100101}));
+    EXPECT_EQ(0, errors);
+}
