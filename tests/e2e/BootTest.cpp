@@ -21,6 +21,7 @@
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/LoadingBar.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

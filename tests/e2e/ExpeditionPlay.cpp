@@ -12,6 +12,7 @@
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/TMXTiledMap.h"
+#include "tests/support/TestPaths.h"
 
 #include <chrono>
 #include <cmath>

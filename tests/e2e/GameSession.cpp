@@ -14,6 +14,7 @@
 #include "platform/tasks/TextureCache.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/TextBase.h"
+#include "tests/support/TestPaths.h"
 
 #include <array>
 #include <cstdio>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <memory>
 #include <string>

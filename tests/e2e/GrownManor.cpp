@@ -7,6 +7,7 @@
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
+#include "tests/support/TestPaths.h"
 
 #include <sqlite3.h>
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

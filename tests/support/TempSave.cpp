@@ -10,6 +10,7 @@
 #include "platform/base/Random.h"
 #include "platform/tasks/MainQueue.h"
 #include "platform/tasks/TaskPool.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -6,6 +6,7 @@
 #include "Classes/battle/BattleLayer.h"
 #include "platform/base/Random.h"
 #include "platform/testing/Player.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

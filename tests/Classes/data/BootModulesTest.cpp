@@ -17,6 +17,7 @@
 #include "Classes/data/User.h"
 #include "Classes/db/Table.h"
 #include "tests/support/ProgressModules.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/User.h"
+#include "tests/support/TestPaths.h"
 
 #include <sqlite3.h>
 
@@ -171,7 +172,7 @@ TEST(IoFaults, EveryFailedWriteSyncOrReadLeavesTheSaveAsBeforeTheOperation) {
         {"read, I/O error", FaultVfs::Op::Read, SQLITE_IOERR},
     };
     int injected = 0;
-    std::remove(MANOR_BIN_DIR "/../io-faults.txt"); // a failing run leaves no figure behind
+    std::remove((std::string(MANOR_BIN_DIR) + "/../io-faults.txt").c_str()); // a failing run leaves no figure behind
 
     for (const Operation &operation : operations()) {
         // What the operation leaves behind when every call goes through.
@@ -223,7 +224,7 @@ TEST(IoFaults, EveryFailedWriteSyncOrReadLeavesTheSaveAsBeforeTheOperation) {
     // The figure continuous integration prints (beside the kill trials' line in the build folder).
     const std::string summary = "io faults: " + std::to_string(injected) + " injected, 0 states lost\n";
     std::printf("%s", summary.c_str());
-    if (std::FILE *f = std::fopen(MANOR_BIN_DIR "/../io-faults.txt", "w")) {
+    if (std::FILE *f = std::fopen((std::string(MANOR_BIN_DIR) + "/../io-faults.txt").c_str(), "w")) {
         std::fputs(summary.c_str(), f);
         std::fclose(f);
     }

@@ -6,6 +6,7 @@
 #include "platform/base/EventDispatcher.h"
 #include "platform/base/Files.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "platform/net/http/HttpClient.h"
 #include "platform/tasks/BackgroundJob.h"
 #include "platform/tasks/MainQueue.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

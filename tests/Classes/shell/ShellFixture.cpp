@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/tasks/TaskPool.h"
+#include "tests/support/TestPaths.h"
 
 #include <memory>
 #include <string>

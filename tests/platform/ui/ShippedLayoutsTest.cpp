@@ -5,6 +5,7 @@
 
 #include "platform/ui/LayoutReader.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/TestPaths.h"
 
 using namespace platform;
 using namespace platform::ui;

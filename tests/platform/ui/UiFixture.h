@@ -13,6 +13,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/tasks/TextureCache.h"
+#include "tests/support/TestPaths.h"
 
 namespace ui_test {
 
