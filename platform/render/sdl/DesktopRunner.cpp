@@ -1,8 +1,7 @@
-// The loop runs in real time; a frame that finished early waits out the rest of its 1/60 s.
+// The loop runs in real time, stepping frames of 1/60 s (FixedStep); a turn that ends early waits out its frame.
 #include "platform/render/sdl/DesktopRunner.h"
 
 #include <SDL.h>
-
 
 #include "platform/base/Log.h"
 #include "platform/render/sdl/DesktopKeys.h"
