@@ -73,8 +73,8 @@ void Strategy::readSave() {
                               "WHERE c.iid = 0 OR u.amount > 0");
     gear_.clear();
     const bool onlyHousingLeft =
-        save_->number("SELECT COUNT(*) FROM building WHERE name != '" + kDormitory +
-                      "' AND bid NOT IN (SELECT bid FROM user_build WHERE amount > 0)") == 0;
+        save_->number("SELECT COUNT(*) FROM building WHERE name != " + SaveCheck::literal(kDormitory) +
+                      " AND bid NOT IN (SELECT bid FROM user_build WHERE amount > 0)") == 0;
     if (won_ > 0)
         for (const char *table : {"item_package", "item_carriage"}) {
             const auto next = save_->table(std::string("SELECT i.name FROM ") + table +

@@ -69,6 +69,13 @@ std::vector<std::string> SaveCheck::brokenInvariants(bool atHome, bool whole) {
     return broken;
 }
 
+std::string SaveCheck::literal(const std::string &text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
 bool SaveCheck::digest(uint64_t &out, std::string &error) {
     if (!db()) {
         error = "cannot open " + path_;

@@ -28,6 +28,8 @@ class SaveCheck {
     // each value's text; false with the reason when the save cannot be read.
     bool digest(uint64_t &out, std::string &error);
     static std::string hex(uint64_t value);
+    // 'text' with inner quotes doubled, for a text read off the screen inside a query.
+    static std::string literal(const std::string &text);
     // Drops the connection so the next read sees the save afresh (after the game has reset it, say).
     void close();
 

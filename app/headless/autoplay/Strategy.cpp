@@ -296,10 +296,7 @@ Move Strategy::onCemetery(const ScreenScan &scan) {
         platform::Node *text =
             row->node && row->node->getParent() ? platform::ui::seekByName(row->node->getParent(), "nameTxt") : nullptr;
         const std::string name = text ? Player::textOf(text) : "";
-        std::string quoted;
-        for (char c : name)
-            quoted += c == '\'' ? std::string("''") : std::string(1, c);
-        const long long level = save_->number("SELECT level FROM role WHERE name = '" + quoted + "'");
+        const long long level = save_->number("SELECT level FROM role WHERE name = " + SaveCheck::literal(name));
         if (level >= kReviveFromLevel && have(reviveItem()) >= data::Role::revivePrice(static_cast<int>(level)) &&
             ++cemeteryTaps_ < 20)
             return tap(*row, "(" + name + ")");
