@@ -28,6 +28,25 @@ void writeAll(int fd, const std::string &text) {
     }
 }
 
+// A log line is one line: trailing line breaks go, inner ones read as " / ", so a message built from a
+// multi-line tip neither splits a line of the log file nor leaves blank ones.
+std::string oneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') {
+            out += c;
+            continue;
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        while (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r' || text[i + 1] == ' ')) ++i;
+        out += " / ";
+    }
+    return out;
+}
+
 std::string stamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -68,7 +87,7 @@ void log(LogLevel level, const char *fmt, ...) {
     if (n > 0) {
         std::vector<char> buf(static_cast<size_t>(n) + 1);
         std::vsnprintf(buf.data(), buf.size(), fmt, args);
-        line.assign(buf.data(), static_cast<size_t>(n));
+        line = oneLine(std::string(buf.data(), static_cast<size_t>(n)));
     }
     va_end(args);
     std::lock_guard<std::mutex> guard(gSinkMutex);

@@ -24,7 +24,8 @@ void count(const std::string &method) {
 } // namespace
 
 bool Device::vibrate() {
-    log(LogLevel::Info, "vibrate");
+    // Every button press vibrates: at the info level this would fill a long run's log with one word.
+    log(LogLevel::Debug, "vibrate");
     count("vibrate");
     return false;
 }

@@ -55,6 +55,34 @@ TEST(LogFile, LinesBelowTheLevelStayOutAndAFolderThatIsNotThereIsRefused) {
     EXPECT_EQ(-1, platform::logFileDescriptor());
 }
 
+TEST(LogFile, EveryMessageIsOneLine) {
+    struct Case {
+        const char *message;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"远征带回: 金币x10 \n", "远征带回: 金币x10"},
+        {"first\nsecond", "first / second"},
+        {"a \r\n\n b\n\n", "a / b"},
+        {"plain", "plain"},
+    };
+    testing_support::TempDir dir;
+    const std::string path = (dir.path() / "game.log").string();
+    ASSERT_TRUE(platform::openLogFile(path, 1));
+    for (const Case &c : cases)
+        platform::log(platform::LogLevel::Warn, "%s", c.message);
+    platform::closeLogFile();
+    std::ifstream in(path);
+    std::string line;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(std::getline(in, line)) << c.message;
+        const size_t at = line.find("[warn] ");
+        ASSERT_NE(std::string::npos, at) << line;
+        EXPECT_EQ(c.line, line.substr(at + 7)) << c.message;
+    }
+    EXPECT_FALSE(std::getline(in, line)) << "no blank or split lines: " << line;
+}
+
 TEST(LogFile, LevelsByName) {
     platform::LogLevel level = platform::LogLevel::Info;
     EXPECT_TRUE(platform::parseLogLevel("debug", level));
