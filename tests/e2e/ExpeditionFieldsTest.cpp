@@ -133,11 +133,7 @@ TEST_F(OnTheFields, ThePackOpensFromTheMapAndShowsAThrownAwayUnitGone) {
     walkInto(SHELTER);
     const int food = crusade()->getPackageCurrent(FOOD);
     enter();
-    auto *pack = dynamic_cast<platform::ui::ListView *>(Player::find("packagelist"));
-    ASSERT_NE(nullptr, pack);
-    platform::Node *foodRow = nullptr;
-    for (const platform::ui::WidgetPtr &row : pack->getItems())
-        if (Player::textOf(platform::ui::seekByName(row.get(), "name")) == "太空能量") foodRow = row.get();
+    platform::Node *foodRow = rowShowing("packagelist", "name", "太空能量");
     ASSERT_NE(nullptr, foodRow);
     Player::tapAt(Player::centreOf(foodRow));
     Player::stepFrames(2);
@@ -206,10 +202,7 @@ TEST_F(OnTheFields, OneFallenHeroRevivedAndAnotherBuried) {
     screenshot("cemetery");
 
     // The guard lives again for five shots (level 1).
-    platform::Node *guard = nullptr;
-    for (const auto &row : dynamic_cast<platform::ui::ListView *>(Player::find("list"))->getItems())
-        if (Player::textOf(platform::ui::seekByName(row.get(), "nameTxt")) == "护卫兵") guard = row.get();
-    ASSERT_TRUE(tapInRow(guard, "nameBack"));
+    ASSERT_TRUE(tapInRow(rowShowing("list", "nameTxt", "护卫兵"), "nameBack"));
     Player::stepSeconds(0.3f);
     EXPECT_EQ("护卫兵", shownText("heroname"));
     EXPECT_EQ("复苏针剂 x5", shownText("revivalconsume"));
