@@ -830,8 +830,9 @@ def go_manor():
             area(sure, w / 2 - 130, 90, 240, 88, ph=h),
             glyph(None, "btn", w / 2 + 130, 90, ph=h, children=[text(None, "取消", 120, 44, 30, C_CREAM, ph=88)]),
             area(quit, w / 2 + 130, 90, 240, 88, ph=h)])
-    return popup("Panel", w, h, [sub("commenPanel", "csureBtnArea", "cquitBtnArea", "使用回城道具返回庄园吗？"),
-                                 sub("purchasePanel", "sureBtnArea", "quitBtnArea", "回城道具不足，是否购买？")],
+    # The code writes each panel's "message": what going home costs now.
+    return popup("Panel", w, h, [sub("commenPanel", "csureBtnArea", "cquitBtnArea", ""),
+                                 sub("purchasePanel", "sureBtnArea", "quitBtnArea", "")],
                  title="回城")
 
 
