@@ -5,6 +5,7 @@
 #include "Classes/crusade/CrusadeMapEventManager.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/crusade/CrusadeUi.h"
+#include "Classes/crusade/MapEdge.h"
 #include "Classes/crusade/MapSummary.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Crusade.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int GO_HOME_ITEM = 110206;
 constexpr int SCAN_COUNTER = 110202;
+// Above the tile layers (fog included), under the party.
+constexpr int EDGE_Z = 4;
 constexpr float PI = 3.14159265358979f;
 
 struct StageLook {
@@ -198,6 +201,8 @@ void CrusadeMap::init(int askedSid) {
         if (buildLayer) buildLayer->setAntiAliasTexParameters();
         tiledMap->setAnchorPoint({0.5f, 0.5f});
         tiledMap->setPosition(window.width / 2, window.height / 2);
+        tiledMap->addChild(map_edge::edgeFrame(tiledMap->getContentSize()), EDGE_Z, "mapEdge");
+        addChild(map_edge::spaceBackdrop(window), -1, "space");
         addChild(tiledMap, 0, "tiledMap");
     }
 

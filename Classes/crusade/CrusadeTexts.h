@@ -1,4 +1,4 @@
-// Ids of the text table that the pack, gate, cemetery and wild tavern screens show.
+// Ids of the text table that the pack, gate, cemetery, wild tavern and map popups show.
 #pragma once
 
 namespace crusade_texts {
@@ -24,5 +24,16 @@ constexpr int BURIAL_FAILED = 190603;
 constexpr int CANNOT_BURY = 190604;
 // A recruitment the save refused after the price was met.
 constexpr int RECRUIT_FAILED = 190605;
+// A change the save would not take.
+constexpr int SAVE_REFUSED = 190200;
+// The keys a shut field asks for.
+constexpr int NEEDS_KEY = 191100;
+// The go-home question: a beacon used, one bought, or the way home free for a purse that cannot buy one.
+constexpr int HOME_BY_BEACON = 191101;
+constexpr int HOME_BUYS_BEACON = 191102;
+constexpr int HOME_FREE = 191103;
+// What the revival popup offers: revival or burial, or revival alone for a hero that cannot be buried.
+constexpr int REVIVE_OR_BURY = 191104;
+constexpr int REVIVE_ONLY = 191105;
 
 } // namespace crusade_texts

@@ -3,8 +3,13 @@
 #include "Classes/crusade/EnterChoicePop.h"
 
 #include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/Stage.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
@@ -38,10 +43,14 @@ void EnterChoicePop::init() {
 
     platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
     platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
-    // Keys that are missing keep the field shut from here.
+    // Keys that are missing keep the field shut from here; the popup names them, so the player knows what to bring.
     if (field.count("key") && get("round").asInt() == 0 && get("key").asInt() != 1) {
         for (const char *name : {"enterBtnArea", "enterBtn", "Text_1"})
             if (platform::Node *n = crusade_ui::widget(root, name)) n->setVisible(false);
+        if (platform::Node *note = crusade_ui::widget(root, "keyNote")) {
+            crusade_ui::setText(root, "keyNote", neededKeys(get("fid").asInt()));
+            note->setVisible(true);
+        }
     }
     crusade_ui::onRelease(enterArea, [this, enterArea] {
         enterArea->setTouchEnabled(false);
@@ -60,6 +69,15 @@ void EnterChoicePop::init() {
     if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());
     attachGuide(this, Guide::ENTER_CHOICE, {{18, enterPtr}, {19, quitPtr}});
     if (get("fid").asInt() == 110701) data::Guid::getInstance()->showBattleSelectGuid();
+}
+
+std::string EnterChoicePop::neededKeys(int fid) {
+    std::string keys;
+    for (const platform::Variant &key : data::Stage::getInstance()->getFieldKeyByFID(fid).asList()) {
+        const std::string name = data::Item::getInstance()->getItemByIID(key.get("iid").asInt()).get("name").asString();
+        keys += (keys.empty() ? "" : "、") + name + " x" + std::to_string(key.get("num").asInt());
+    }
+    return custom::formatText(data::Lang::getInstance()->getWord(crusade_texts::NEEDS_KEY), {keys});
 }
 
 void EnterChoicePop::enter() {

@@ -1,5 +1,5 @@
 // The question shown when the party steps onto a field: its name and greeting, "enter" and "leave". A field
-// whose keys are missing shows the question without the enter button.
+// whose keys are missing shows the question without the enter button and names the keys it needs.
 #pragma once
 
 #include "Classes/crusade/CrusadeMapDelegate.h"
@@ -7,6 +7,7 @@
 #include "platform/value/Variant.h"
 
 #include <memory>
+#include <string>
 
 class EnterChoicePop : public platform::ui::Layout {
   public:
@@ -18,6 +19,8 @@ class EnterChoicePop : public platform::ui::Layout {
   private:
     void init();
     void enter();
+    // "需要钥匙: ..." with every key the field asks for and how many.
+    static std::string neededKeys(int fid);
 
     platform::VariantMap field;
     CrusadeMapDelegate *delegate = nullptr;

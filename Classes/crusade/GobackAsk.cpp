@@ -1,10 +1,14 @@
-// The go-home question.
+// The go-home question: it says what going home costs before the player agrees to it.
 #include "Classes/crusade/GobackAsk.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMap.h"
+#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
@@ -14,15 +18,37 @@ std::shared_ptr<GobackAsk> GobackAsk::create() {
     return pop;
 }
 
+std::string GobackAsk::fareText() {
+    data::Crusade *crusade = data::Crusade::getInstance();
+    data::Item *items = data::Item::getInstance();
+    const auto word = [](int id) { return data::Lang::getInstance()->getWord(id); };
+    switch (crusade->homeFare()) {
+    case data::Crusade::HomeFare::Beacon:
+        return custom::formatText(word(crusade_texts::HOME_BY_BEACON),
+                                  {std::int64_t{items->getUserItemAmountByIID(data::Crusade::BEACON_IID)}});
+    case data::Crusade::HomeFare::Bought:
+        return custom::formatText(word(crusade_texts::HOME_BUYS_BEACON),
+                                  {std::int64_t{crusade->beaconPrice()}, std::int64_t{items->getGold()}});
+    case data::Crusade::HomeFare::Free: break;
+    }
+    return custom::formatText(word(crusade_texts::HOME_FREE),
+                              {std::int64_t{crusade->beaconPrice()}, std::int64_t{items->getGold()}});
+}
+
 void GobackAsk::init() {
     setContentSize(platform::Director::getInstance()->getVisibleSize());
     addChild(crusade_ui::dimMask());
     platform::NodePtr root = crusade_ui::loadLayout("goManor.csb");
     if (!root) return;
     addChild(root);
-    const bool owned = data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM) > 0;
-    if (platform::Node *p = crusade_ui::widget(root.get(), "commenPanel")) p->setVisible(owned);
-    if (platform::Node *p = crusade_ui::widget(root.get(), "purchasePanel")) p->setVisible(!owned);
+    const bool owned = data::Crusade::getInstance()->homeFare() == data::Crusade::HomeFare::Beacon;
+    platform::Node *shown = crusade_ui::widget(root.get(), owned ? "commenPanel" : "purchasePanel");
+    if (platform::Node *hidden = crusade_ui::widget(root.get(), owned ? "purchasePanel" : "commenPanel"))
+        hidden->setVisible(false);
+    if (shown) {
+        shown->setVisible(true);
+        crusade_ui::setText(shown, "message", fareText());
+    }
     const char *sure = owned ? "csureBtnArea" : "sureBtnArea";
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
     crusade_ui::onRelease(crusade_ui::widget(root.get(), sure), [this] {
@@ -36,8 +62,10 @@ void GobackAsk::init() {
 }
 
 void GobackAsk::confirm() {
-    if (data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM) > 0)
-        data::Item::getInstance()->userItemReduce(GO_HOME_ITEM, 1);
-    data::Crusade::getInstance()->townPortal();
+    if (!data::Crusade::getInstance()->goHomeByBeacon()) {
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(crusade_texts::SAVE_REFUSED), 1);
+        removeFromParent();
+        return;
+    }
     CrusadeMap::leaveToManor();
 }

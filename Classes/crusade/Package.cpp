@@ -75,10 +75,12 @@ bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *scree
     if (auto *count = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(body, "itemNum"))
         count->setString(std::to_string(item.get("current").asInt()));
     const std::string summary = item.get("summary").asString();
-    onRelease(body, "infoBtnArea", [this, summary, nameback](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
-        owner->showInfo(summary, nameback);
-    });
+    // The name's pill looks pressable, so it opens the description as the info button does.
+    for (const char *opener : {"infoBtnArea", "nameback"})
+        onRelease(body, opener, [this, summary, nameback](platform::ui::Widget *) {
+            SoundManager::getInstance()->playEffect(14);
+            owner->showInfo(summary, nameback);
+        });
     crusade_parts::showLevelStars(body, item.get("level").asInt());
     return true;
 }

@@ -46,7 +46,9 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
     const platform::Variant badge = data::Item::getInstance()->getItemByIID(data::Role::BURY_REWARD);
     setText(root, "buryget", badge.get("name").asString() + " x1");
 
-    if (!canBeBuried(row.get("rid").asInt())) {
+    const bool buryable = canBeBuried(row.get("rid").asInt());
+    setText(root, "revivalSummary", word(buryable ? crusade_texts::REVIVE_OR_BURY : crusade_texts::REVIVE_ONLY));
+    if (!buryable) {
         platform::Node *panel = QuilUtils::seekChildByName(root, "Panel");
         const char *pairs[][2] = {{"revivalBtn", "buryBtn"},
                                   {"Text_3", "Text_3_0"},

@@ -271,6 +271,39 @@ void Crusade::townPortal() {
     if (!line.empty()) postBoard("远征带回: " + line);
 }
 
+int Crusade::beaconPrice() {
+    const Variant listed =
+        db->getOne("SELECT price FROM shop WHERE fid = ? AND iid = ? LIMIT 1", {MANOR_SHOP_FID, BEACON_IID});
+    if (!listed.isNull() && !listed.asString().empty()) return listed.asInt();
+    return Item::getInstance()->getItemByIID(BEACON_IID).get("price").asInt();
+}
+
+Crusade::HomeFare Crusade::homeFare() {
+    Item *items = Item::getInstance();
+    if (items->getUserItemAmountByIID(BEACON_IID) > 0) return HomeFare::Beacon;
+    const int price = beaconPrice();
+    return price > 0 && items->getGold() >= price ? HomeFare::Bought : HomeFare::Free;
+}
+
+bool Crusade::goHomeByBeacon() {
+    Item *items = Item::getInstance();
+    const HomeFare fare = homeFare();
+    {
+        EventBatch batch(db);
+        const bool paid = fare == HomeFare::Beacon ? items->userItemReduce(BEACON_IID, 1) != 0
+                          : fare == HomeFare::Bought ? items->userItemReduce(Item::GOLD, beaconPrice()) != 0
+                                                     : true;
+        if (!paid) {
+            batch.fail();
+            return false;
+        }
+        townPortal();
+        if (batch.commit()) return true;
+    }
+    reloadFromSave();
+    return false;
+}
+
 void Crusade::ace() { ace(CAUSE_DEFEATED); }
 
 void Crusade::ace(int cause) {

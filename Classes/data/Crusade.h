@@ -50,6 +50,8 @@ class Crusade : public custom::Event, public custom::Memories {
     static constexpr int CAUSE_DEFEATED = 110201;
     static constexpr int TAI_FID = 110701;
     static constexpr int HOME_PORTAL_TYPE = 100101;
+    static constexpr int BEACON_IID = 110206;
+    static constexpr int MANOR_SHOP_FID = 100101;
 
     static Crusade *getInstance();
     static void destroyInstance();
@@ -75,6 +77,16 @@ class Crusade : public custom::Event, public custom::Memories {
     // change or no expedition is under way. Only a 1 changes anything.
     int passGate(int sid);
     void townPortal();
+    // What the go-home button charges: a beacon at home is used; without one a beacon is bought from the
+    // manor's shop and used at once; a purse that cannot pay it takes the party home all the same, so nobody is
+    // stranded on a stage.
+    enum class HomeFare { Beacon, Bought, Free };
+    HomeFare homeFare();
+    // The manor shop's price of a beacon (its catalogue price when the shop lists none).
+    int beaconPrice();
+    // Pays the fare and brings the party home in one change. True when it is home; false when the save refused
+    // the change (nothing paid, the party still out).
+    bool goHomeByBeacon();
     void ace();
     void ace(int cause);
 

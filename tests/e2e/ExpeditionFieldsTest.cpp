@@ -1,5 +1,6 @@
-// The fields of an expedition played headless as a player plays them: the pack from the map's button, a thrown
-// away unit, a star gate passed with its key and one refused without it, the cemetery's revival and burial, a
+// The fields of an expedition played headless as a player plays them: the pack from the map's button (with an
+// item's description from its name), a thrown away unit, a star gate passed with its key and one refused
+// without it (naming the key), the cemetery's revival and burial (and the popup's words for each kind), a
 // wild tavern's recruit and a wild store's own goods; what the screen shows is checked against save.db.
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
@@ -95,6 +96,15 @@ class OnTheFields : public ::testing::Test {
         return out;
     }
 
+    // The visible row of the list whose text named `field` reads `value`; null if none.
+    platform::Node *rowShowing(const std::string &list, const std::string &field, const std::string &value) {
+        auto *view = dynamic_cast<platform::ui::ListView *>(Player::find(list));
+        if (!view) return nullptr;
+        for (const platform::ui::WidgetPtr &row : view->getItems())
+            if (Player::textOf(platform::ui::seekByName(row.get(), field)) == value) return row.get();
+        return nullptr;
+    }
+
     GameSession game;
 };
 
@@ -107,7 +117,14 @@ TEST_F(OnTheFields, ThePackOpensFromTheMapAndShowsAThrownAwayUnitGone) {
     EXPECT_EQ((std::vector<std::string>{"太空能量", "星门钥匙"}), shown("list", "itemname"));
     EXPECT_EQ((std::vector<std::string>{"12", "1"}), shown("list", "itemNum"));
     EXPECT_EQ("12/20", shownText("packageLoad"));
+    // The name's pill opens the item's description, and a second tap closes it.
+    ASSERT_TRUE(tapInRow(rowShowing("list", "itemname", "星门钥匙"), "nameback"));
+    Player::stepFrames(2);
+    EXPECT_EQ(data::Item::getInstance()->getItemByIID(KEY).get("summary").asString(), shownText("text"));
     screenshot("package");
+    ASSERT_TRUE(tapInRow(rowShowing("list", "itemname", "星门钥匙"), "nameback"));
+    Player::stepFrames(2);
+    EXPECT_EQ(nullptr, Player::find("Textpop"));
     ASSERT_TRUE(Player::tap("backBtnArea"));
     Player::stepSeconds(0.5f);
     EXPECT_EQ(nullptr, Player::find("itemname"));
@@ -116,11 +133,7 @@ TEST_F(OnTheFields, ThePackOpensFromTheMapAndShowsAThrownAwayUnitGone) {
     walkInto(SHELTER);
     const int food = crusade()->getPackageCurrent(FOOD);
     enter();
-    auto *pack = dynamic_cast<platform::ui::ListView *>(Player::find("packagelist"));
-    ASSERT_NE(nullptr, pack);
-    platform::Node *foodRow = nullptr;
-    for (const platform::ui::WidgetPtr &row : pack->getItems())
-        if (Player::textOf(platform::ui::seekByName(row.get(), "name")) == "太空能量") foodRow = row.get();
+    platform::Node *foodRow = rowShowing("packagelist", "name", "太空能量");
     ASSERT_NE(nullptr, foodRow);
     Player::tapAt(Player::centreOf(foodRow));
     Player::stepFrames(2);
@@ -164,6 +177,7 @@ TEST_F(OnTheFields, AGateWithoutItsKeyCannotBeEnteredAndTakesNothing) {
     const int food = crusade()->getPackageCurrent(FOOD);
     EXPECT_EQ("星门", shownText("title"));
     EXPECT_EQ(nullptr, Player::find("enterBtnArea")) << "a gate whose key is missing offers no way in";
+    EXPECT_EQ("需要钥匙: 星门钥匙 x1", shownText("keyNote"));
     screenshot("gate-refused");
     ASSERT_TRUE(Player::tap("quitBtnArea"));
     Player::stepSeconds(0.5f);
@@ -188,14 +202,10 @@ TEST_F(OnTheFields, OneFallenHeroRevivedAndAnotherBuried) {
     screenshot("cemetery");
 
     // The guard lives again for five shots (level 1).
-    platform::Node *guard = nullptr;
-    for (const auto &row : dynamic_cast<platform::ui::ListView *>(Player::find("list"))->getItems())
-        if (Player::textOf(platform::ui::seekByName(row.get(), "nameTxt")) == "护卫兵") guard = row.get();
-    ASSERT_TRUE(tapInRow(guard, "nameBack"));
+    ASSERT_TRUE(tapInRow(rowShowing("list", "nameTxt", "护卫兵"), "nameBack"));
     Player::stepSeconds(0.3f);
     EXPECT_EQ("护卫兵", shownText("heroname"));
     EXPECT_EQ("复苏针剂 x5", shownText("revivalconsume"));
-    screenshot("revival");
     ASSERT_TRUE(Player::tap("revivalBtnArea"));
     Player::stepSeconds(0.5f);
     EXPECT_EQ(7, home(SHOT));
@@ -218,6 +228,43 @@ TEST_F(OnTheFields, OneFallenHeroRevivedAndAnotherBuried) {
     EXPECT_NE(nullptr, Player::find("packageBtnArea"));
     // The map's tips, shown over the cemetery while it was open, are the map's again.
     EXPECT_EQ(CrusadeMap::current(), Notice::getInstance()->peekTips()->getParent());
+}
+
+// The revival popup offers what the hero's kind allows, and says so: revival or burial, or revival alone for
+// a legendary hero.
+TEST_F(OnTheFields, TheRevivalPopupSpeaksOfBurialOnlyForAHeroThatCanBeBuried) {
+    constexpr int HEALER = 110804;
+    startOn(FIRST_STAGE, {{FOOD, 10}}, [] {
+        for (int rid : {GUARD, HEALER}) {
+            roles()->addRole(rid);
+            roles()->dead(rid);
+        }
+    });
+    walkInto(CEMETERY);
+    enter();
+    struct Case {
+        const char *hero;
+        const char *summary;
+        bool burialOffered;
+        const char *picture;
+    };
+    const Case cases[] = {
+        {"护卫兵", "让这位倒下的英雄重新站起来，或让他永远安息。", true, "revival"},
+        {"不朽医圣", "用复苏针剂让这位传奇英雄重新站起来。", false, "revival-legendary"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hero);
+        ASSERT_TRUE(tapInRow(rowShowing("list", "nameTxt", c.hero), "nameBack"));
+        Player::stepSeconds(0.3f);
+        EXPECT_EQ(c.hero, shownText("heroname"));
+        EXPECT_EQ(c.summary, shownText("revivalSummary"));
+        EXPECT_EQ(c.burialOffered, shownText("Text_3_0") == "安葬");
+        EXPECT_EQ(c.burialOffered, shownText("buryNote").empty());
+        screenshot(c.picture);
+        ASSERT_TRUE(Player::tap("quitBtnArea"));
+        Player::stepSeconds(0.3f);
+        EXPECT_EQ("", shownText("heroname"));
+    }
 }
 
 TEST_F(OnTheFields, AHeroRecruitedInAWildTavernJoinsThePlayersHeroes) {

@@ -12,14 +12,17 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
+#include "platform/render/Screenshot.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/TMXTiledMap.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -55,6 +58,50 @@ TEST_F(AnExpedition, DepartsWithTwoHeroesAndTheLoadedRations) {
     screenshot("map");
     const platform::VariantMap portal = data::Stage::getInstance()->getPortal(FIRST_STAGE).asMap();
     EXPECT_EQ(portal.at("x").asString() + "," + portal.at("y").asString(), shownText("partyCell"));
+}
+
+namespace {
+
+// The colour the player sees at a point of the window (design coordinates, y up); black when nothing is drawn.
+platform::Color4B seenAt(platform::Vec2 at) {
+    platform::Color4B seen{0, 0, 0, 0};
+    SDL_Surface *surface = platform::Screenshot::capture(1.0f);
+    if (!surface) return seen;
+    const int x = static_cast<int>(at.x), y = surface->h - 1 - static_cast<int>(at.y);
+    if (x >= 0 && y >= 0 && x < surface->w && y < surface->h) {
+        const auto *row = static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch;
+        SDL_GetRGBA(reinterpret_cast<const std::uint32_t *>(row)[x], surface->format, &seen.r, &seen.g, &seen.b,
+                    &seen.a);
+    }
+    SDL_FreeSurface(surface);
+    return seen;
+}
+
+} // namespace
+
+// Panned as far as it goes, the stage ends in a frame with space beyond it, not in a black hole.
+TEST_F(AnExpedition, TheStagesEdgeIsFramedWithSpaceBeyondIt) {
+    departWith(5);
+    for (int i = 0; i < 8; ++i)
+        Player::dragAt({800, 300}, -600, 500, 12);
+    Player::stepSeconds(0.5f);
+    screenshot("map-edge");
+    platform::ui::TMXTiledMap *tiles = CrusadeMap::current()->getTiledMap();
+    const platform::Size size = tiles->getContentSize();
+    const platform::Vec2 corner = tiles->convertToWorldSpace({size.width, 0});
+    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
+    ASSERT_LT(corner.x, window.width - 200) << "the east edge is on screen";
+    ASSERT_GT(corner.y, 200) << "and the south edge";
+    auto lit = [](platform::Color4B c) { return c.r + c.g + c.b > 40; };
+    // The frame just outside the last tiles, east and south.
+    const platform::Color4B frameEast = seenAt({corner.x + 4, (corner.y + window.height) / 2});
+    const platform::Color4B frameSouth = seenAt({corner.x / 2, corner.y - 4});
+    EXPECT_GT(frameEast.r, frameEast.b + 60) << "a gold line";
+    EXPECT_GT(frameSouth.r, frameSouth.b + 60) << "a gold line";
+    // Beyond the frame and the fog's fringe, space: dark blue, never black.
+    const platform::Color4B beyond = seenAt({corner.x + 150, corner.y - 150});
+    EXPECT_TRUE(lit(beyond)) << int(beyond.r) << "," << int(beyond.g) << "," << int(beyond.b);
+    EXPECT_GT(beyond.b, beyond.r);
 }
 
 TEST_F(AnExpedition, WalkingEatsARationPerOpenStepAndLiftsTheFogTheSaveRecords) {

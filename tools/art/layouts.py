@@ -803,7 +803,9 @@ def question(title_name="title", summary_name="summary"):
             text("Text_1", "进入", 120, 44, 30, C_CREAM, ph=88)]),
         area("enterBtnArea", w / 2 - 130, 100, 240, 88, ph=h),
         glyph(None, "btn", w / 2 + 130, 100, ph=h, children=[text(None, "离开", 120, 44, 30, C_CREAM, ph=88)]),
-        area("quitBtnArea", w / 2 + 130, 100, 240, 88, ph=h)])
+        area("quitBtnArea", w / 2 + 130, 100, 240, 88, ph=h),
+        # A field whose keys are missing names them here, between its text and the buttons.
+        text("keyNote", "", w / 2, 175, 26, C_RED, ph=h, box=(620, 44), visible=False)])
     r["anchor"], r["pos"] = [0.5, 0.5], [480, 640]
     return r
 
@@ -822,14 +824,15 @@ def go_manor():
 
     def sub(name, sure, quit, message):
         return N("layout", name, size=[w, h], anchor=[0, 0], children=[
-            text(None, message, w / 2, 280, 28, C_CREAM, ph=h, box=(600, 150)),
+            text("message", message, w / 2, 270, 28, C_CREAM, ph=h, box=(600, 170)),
             glyph(None, "btn_gold", w / 2 - 130, 90, ph=h, children=[text(None, "确定", 120, 44, 30, C_CREAM,
                                                                           ph=88)]),
             area(sure, w / 2 - 130, 90, 240, 88, ph=h),
             glyph(None, "btn", w / 2 + 130, 90, ph=h, children=[text(None, "取消", 120, 44, 30, C_CREAM, ph=88)]),
             area(quit, w / 2 + 130, 90, 240, 88, ph=h)])
-    return popup("Panel", w, h, [sub("commenPanel", "csureBtnArea", "cquitBtnArea", "使用回城道具返回庄园吗？"),
-                                 sub("purchasePanel", "sureBtnArea", "quitBtnArea", "回城道具不足，是否购买？")],
+    # The code writes each panel's "message": what going home costs now.
+    return popup("Panel", w, h, [sub("commenPanel", "csureBtnArea", "cquitBtnArea", ""),
+                                 sub("purchasePanel", "sureBtnArea", "quitBtnArea", "")],
                  title="回城")
 
 
@@ -888,7 +891,8 @@ def revival():
     w, h = 720, 640
     return popup("Panel", w, h, [
         text("heroname", "", w / 2, 560, 32, C_GOLD, ph=h),
-        text(None, "让一位倒下的英雄重新站起来，或让他永远安息。", w / 2, 460, 24, C_CREAM, ph=h, box=(620, 80)),
+        # What the popup offers for this hero: the code puts the text that fits the hero's case.
+        text("revivalSummary", "", w / 2, 460, 24, C_CREAM, ph=h, box=(620, 80)),
         # Under each button its price or reward: a label and the figure the code fills in.
         button("revivalBtn", w / 2 - 150, 300, "btn_gold", ph=h),
         text("Text_3", "复活", w / 2 - 150, 300, 30, C_CREAM, ph=h),

@@ -25,6 +25,10 @@ FORMATS = {
     "130323": ["%d"],
     "190300": ["%s"],
     "190800": ["%s"],
+    "191100": ["%s"],
+    "191101": ["%d"],
+    "191102": ["%d", "%d"],
+    "191103": ["%d", "%d"],
 }
 
 # table.column cells that a screen shows as they are: none may be empty.

@@ -1,7 +1,8 @@
-// The map's other ways out and pages: the go-home question with a go-home item, the exit to the next stage,
+// The map's other ways out and pages: the go-home question and what it charges, the exit to the next stage,
 // a party that runs out of food, the first arrival's summary, and a stage summary longer than its page.
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/e2e/SavePrep.h"
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
@@ -23,6 +24,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int GO_HOME_ITEM = 110206;
+constexpr int GOLD = 100101;
 constexpr int RECRUIT = 110001;
 
 bool boardHas(const std::string &line) {
@@ -46,6 +48,50 @@ TEST(MapWaysOut, AGoHomeItemIsUsedUpByTheQuestion) {
     ASSERT_TRUE(waitForManor());
     EXPECT_EQ(1, data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM));
     EXPECT_EQ(0, data::Crusade::getInstance()->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+}
+
+// Without a beacon the question prices one (the manor shop's 50 gold) and confirming buys it on the way home; a
+// purse that cannot pay is told the way home is free this time. The purse and the beacons in save.db after.
+TEST(MapWaysOut, TheGoHomeQuestionSaysWhatGoingHomeCostsAndChargesJustThat) {
+    struct Case {
+        int beacons, gold;
+        const char *panel;
+        const char *message;
+        int goldAfter, beaconsAfter;
+    };
+    const Case cases[] = {
+        {1, 80, "commenPanel", "使用一个回城信标返回庄园吗？（现有1个）", 80, 0},
+        {0, 80, "purchasePanel", "没有回城信标了。花费50金币买一个并立即返回庄园吗？（现有金币80）", 30, 0},
+        {0, 50, "purchasePanel", "没有回城信标了。花费50金币买一个并立即返回庄园吗？（现有金币50）", 0, 0},
+        {0, 49, "purchasePanel", "没有回城信标，金币也不足50（现有49）。这一次远征队免费返回庄园。", 49, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.message));
+        GameSession game;
+        ASSERT_TRUE(departFromManor(game, 5, 1));
+        data::Item *items = data::Item::getInstance();
+        items->userItemReduce(GOLD, items->getGold());
+        items->userItemPlus(GOLD, c.gold);
+        if (c.beacons > 0) items->userItemPlus(GO_HOME_ITEM, c.beacons);
+        ASSERT_TRUE(Player::tap("gohomeBtnArea"));
+        Player::stepSeconds(0.3f);
+        ASSERT_NE(nullptr, Player::find(c.panel));
+        EXPECT_EQ(c.message, shownText("message"));
+        // Going back to the map pays nothing.
+        ASSERT_TRUE(Player::tap(c.beacons > 0 ? "cquitBtnArea" : "quitBtnArea"));
+        Player::stepSeconds(0.3f);
+        EXPECT_EQ(c.gold, fromTheSave(game.saveFile(), "SELECT amount FROM user_item WHERE iid = 100101"));
+
+        ASSERT_TRUE(Player::tap("gohomeBtnArea"));
+        Player::stepSeconds(0.3f);
+        if (c.beacons == 0 && c.gold == 80) screenshot("go-home");
+        ASSERT_TRUE(Player::tap(c.beacons > 0 ? "csureBtnArea" : "sureBtnArea"));
+        ASSERT_TRUE(waitForManor());
+        EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT depart FROM user_crusade"));
+        EXPECT_EQ(c.goldAfter, fromTheSave(game.saveFile(), "SELECT amount FROM user_item WHERE iid = 100101"));
+        EXPECT_EQ(c.beaconsAfter, fromTheSave(game.saveFile(), "SELECT IFNULL(SUM(amount), 0) FROM user_item "
+                                                              "WHERE iid = 110206"));
+    }
 }
 
 TEST(MapWaysOut, TheExitOfTheSecondStageStartsTheThirdAtItsPortal) {
@@ -148,8 +194,9 @@ TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
     auto gate = [](const platform::VariantMap &cell) { return cell.at("fid").asInt() == 100301; };
     walk(pathTo(gate));
     ASSERT_EQ("星门", shownText("title").substr(0, std::string("星门").size()));
-    // No key: the question has no way in.
+    // No key: the question has no way in, and says which key it wants.
     EXPECT_EQ(nullptr, Player::find("enterBtnArea"));
+    EXPECT_EQ("需要钥匙: 星门钥匙 x1", shownText("keyNote"));
     ASSERT_TRUE(Player::tap("quitBtnArea"));
     Player::stepSeconds(0.3f);
 
@@ -160,6 +207,7 @@ TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
     tapBesideParty(180);
     Player::stepSeconds(1.3f);
     ASSERT_NE(nullptr, Player::find("enterBtnArea"));
+    EXPECT_EQ("", shownText("keyNote"));
     ASSERT_TRUE(Player::tap("enterBtnArea"));
     Player::stepSeconds(0.3f);
     // The question gives way to the gate's own screen (its list of open stages).

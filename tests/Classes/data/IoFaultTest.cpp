@@ -123,6 +123,15 @@ const std::vector<Operation> &operations() {
              Crusade::getInstance()->townPortal();
              return Crusade::getInstance()->getUserCrusadeWithoutInit().get("depart").asInt() == 0;
          }},
+        {"coming home buying a beacon", {"crusade"},
+         [](TempSave &save) {
+             departed(save);
+             save.setStock(GOLD, 80);
+             save.db()->query("REPLACE INTO shop (fid, iid, price, disposable) VALUES (?, ?, 50, 0)",
+                              {Crusade::MANOR_SHOP_FID, Crusade::BEACON_IID});
+             ASSERT_EQ(Crusade::HomeFare::Bought, Crusade::getInstance()->homeFare());
+         },
+         [] { return Crusade::getInstance()->goHomeByBeacon(); }},
     };
     return all;
 }
