@@ -960,8 +960,8 @@ def encounter():
     skill = N("button", "skillBtn", normal="skill_btn.png", size=[113, 114], anchor=[0, 0], pos=[603.5, 300], children=[
         N("layout", "skillBtnArea", size=[113, 114], anchor=[0, 0], touch=True, opacity=0),
         text("SkillText", "", 56.5, 57, 32, C_GOLD, ph=114),
-        text("heroName", "", 56.5, -17, 22, C_CREAM, ph=114)])
-    tip = image("skillTip", "panel_dark.png", 480, 580, (700, 130), where="b", nine=20, visible=False, children=[
+        text("heroName", "", 56.5, -18, 24, C_CREAM, ph=114)])
+    tip = image("skillTip", "panel_dark.png", 480, 600, (700, 130), where="b", nine=20, visible=False, children=[
         text("skillTipText", "", 350, 65, 28, C_CREAM, ph=130, box=(660, 110))])
     marker_x = {1: 423.5, 2: 243.5, 3: 603.5, 4: 423.5, 5: 243.5}
     slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0, 0]), marker_x[i], 300, 113, 114, "b")
