@@ -190,7 +190,7 @@ bool BattleLayer::init(const platform::VariantMap &p, bool) {
     buildSkillButtons();
     setUpControls();
     setUpParticles();
-    setUpSkillTip();
+    setUpOverlays();
 
     data::Crusade *crusade = data::Crusade::getInstance();
     addEventPool(crusade->addListener(data::Crusade::ENCOUNTER,
@@ -333,7 +333,7 @@ void BattleLayer::setUpParticles() {
     }
 }
 
-void BattleLayer::setUpSkillTip() {
+void BattleLayer::setUpOverlays() {
     skillTip = seek(root.get(), "skillTip");
     lift(skillTip, this, kSkillTipZ);
     hideSkillTip();

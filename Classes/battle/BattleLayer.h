@@ -93,7 +93,7 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
     void buildSkillButtons();
     void setUpControls();
     void setUpParticles();
-    void setUpSkillTip();
+    void setUpOverlays();
     void onAutoSelected(bool on);
     void onBreadTouched();
     void refreshBread();
