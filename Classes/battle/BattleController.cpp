@@ -111,6 +111,7 @@ void BattleController::onExit() {
 }
 
 void BattleController::battleStart() {
+    begun = true;
     if (outcome != Outcome::None) return;
     monster->attackCD();
     if (battle_buff::value(battle_buff::HEROES_START_READY) == 1.0f) {

@@ -38,6 +38,8 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
     Monster *getMonster() const { return monster.get(); }
     Player *getPlayer() const { return player.get(); }
     Outcome getOutcome() const { return outcome; }
+    // The 1 s wait after the screen opens is over: from now on the heroes may attack.
+    bool hasBegun() const { return begun; }
     const platform::VariantMap &getParams() const { return params; }
     void playerWarriorAttack(int i);
 
@@ -93,6 +95,7 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
     bool leaving = false;
     // The battle begins on the first entry only.
     bool started = false;
+    bool begun = false;
     unsigned long long startFrame = 0;
     std::vector<LogEntry> log;
 };

@@ -5,6 +5,7 @@
 #include "Classes/battle/BattleViewController.h"
 #include "Classes/battle/Monster.h"
 #include "Classes/battle/Player.h"
+#include "Classes/battle/SkillCaption.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
@@ -12,6 +13,7 @@
 #include "Classes/data/User.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/DoubleClickExit.h"
+#include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/ProgressTimerAction.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -35,23 +37,18 @@ constexpr int kRationCounter = 110505;
 constexpr int kAutoStep = 100023;
 constexpr int kBreadStep = 100024;
 constexpr int kSlots = 6;
+// How long a finger stays on a hero button before the button shows its whole skill instead of attacking.
+constexpr float kSkillTipHold = 0.5f;
+// Over the floating numbers, under the tutorial.
+constexpr int kSkillTipZ = 120;
+constexpr int kResultZ = 8;
 const platform::Vec2 kAway{-1280, -1280};
 
-// A line break after every six characters (a character is one UTF-8 sequence).
-std::string breakEverySix(const std::string &s) {
-    std::string out;
-    int characters = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(s[i]);
-        const bool starts = (byte & 0xC0) != 0x80;
-        if (starts && characters > 0 && characters % 6 == 0) out += '\n';
-        if (starts) ++characters;
-        out += s[i];
-    }
-    return out;
-}
-
 platform::Node *seek(platform::Node *root, const char *name) { return QuilUtils::seekChildByName(root, name); }
+
+void setText(platform::Node *node, const std::string &text) {
+    if (auto *label = dynamic_cast<platform::ui::Text *>(node)) label->setString(text);
+}
 
 platform::ui::WidgetPtr widgetOf(platform::Node *node) {
     return node ? std::dynamic_pointer_cast<platform::ui::Widget>(node->self()) : nullptr;
@@ -86,8 +83,9 @@ std::shared_ptr<BattleLayer::SkillButton> BattleLayer::SkillButton::create(const
     return button->init(row, layer) ? button : nullptr;
 }
 
-bool BattleLayer::SkillButton::init(const platform::Variant &r, BattleLayer *layer) {
+bool BattleLayer::SkillButton::init(const platform::Variant &r, BattleLayer *l) {
     row = r;
+    layer = l;
     platform::ui::Widget *model = layer ? layer->getSkillTemplate() : nullptr;
     if (!model) return false;
     button = model->cloneAs<platform::ui::Widget>();
@@ -100,21 +98,28 @@ bool BattleLayer::SkillButton::init(const platform::Variant &r, BattleLayer *lay
     ring->setVisible(false);
     button->addChild(ring, 5);
     skillText = seek(button.get(), "SkillText");
-    if (auto *text = dynamic_cast<platform::ui::Text *>(skillText))
-        text->setString(breakEverySix(row.get("skill").asString()));
+    setText(skillText, skill_caption::shortName(row));
+    setText(seek(button.get(), "heroName"), row.get("name").asString());
     area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(button.get(), "skillBtnArea");
     if (area) {
         area->setOpacity(0);
-        area->setTouchEnabled(true);
-        area->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
-            if (phase == platform::ui::TouchPhase::Ended) onPress();
-        });
+        // The press plays its own click, and only when it launches something.
+        PressAndHold::attach(area, {kSkillTipHold, nullptr, nullptr, false, false},
+                             {nullptr, [this] { layer->showSkillTip(skill_caption::fullText(row)); },
+                              [this](bool held) {
+                                  layer->hideSkillTip();
+                                  if (!held) onPress();
+                              },
+                              [this] { layer->hideSkillTip(); }});
     }
     return true;
 }
 
 void BattleLayer::SkillButton::onPress() {
     if (data::User::getInstance()->isAutoBattle() || !ready) return;
+    // In the wait before the fight begins a press does nothing, and the button stays ready for the start.
+    BattleController *controller = layer->getController();
+    if (!controller || !controller->hasBegun()) return;
     SoundManager::getInstance()->playEffect(kClick);
     if (!action) return;
     ready = false;
@@ -185,6 +190,7 @@ bool BattleLayer::init(const platform::VariantMap &p, bool) {
     buildSkillButtons();
     setUpControls();
     setUpParticles();
+    setUpOverlays();
 
     data::Crusade *crusade = data::Crusade::getInstance();
     addEventPool(crusade->addListener(data::Crusade::ENCOUNTER,
@@ -325,6 +331,25 @@ void BattleLayer::setUpParticles() {
             addChild(teamHeal, 5);
         }
     }
+}
+
+void BattleLayer::setUpOverlays() {
+    skillTip = seek(root.get(), "skillTip");
+    lift(skillTip, this, kSkillTipZ);
+    hideSkillTip();
+    // The result and its plate go over the hero buttons and under the spoils screen (z-order 10).
+    lift(seek(root.get(), "resultBack"), this, kResultZ);
+    lift(seek(root.get(), "resultFlag"), this, kResultZ + 1);
+}
+
+void BattleLayer::showSkillTip(const std::string &text) {
+    if (!skillTip) return;
+    setText(seek(skillTip, "skillTipText"), text);
+    skillTip->setVisible(true);
+}
+
+void BattleLayer::hideSkillTip() {
+    if (skillTip) skillTip->setVisible(false);
 }
 
 void BattleLayer::refreshBread() {

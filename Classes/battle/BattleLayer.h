@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class BattleController;
@@ -24,7 +25,9 @@ class ProgressTimer;
 
 class BattleLayer : public platform::Layer, public custom::Event, public LayerBase {
   public:
-    // One hero's button: its skill text, its cool-down ring, and the press that launches its attack.
+    // One hero's button: its skill's short name with the hero's name under it, its cool-down ring, and the
+    // press that launches its attack once the fight has begun; held, it shows the whole skill until the finger
+    // lifts (and then launches nothing).
     class SkillButton : public platform::Node, public custom::Event {
       public:
         static std::shared_ptr<SkillButton> create(const platform::Variant &row, BattleLayer *layer);
@@ -45,6 +48,7 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
       private:
         void onPress();
 
+        BattleLayer *layer = nullptr;
         platform::Variant row;
         int index = 0;
         std::shared_ptr<platform::ui::Widget> button;
@@ -75,6 +79,10 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
     // Where the hero buttons go, by hero index from 1 (six places).
     platform::Vec2 slotOf(int index) const;
 
+    // The plate over the hero buttons that a held button fills with its whole skill.
+    void showSkillTip(const std::string &text);
+    void hideSkillTip();
+
     // LayerBase
     void removeSelf() override;
     void updateProperty() override;
@@ -85,6 +93,7 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
     void buildSkillButtons();
     void setUpControls();
     void setUpParticles();
+    void setUpOverlays();
     void onAutoSelected(bool on);
     void onBreadTouched();
     void refreshBread();
@@ -96,6 +105,7 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
     std::vector<platform::Vec2> slots;
     platform::ui::CheckBox *autoBtn = nullptr;
     platform::ui::Button *breadBtn = nullptr;
+    platform::Node *skillTip = nullptr;
     std::shared_ptr<platform::ui::ProgressTimer> breadLoad;
     platform::NodePtr monsterHeal;
     platform::NodePtr teamHeal;

@@ -7,6 +7,7 @@
 #include "Classes/battle/BattleTextManager.h"
 #include "Classes/battle/Monster.h"
 #include "Classes/battle/Player.h"
+#include "Classes/battle/SkillCaption.h"
 #include "Classes/data/Lang.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/ProgressTimerAction.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr float kFlight = 0.5f;
-constexpr int kDefeatText = 130320;
 // Flights and bursts fly over the screen's widgets and under the floating labels.
 constexpr int kFlightZ = 90;
 
@@ -153,15 +153,16 @@ void BattleViewController::flyHeroAttack(int i) {
                                    })));
 }
 
+// Nothing flies before the fight has begun, whether a hero button or the auto switch asks.
 void BattleViewController::playPlayerAttack(int i) {
-    Player *team = controller ? controller->getPlayer() : nullptr;
+    Player *team = controller && controller->hasBegun() ? controller->getPlayer() : nullptr;
     if (!team || team->getAttackPause()) return;
     if (i <= 0 || i > static_cast<int>(layer->getSkillButtons().size()) || !team->isCanAttack(i)) return;
     flyHeroAttack(i);
 }
 
 void BattleViewController::playPlayerAttack() {
-    Player *team = controller ? controller->getPlayer() : nullptr;
+    Player *team = controller && controller->hasBegun() ? controller->getPlayer() : nullptr;
     if (!team || team->getAttackPause()) return;
     const int count = static_cast<int>(layer->getSkillButtons().size());
     for (int i = 1; i <= count; ++i)
@@ -266,18 +267,19 @@ void BattleViewController::playMonsterLost() {
     stopShakes();
 }
 
-void BattleViewController::playPlayerWin() {
-    if (platform::Node *flag = QuilUtils::seekChildByName(layer, "resultFlag")) flag->setVisible(true);
+void BattleViewController::showResult(int textId) {
+    auto *flag = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(layer, "resultFlag");
+    if (!flag) return;
+    flag->setString(data::Lang::getInstance()->getWord(textId));
+    flag->setVisible(true);
+    if (platform::Node *plate = QuilUtils::seekChildByName(layer, "resultBack")) plate->setVisible(true);
 }
+
+void BattleViewController::playPlayerWin() { showResult(battle_texts::VICTORY); }
 
 void BattleViewController::playPlayerLost() { sound(1); }
 
-void BattleViewController::playMonsterWin() {
-    auto *flag = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(layer, "resultFlag");
-    if (!flag) return;
-    flag->setString(data::Lang::getInstance()->getWord(kDefeatText));
-    flag->setVisible(true);
-}
+void BattleViewController::playMonsterWin() { showResult(battle_texts::DEFEAT); }
 
 void BattleViewController::showSettlement(const platform::Variant &drops) {
     platform::NodePtr settlement = battle_exit::makeSettlement(drops, [this] {

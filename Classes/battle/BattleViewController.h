@@ -64,6 +64,8 @@ class BattleViewController : public platform::Node {
                std::optional<std::array<platform::Vec2, 4>> &homes);
     void stopShakes();
     void burst(const char *file, platform::Vec2 at, bool bloody);
+    // The result label with its dark plate.
+    void showResult(int textId);
 
     BattleLayer *layer = nullptr;
     BattleController *controller = nullptr;

@@ -1,6 +1,6 @@
 // Battles played headless as a player plays them: an encounter met while walking the first stage, won with
 // auto battle and ending on the spoils screen; a strong monster that wipes the party out and sends it home to
-// the manor once; a ration eaten in the middle of a fight.
+// the manor once; a ration eaten in the middle of a fight; the hero buttons as a new player reads them.
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
 
@@ -161,4 +161,50 @@ TEST_F(ABattle, AGoHomePressedAsAMonsterIsMetWaitsForTheBattle) {
     ASSERT_TRUE(battleOnScreen());
     switchAutoBattleOn();
     EXPECT_TRUE(waitForManor(90)) << "the fallen party comes home";
+}
+
+// The hero buttons as a new player meets them on the first stage: the skill's short name with the hero's name
+// under it (a recruit has no skill and its button says it attacks, never "无"), a tap in the second before the
+// fight begins launches nothing, and a finger held on a button shows the whole skill until it lifts.
+TEST(TheHeroButtons, SayWhoAttacksHowAndDoNothingBeforeTheFightBegins) {
+    struct Case {
+        int rid;
+        const char *label;
+        const char *hero;
+        const char *held;
+    };
+    const Case cases[] = {
+        {RECRUIT, "攻击", "星际新兵", "星际新兵\n普通攻击，没有额外效果"},
+        {110102, "重击", "突击兵", "突击兵\n重击：使敌人眩晕0.3秒"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hero);
+        GameSession game;
+        ASSERT_TRUE(departFromManor(game, 20, 2, c.rid));
+        ASSERT_TRUE(walkUntilEncounter(0, 14));
+        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(Finger::find("autoBtn")); box && box->isSelected()) {
+            ASSERT_TRUE(Finger::tap("autoBtn"));
+        }
+        const std::string full = Finger::textOf("monsterlife");
+        ASSERT_TRUE(Finger::tap("skillBtnArea"));
+        Finger::stepSeconds(1.6f); // the fight has begun, and a flight launched by the tap would have landed
+        EXPECT_EQ(full, Finger::textOf("monsterlife"));
+        EXPECT_EQ(nullptr, Finger::find("monsterDecrease")) << "no blow";
+        EXPECT_EQ(nullptr, Finger::find("monstermiss")) << "nor a miss";
+
+        const std::string screen = Finger::dump();
+        EXPECT_NE(std::string::npos, screen.find(std::string("SkillText [text] \"") + c.label + "\"")) << screen;
+        EXPECT_NE(std::string::npos, screen.find(std::string("heroName [text] \"") + c.hero + "\"")) << screen;
+        EXPECT_EQ(std::string::npos, screen.find("\"无\"")) << screen;
+
+        platform::Node *area = Finger::findReachable("skillBtnArea");
+        ASSERT_NE(nullptr, area);
+        const int finger = Finger::nextTouchId();
+        platform::Director::getInstance()->dispatchTouchBegan(finger, Finger::tapPoint(area));
+        Finger::stepSeconds(0.6f);
+        EXPECT_EQ(c.held, Finger::textOf("skillTipText"));
+        EXPECT_TRUE(Finger::isShown(Finger::find("skillTipText")));
+        platform::Director::getInstance()->dispatchTouchEnded(finger, Finger::tapPoint(area));
+        EXPECT_EQ(nullptr, Finger::find("skillTip")) << "gone with the finger";
+    }
 }

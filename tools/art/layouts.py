@@ -959,9 +959,14 @@ def encounter():
     # The hero buttons take six places in two rows: the code puts hero 1, 3, 5 on the upper row at the x of
     # skillBtn2, skillBtn1 and the template, and hero 2, 4, 6 152 lower at the x of skillBtn5, skillBtn4 and
     # skillBtn3, so the markers below read left to right, top row first.
+    # Each button shows its skill's short name inside the circle and its hero's name under it (in the 38 px
+    # between the rows); a long press shows the whole skill in "skillTip".
     skill = N("button", "skillBtn", normal="skill_btn.png", size=[113, 114], anchor=[0, 0], pos=[603.5, 300], children=[
         N("layout", "skillBtnArea", size=[113, 114], anchor=[0, 0], touch=True, opacity=0),
-        text("SkillText", "", 56.5, 57, 15, C_CREAM, ph=114)])
+        text("SkillText", "", 56.5, 57, 32, C_GOLD, ph=114),
+        text("heroName", "", 56.5, -18, 24, C_CREAM, ph=114)])
+    tip = image("skillTip", "panel_dark.png", 480, 600, (700, 130), where="b", nine=20, visible=False, children=[
+        text("skillTipText", "", 350, 65, 28, C_CREAM, ph=130, box=(660, 110))])
     marker_x = {1: 423.5, 2: 243.5, 3: 603.5, 4: 423.5, 5: 243.5}
     slots = [pin(N("node", "skillBtn%d" % i, size=[113, 114], anchor=[0, 0]), marker_x[i], 300, 113, 114, "b")
              for i in range(1, 6)]
@@ -992,7 +997,10 @@ def encounter():
         text("breadNum", "0", 900, 190, 26, C_GOLD, where="b"),
         text("Text_6", "探险队伍", 92, 510, 24, C_DIM, where="b", align="left"),
         *floats,
-        text("resultFlag", "战斗胜利", 480, 720, 64, C_GOLD, where="c", visible=False),
+        # The result sits on a dark plate: the monster's picture behind it may be any colour.
+        image("resultBack", "panel_dark.png", 480, 720, (480, 150), where="c", nine=20, visible=False),
+        text("resultFlag", "", 480, 720, 80, C_GOLD, where="c", visible=False),
+        tip,
     ])], bg="bg_battle.png")
 
 

@@ -9,6 +9,8 @@
 #include "Classes/battle/Player.h"
 #include "Classes/data/Board.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Talent.h"
+#include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Widget.h"
@@ -16,7 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using Finger = platform::testing::Player;
 using testing_support::BattleScene;
@@ -30,11 +36,16 @@ bool enabled(const char *name) {
     return w && w->isEnabled();
 }
 
-int monsterHits(BattleLayer *layer) {
+int logged(BattleLayer *layer, const char *what) {
     const auto &log = layer->getController()->getLog();
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [](const auto &e) { return e.what == "hurt_monster"; }));
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [what](const auto &e) { return e.what == what; }));
 }
+
+int monsterHits(BattleLayer *layer) { return logged(layer, "hurt_monster"); }
+int misses(BattleLayer *layer) { return logged(layer, "miss_hero"); }
+
+// Gives the talent whose buff makes every hero ready the moment the fight begins.
+constexpr int kStartReadyTalent = 510105;
 
 } // namespace
 
@@ -51,9 +62,108 @@ TEST(BattleLayer, HeroButtonsTakeTheirSlotsInTeamOrder) {
     }
     EXPECT_FLOAT_EQ(buttons[0]->getPositionY() - 152, buttons[1]->getPositionY());
     EXPECT_FLOAT_EQ(buttons[0]->getPositionY(), buttons[2]->getPositionY());
-    // Each button shows its hero's skill, six characters a line.
-    EXPECT_EQ("灼烧：三秒内\n造成15点伤\n害", Finger::textOf(buttons[0]->findByName("SkillText")));
-    EXPECT_EQ("削弱：敌人下\n次攻击伤害减\n少5", Finger::textOf(buttons[2]->findByName("SkillText")));
+}
+
+// Each button says its skill in two characters a player can read, with its hero's name under it; a hero with
+// no skill attacks from its button, and says that rather than "无".
+TEST(BattleLayer, AHeroButtonShowsItsSkillsShortNameAndItsHero) {
+    struct Case {
+        int rid;
+        const char *skill;
+        const char *hero;
+    };
+    const Case cases[] = {
+        {110401, "灼烧", "爆破手"}, {110202, "削弱", "游骑兵"},   {110103, "重击", "精英突击兵"},
+        {110301, "治疗", "医疗兵"}, {110001, "攻击", "星际新兵"},
+    };
+    std::vector<std::pair<int, int>> heroes;
+    for (const Case &c : cases)
+        heroes.emplace_back(c.rid, 1);
+    BattleScene battle(heroes);
+    BattleLayer *layer = battle.open(BattleScene::monster(100, 1, 100));
+    ASSERT_NE(nullptr, layer);
+    const auto &buttons = layer->getSkillButtons();
+    // The buttons follow the carriage's order: each case is looked up by the hero its button names.
+    std::map<std::string, std::string> shown;
+    for (const auto &button : buttons) {
+        EXPECT_TRUE(Finger::isShown(button->findByName("heroName")));
+        shown[Finger::textOf(button->findByName("heroName"))] = Finger::textOf(button->findByName("SkillText"));
+    }
+    ASSERT_EQ(std::size(cases), shown.size());
+    for (const Case &c : cases)
+        EXPECT_EQ(c.skill, shown[c.hero]) << c.hero;
+    EXPECT_EQ(std::string::npos, Finger::dump().find("\"无\"")) << Finger::dump();
+}
+
+// A finger kept on a button shows the hero's whole skill until it lifts, and that press launches nothing.
+TEST(BattleLayer, AHeldHeroButtonShowsTheWholeSkillUntilTheFingerLifts) {
+    struct Case {
+        int rid;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {110103, "精英突击兵\n重击：使敌人眩晕0.5秒"},
+        {110001, "星际新兵\n普通攻击，没有额外效果"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        BattleScene battle({{c.rid, 1}}, 1, false);
+        BattleLayer *layer = battle.open(BattleScene::monster(10000, 1, 100));
+        ASSERT_NE(nullptr, layer);
+        Finger::stepSeconds(12); // past the start and the hero's cool-down: a tap would attack now
+        platform::Node *area = Finger::findReachable("skillBtnArea");
+        ASSERT_NE(nullptr, area);
+        EXPECT_EQ(nullptr, Finger::find("skillTip"));
+
+        platform::Director *director = platform::Director::getInstance();
+        const int finger = Finger::nextTouchId();
+        director->dispatchTouchBegan(finger, Finger::tapPoint(area));
+        Finger::stepSeconds(0.25f);
+        EXPECT_EQ(nullptr, Finger::find("skillTip")) << "not yet: a tap must stay a tap";
+        Finger::stepSeconds(0.5f);
+        ASSERT_NE(nullptr, Finger::find("skillTip"));
+        EXPECT_TRUE(Finger::isShown(Finger::find("skillTipText")));
+        EXPECT_EQ(c.shown, Finger::textOf("skillTipText"));
+        director->dispatchTouchEnded(finger, Finger::tapPoint(area));
+        EXPECT_EQ(nullptr, Finger::find("skillTip")) << "gone with the finger";
+        Finger::stepSeconds(0.6f);
+        EXPECT_EQ(0, monsterHits(layer) + misses(layer)) << "reading the skill launched no attack";
+
+        ASSERT_TRUE(Finger::tap("skillBtnArea"));
+        Finger::stepSeconds(0.6f);
+        EXPECT_EQ(1, monsterHits(layer) + misses(layer)) << "a tap still attacks";
+    }
+}
+
+// In the second before the fight begins neither a hero button nor the auto switch launches anything, and the
+// button pressed then is still ready when the fight begins (a start-ready talent lets it attack at once).
+TEST(BattleLayer, NothingAttacksBeforeTheFightBegins) {
+    struct Case {
+        const char *name;
+        const char *control;
+        bool startReady;
+    };
+    const Case cases[] = {
+        {"hero button", "skillBtnArea", false},
+        {"hero button, heroes ready at the start", "skillBtnArea", true},
+        {"auto switch", "autoBtn", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleScene battle({{testing_support::SURE_HITTER, 1}}, 1, false);
+        if (c.startReady) data::Talent::getInstance()->addTalent(kStartReadyTalent);
+        BattleLayer *layer = battle.open(BattleScene::monster(100, 1, 100));
+        ASSERT_NE(nullptr, layer);
+        Finger::stepSeconds(0.3f);
+        ASSERT_TRUE(Finger::tap(c.control));
+        Finger::stepSeconds(1.3f); // past the start, and long enough for a flight launched by the tap to land
+        EXPECT_EQ(0, monsterHits(layer));
+        EXPECT_EQ("100/100", Finger::textOf("monsterlife"));
+        if (!c.startReady) continue;
+        ASSERT_TRUE(Finger::tap(c.control));
+        Finger::stepSeconds(0.6f);
+        EXPECT_EQ(1, monsterHits(layer)) << "the button pressed too early works once the fight is on";
+    }
 }
 
 TEST(BattleLayer, ARationTakenMidBattleHealsOnce) {

@@ -1,10 +1,12 @@
-// The battle as it is painted: mid-fight (floating numbers, a cool-down ring half full) and its result.
-// MANOR_SCREENSHOT_DIR=docs/screenshots keeps the two pictures for the documentation.
+// The battle as it is painted: mid-fight (floating numbers, a cool-down ring half full), a hero button held
+// (its whole skill shown) and the result.
+// MANOR_SCREENSHOT_DIR=docs/screenshots keeps the three pictures for the documentation.
 #include "tests/Classes/battle/BattleFixture.h"
 
 #include "Classes/battle/BattleLayer.h"
 #include "Classes/battle/BattleViewController.h"
 #include "platform/render/Screenshot.h"
+#include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/ProgressTimer.h"
 #include "tests/support/TempDir.h"
@@ -42,6 +44,16 @@ TEST(BattlePicture, MidFightAndResult) {
         Finger::stepFrames(1);
     EXPECT_NEAR(50, ring->getPercentage(), 5);
     EXPECT_TRUE(std::filesystem::file_size(picture(dir, "battle.png")) > 10000);
+
+    // A finger held on the first hero's button shows its whole skill.
+    platform::Node *area = Finger::findReachable("skillBtnArea");
+    ASSERT_NE(nullptr, area);
+    const int finger = Finger::nextTouchId();
+    platform::Director::getInstance()->dispatchTouchBegan(finger, Finger::tapPoint(area));
+    Finger::stepSeconds(0.6f);
+    ASSERT_NE(nullptr, Finger::find("skillTip"));
+    EXPECT_TRUE(std::filesystem::file_size(picture(dir, "battle-skill-tip.png")) > 10000);
+    platform::Director::getInstance()->dispatchTouchEnded(finger, Finger::tapPoint(area));
 
     for (int i = 0; i < 64 * 120 && !Finger::find("settlement") && !Finger::find("resultFlag"); ++i)
         Finger::stepFrames(1);

@@ -1,0 +1,28 @@
+// What a hero's battle button says: the skill's short name in the circle, the hero's name under it, and the
+// whole skill for the long press. A hero without a skill still attacks from its button, so it says so.
+#pragma once
+
+#include "platform/value/Variant.h"
+
+#include <string>
+
+namespace battle_texts {
+
+constexpr int DEFEAT = 130320;
+constexpr int VICTORY = 130401;
+// A hero without a skill: its button's label and what the long press says.
+constexpr int PLAIN_ATTACK = 130402;
+constexpr int PLAIN_ATTACK_SUMMARY = 130403;
+
+} // namespace battle_texts
+
+namespace skill_caption {
+
+// `hero` is a full hero row with its `effect` row (empty when the hero has no skill).
+bool hasSkill(const platform::Variant &hero);
+// "重击"
+std::string shortName(const platform::Variant &hero);
+// "星际新兵\n普通攻击，没有额外效果", "突击兵\n重击：使敌人眩晕0.3秒"
+std::string fullText(const platform::Variant &hero);
+
+} // namespace skill_caption
