@@ -54,7 +54,7 @@ void Ranking::init() {
     setName("rankingLayer");
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createBackdrop());
     platform::Node *loaded = screenkit::addWindowLayout(this, "rank.csb");
     if (!loaded) return;
 

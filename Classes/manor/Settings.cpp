@@ -36,7 +36,7 @@ std::shared_ptr<Settings> Settings::create() {
 void Settings::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createBackdrop());
 
     platform::NodePtr loaded = screenkit::loadWindowLayout("settings.csb");
     platform::Node *found = loaded ? QuilUtils::seekChildByName(loaded.get(), "panel") : nullptr;
