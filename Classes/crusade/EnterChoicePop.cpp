@@ -6,6 +6,7 @@
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Guid.h"
 #include "Classes/guide/Guide.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
@@ -38,6 +39,7 @@ void EnterChoicePop::init() {
 
     platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
     platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    back_key::setButton(quitArea);
     // Keys that are missing keep the field shut from here.
     if (field.count("key") && get("round").asInt() == 0 && get("key").asInt() != 1) {
         for (const char *name : {"enterBtnArea", "enterBtn", "Text_1"})

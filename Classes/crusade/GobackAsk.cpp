@@ -5,6 +5,7 @@
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
@@ -25,6 +26,7 @@ void GobackAsk::init() {
     if (platform::Node *p = crusade_ui::widget(root.get(), "purchasePanel")) p->setVisible(!owned);
     const char *sure = owned ? "csureBtnArea" : "sureBtnArea";
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
+    back_key::setButton(crusade_ui::widget(root.get(), quit));
     crusade_ui::onRelease(crusade_ui::widget(root.get(), sure), [this] {
         SoundManager::getInstance()->playEffect(14);
         confirm();

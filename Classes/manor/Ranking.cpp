@@ -8,6 +8,7 @@
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -59,6 +60,7 @@ void Ranking::init() {
     if (!loaded) return;
 
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "backArea")) {
+        back_key::setButton(back);
         back->setTouchEnabled(true);
         back->addTouchEventListener([](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
