@@ -99,3 +99,24 @@ TEST_F(PopupTouch, TheBackKeyClosesAPopupAndLeavesTheScreenUnderIt) {
     Player::stepSeconds(1);
     EXPECT_EQ(Manor::MAIN, currentLayer());
 }
+
+TEST_F(PopupTouch, ATipStaysClearOfTheRowJustPressedAndLetsTheNextTapThrough) {
+    start();
+    openFromMain("storeBtnArea");
+    const int wood = stock(kWood);
+    const platform::Vec2 row = Player::tapPoint(inRow(screen(Manor::SHOP), "木材", "namebackArea"));
+    Player::tapAt(row);
+    Player::stepFrames(2);
+    ASSERT_EQ(wood + 1, stock(kWood));
+    // The bought wood's tip drifts down from where it starts, and never over the row.
+    for (int second = 0; second < 3; ++second) {
+        SCOPED_TRACE(second);
+        platform::Node *tip = Player::find("tip");
+        ASSERT_NE(nullptr, tip) << Player::dump();
+        EXPECT_FALSE(Player::onScreenRect(tip).contains(row));
+        Player::stepSeconds(1);
+    }
+    Player::tapAt(row);
+    Player::stepFrames(2);
+    EXPECT_EQ(wood + 2, stock(kWood));
+}
