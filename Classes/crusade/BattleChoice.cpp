@@ -5,6 +5,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/guide/Guide.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
@@ -37,6 +38,7 @@ void BattleChoice::init() {
 
     platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
     platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    back_key::setButton(quitArea);
     crusade_ui::onRelease(enterArea, [this, enterArea] {
         enterArea->setTouchEnabled(false);
         data::Guid::getInstance()->updateGuidInfo(20);

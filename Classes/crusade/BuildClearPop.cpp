@@ -3,6 +3,7 @@
 
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Director.h"
 
@@ -27,6 +28,7 @@ void BuildClearPop::init() {
         Notice::getInstance()->postBoard(farewell);
     }
     platform::ui::Widget *quit = crusade_ui::widget(root.get(), "quitBtnArea");
+    back_key::setButton(quit);
     crusade_ui::onRelease(quit, [this, quit] {
         quit->setTouchEnabled(false);
         platform::NodePtr keep = self();

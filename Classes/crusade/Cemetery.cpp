@@ -35,7 +35,7 @@ bool Cemetery::init() {
     addChild(BlackMask::create());
     root = crusade_parts::loadScreenLayout(this, "cemetery.csb");
     if (!root) return false;
-    crusade_parts::onRelease(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
+    crusade_parts::onBack(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();

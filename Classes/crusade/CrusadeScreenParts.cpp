@@ -4,6 +4,7 @@
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/QuilUtils.h"
 
 namespace crusade_parts {
@@ -55,6 +56,12 @@ bool onRelease(platform::Node *root, const std::string &name, std::function<void
         [action = std::move(action)](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase == platform::ui::TouchPhase::Ended) action(sender);
         });
+    return true;
+}
+
+bool onBack(platform::Node *root, const std::string &name, std::function<void(platform::ui::Widget *)> action) {
+    if (!onRelease(root, name, std::move(action))) return false;
+    back_key::setButton(QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(root, name));
     return true;
 }
 

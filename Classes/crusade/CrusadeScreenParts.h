@@ -43,6 +43,8 @@ void toggleSummary(platform::Node *host, const std::string &name, const std::str
 
 // Runs `action` when a finger lifts on the widget (found by name under `root`); false when there is none.
 bool onRelease(platform::Node *root, const std::string &name, std::function<void(platform::ui::Widget *)> action);
+// The same for the screen's back or close button, which the back key then presses too.
+bool onBack(platform::Node *root, const std::string &name, std::function<void(platform::ui::Widget *)> action);
 
 // The shared tips layer and message board, taken onto a screen while it is up. The screen below had them
 // first (the map keeps its tips); when the screen leaves they go back there, unless another screen has

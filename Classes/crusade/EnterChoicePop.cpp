@@ -11,6 +11,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Stage.h"
 #include "Classes/guide/Guide.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
@@ -43,6 +44,7 @@ void EnterChoicePop::init() {
 
     platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
     platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    back_key::setButton(quitArea);
     // Keys that are missing keep the field shut from here; the popup names them, so the player knows what to bring.
     if (field.count("key") && get("round").asInt() == 0 && get("key").asInt() != 1) {
         for (const char *name : {"enterBtnArea", "enterBtn", "Text_1"})

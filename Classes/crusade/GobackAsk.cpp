@@ -9,6 +9,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
@@ -51,6 +52,7 @@ void GobackAsk::init() {
     }
     const char *sure = owned ? "csureBtnArea" : "sureBtnArea";
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
+    back_key::setButton(crusade_ui::widget(root.get(), quit));
     crusade_ui::onRelease(crusade_ui::widget(root.get(), sure), [this] {
         SoundManager::getInstance()->playEffect(14);
         confirm();

@@ -21,7 +21,7 @@ bool Package::init() {
     addChild(BlackMask::create());
     platform::Node *root = crusade_parts::loadScreenLayout(this, "package.csb");
     if (!root) return false;
-    onRelease(root, "backBtnArea", [this](platform::ui::Widget *) {
+    crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });

@@ -81,7 +81,7 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
         SoundManager::getInstance()->playEffect(14);
         revivalReal();
     });
-    crusade_parts::onRelease(root, "quitBtnArea", [this](platform::ui::Widget *area) {
+    crusade_parts::onBack(root, "quitBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);
         close();

@@ -7,6 +7,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/guide/Guide.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
@@ -113,6 +114,7 @@ void SettlementLayer::init(const platform::VariantList &drops) {
 
     platform::ui::Widget *shut = crusade_ui::widget(root, "shutdownArea");
     platform::ui::Widget *all = crusade_ui::widget(root, "getallArea");
+    back_key::setButton(shut);
     crusade_ui::onRelease(shut, [this] { shutDown(); });
     crusade_ui::onRelease(all, [this] { getAll(); });
 

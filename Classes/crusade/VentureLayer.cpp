@@ -9,6 +9,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
@@ -315,6 +316,7 @@ void VentureLayer::wireButtons() {
 
     platform::ui::Widget *back = crusade_ui::widget(panel, "gobacktBtnArea");
     if (!back) return;
+    back_key::setButton(back);
     back->setTouchEnabled(true);
     const float x = back->getPositionX();
     back->addTouchEventListener([x](platform::ui::Widget *area, platform::ui::TouchPhase phase) {

@@ -48,7 +48,7 @@ bool WildTavern::init(int fid) {
     addChild(BlackMask::create());
     root = crusade_parts::loadScreenLayout(this, "wildTarven.csb");
     if (!root) return false;
-    crusade_parts::onRelease(root, "backBtnArea", [this](platform::ui::Widget *area) {
+    crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
@@ -166,7 +166,7 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
         SoundManager::getInstance()->playEffect(14);
         sureReal();
     });
-    crusade_parts::onRelease(body, "quitBtn", [this](platform::ui::Widget *) {
+    crusade_parts::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });

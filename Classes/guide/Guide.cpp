@@ -20,6 +20,7 @@
 #include "Classes/guide/GuideTips.h"
 #include "Classes/guide/GuideView.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
@@ -93,6 +94,11 @@ void Guide::init() {
     refusalListener = platform::TouchListener::create();
     refusalListener->swallow = false;
     refusalListener->onTouchBegan = [this](const platform::Touch &t) { return refusedTouch(t); };
+    // A lesson that points at a button or shows a tip keeps the back key from closing its screen under it; a
+    // lead between lessons does not. The main panel has nothing to close: the key arms the exit there as ever.
+    back_key::setAnswer(this, [this] {
+        return code != MANOR_MAIN && ((finger && leadId == 0) || tips || getHomeHint());
+    });
 }
 
 void Guide::onEnter() {

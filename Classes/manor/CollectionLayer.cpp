@@ -13,6 +13,7 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/HoldRepeat.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
@@ -92,6 +93,7 @@ void CollectionLayer::init() {
     backBtn = QuilUtils::seekChildByName(panel, "backBtn");
     if (backBtn) backRestX = backBtn->getPositionX();
     if (back) {
+        back_key::setButton(back);
         back->setTouchEnabled(true);
         back->addTouchEventListener([this](platform::ui::Widget *area, platform::ui::TouchPhase phase) {
             using platform::ui::TouchPhase;

@@ -47,7 +47,7 @@ void ManorPanel::toggleSummary(const std::string &name, int z, const std::string
 platform::Node *ManorPanel::loadPage(const std::string &file) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createBackdrop());
     platform::Node *page = screenkit::addWindowLayout(this, file);
     if (!page) return nullptr;
     return page;

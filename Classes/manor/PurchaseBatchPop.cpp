@@ -6,6 +6,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/manor/ManorPanel.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -50,6 +51,7 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
         });
     }
     if (auto *quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "quitBtnArea")) {
+        back_key::setButton(quit);
         quit->setTouchEnabled(true);
         quit->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;

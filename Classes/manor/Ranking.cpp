@@ -8,6 +8,7 @@
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -54,11 +55,12 @@ void Ranking::init() {
     setName("rankingLayer");
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createBackdrop());
     platform::Node *loaded = screenkit::addWindowLayout(this, "rank.csb");
     if (!loaded) return;
 
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "backArea")) {
+        back_key::setButton(back);
         back->setTouchEnabled(true);
         back->addTouchEventListener([](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;

@@ -10,6 +10,7 @@
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/HeroLayer.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -79,6 +80,7 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     };
     platform::ui::WidgetPtr sure = wire("sureBtnArea", true);
     platform::ui::WidgetPtr quit = wire("quitBtnArea", false);
+    back_key::setButton(quit.get());
     attachGuide(this, Guide::HERO_RECRUIT, {{SURE_GUIDE, sure}, {QUIT_GUIDE, quit}});
     return true;
 }

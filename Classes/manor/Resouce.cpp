@@ -13,6 +13,7 @@
 #include "Classes/manor/ManorPanel.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
@@ -83,10 +84,18 @@ void Resouce::init() {
     touchListener = platform::TouchListener::create();
     touchListener->swallow = false;
     touchListener->onTouchBegan = [this](const platform::Touch &) { return isVisible() && opened && !closing; };
-    touchListener->onTouchEnded = [](const platform::Touch &) {
+    auto closeByTouch = [] {
         data::Guid::getInstance()->updateGuidInfo(100010);
         if (Manor::hasInstance()) Manor::getInstance(1)->shutLayer(Manor::WAREHOUSE);
     };
+    touchListener->onTouchEnded = [closeByTouch](const platform::Touch &) { closeByTouch(); };
+    // The back key closes the panel as a touch beside its goods does, while the touch would (a lesson may
+    // hold the panel open).
+    back_key::setAnswer(this, [this, closeByTouch] {
+        if (!isVisible() || !opened || closing || !touchListener->enabled) return false;
+        closeByTouch();
+        return true;
+    });
     platform::Director::getInstance()->getEventDispatcher().addListener(touchListener, this);
     if (guide) {
         guide->setTouchListener(touchListener.get());

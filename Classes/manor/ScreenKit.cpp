@@ -1,5 +1,6 @@
 // Shared screen pieces of the manor pages.
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -65,6 +66,7 @@ bool stayedNear(const platform::ui::Widget *widget, float distance) {
 void wireBackArea(platform::ui::Widget *area, std::function<void()> onRelease, std::function<void()> onCancel) {
     if (!area) return;
     constexpr float shift = 20;
+    back_key::setButton(area);
     area->setTouchEnabled(true);
     area->addTouchEventListener([onRelease = std::move(onRelease), onCancel = std::move(onCancel)](
                                     platform::ui::Widget *sender, platform::ui::TouchPhase phase) {

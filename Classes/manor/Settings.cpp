@@ -6,6 +6,7 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Recovery.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -36,7 +37,7 @@ std::shared_ptr<Settings> Settings::create() {
 void Settings::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createBackdrop());
 
     platform::NodePtr loaded = screenkit::loadWindowLayout("settings.csb");
     platform::Node *found = loaded ? QuilUtils::seekChildByName(loaded.get(), "panel") : nullptr;
@@ -169,11 +170,13 @@ void Settings::RecoverAsk::init() {
             // The reset destroys this popup and everything around it: it runs from the main-thread queue.
             platform::MainQueue::post([] { recoveryRun(); });
         });
-    if (auto *quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "quitBtn"))
+    if (auto *quit = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded.get(), "quitBtn")) {
+        back_key::setButton(quit);
         quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended || confirmed) return;
             SoundManager::getInstance()->playEffect(14);
             platform::NodePtr keep = self();
             removeFromParent();
         });
+    }
 }

@@ -8,6 +8,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -69,6 +70,7 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
     auto wire = [this](platform::Node *holder, bool accept) {
         auto *btn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(holder, "btn");
         if (!btn) return;
+        if (!accept) back_key::setButton(btn);
         btn->setTouchEnabled(true);
         btn->addTouchEventListener([this, accept](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;

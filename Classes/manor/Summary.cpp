@@ -2,6 +2,7 @@
 // the frame hanging below, mirrored above the anchor when it would pass the bottom of the screen.
 #include "Classes/manor/Summary.h"
 
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/QuilUtils.h"
 #include "platform/scene/Director.h"
 #include "platform/tasks/MainQueue.h"
@@ -46,6 +47,7 @@ bool Summary::init(const std::string &content, platform::Node *anchor, float sca
 
     if (wide) {
         if (auto *close = QuilUtils::seekChildByNameWithRetType<platform::ui::Button>(layout.get(), "closeBtn")) {
+            back_key::setButton(close);
             close->setTouchEnabled(true);
             close->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
                 if (phase == platform::ui::TouchPhase::Began || phase == platform::ui::TouchPhase::Ended) remove();

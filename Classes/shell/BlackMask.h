@@ -1,4 +1,6 @@
-// A window-sized black panel that swallows every touch, so what lies under a popup cannot be pressed.
+// A window-sized black panel that swallows every touch, so what lies under a popup cannot be pressed. A popup's
+// mask also holds every new touch back for its first half second on screen: a tap meant for what was there
+// before the popup came (a player tapping away at 采集) must not answer it unseen.
 #pragma once
 
 #include "platform/ui/Layout.h"
@@ -7,5 +9,27 @@
 
 class BlackMask : public platform::ui::Layout {
   public:
+    static constexpr float QUIET_SECONDS = 0.5f;
+
+    // The mask of a popup.
     static std::shared_ptr<BlackMask> create();
+    // The backdrop of a full screen (no quiet time: a screen is not sprung on a finger).
+    static std::shared_ptr<BlackMask> createBackdrop();
+    ~BlackMask() override;
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+  private:
+    static std::shared_ptr<BlackMask> make(bool quiet);
+    // The mask and every parent visible: the popup is what the player sees.
+    bool isShown() const;
+    void hold();
+    void release();
+
+    bool quiet = true;
+    bool wasShown = false;
+    bool holding = false;
+    float shownFor = 0;
 };

@@ -1,6 +1,7 @@
-// The back key, armed for two seconds after the first press.
+// The back key, armed for two seconds after the first press; a popup or screen on top takes the key first.
 #include "Classes/shell/DoubleClickExit.h"
 
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -26,6 +27,7 @@ void DoubleClickExit::onEnter() {
 }
 
 void DoubleClickExit::backReleased() {
+    if (back_key::closeTop()) return;
     if (armed) {
         platform::Director::getInstance()->end();
         return;

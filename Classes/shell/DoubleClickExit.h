@@ -1,4 +1,5 @@
-// Leaving the game with the phone's back key: the first press shows a tip, a second one within 2 s quits.
+// Leaving the game with the phone's back key: the first press shows a tip, a second one within 2 s quits. While
+// a popup or a screen is open on top, the key closes that instead (Classes/shell/BackKey.h).
 #pragma once
 
 #include "platform/scene/Node.h"

@@ -25,7 +25,7 @@ void Loading::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     progress = 0;
-    addChild(BlackMask::create());
+    addChild(BlackMask::createBackdrop());
     if (platform::NodePtr start = platform::ui::LayoutReader::createNode("start.csb", window)) {
         start->setContentSize(window);
         addChild(start);

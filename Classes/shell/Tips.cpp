@@ -10,12 +10,48 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextBMFont.h"
 
+#include <algorithm>
+
 const std::string Tips::white = "#ffffff";
 const std::string Tips::red = "#ed5151";
 const std::string Tips::yellow = "#ffe13e";
 
 namespace {
 constexpr int kPendingTag = 7001;
+constexpr float kDrift = 300;
+// How far around the pressed point a bubble keeps off: about a button's half height.
+constexpr float kPressReach = 90;
+} // namespace
+
+void Tips::onEnter() {
+    Layout::onEnter();
+    pressed = false;
+    if (!pressWatch) {
+        pressWatch = platform::TouchListener::create();
+        pressWatch->swallow = false;
+        // Only watches: claims nothing, so the touch goes on to what is under the tips.
+        pressWatch->onTouchBegan = [this](const platform::Touch &t) {
+            pressed = true;
+            lastPress = convertToNodeSpace(t.getLocation());
+            return false;
+        };
+    }
+    platform::Director::getInstance()->getEventDispatcher().addListener(pressWatch, this);
+}
+
+void Tips::onExit() {
+    if (pressWatch) platform::Director::getInstance()->getEventDispatcher().removeListener(pressWatch);
+    Layout::onExit();
+}
+
+platform::Vec2 Tips::startFor(float bubbleHeight) const {
+    const platform::Size window = getContentSize();
+    const platform::Vec2 middle{window.width / 2, window.height / 2};
+    if (!pressed) return middle;
+    const float half = bubbleHeight / 2 + kPressReach;
+    const bool crosses = lastPress.y < middle.y + half && lastPress.y > middle.y - kDrift - half;
+    if (!crosses) return middle;
+    return {middle.x, std::min(window.height - bubbleHeight, lastPress.y + kDrift + half)};
 }
 
 std::shared_ptr<Tips> Tips::create() {
@@ -67,11 +103,11 @@ void Tips::showExe() {
     bubble->addChild(label);
     bubble->setAnchorPoint({0.5f, 0.5f});
     bubble->setScale(bubbleSize * 0.03125f);
-    bubble->setPosition(window.width / 2, window.height / 2);
+    bubble->setPosition(startFor(bubble->getContentSize().height * bubble->getScale()));
     bubble->setOpacity(204);
     addChild(bubble);
     bubble->runAction(platform::Spawn::create(
-        platform::MoveBy::create(3.0f, {0, -300}), platform::FadeOut::create(3.0f),
+        platform::MoveBy::create(3.0f, {0, -kDrift}), platform::FadeOut::create(3.0f),
         platform::Sequence::create(platform::DelayTime::create(3.0f), platform::RemoveSelf::create())));
 }
 

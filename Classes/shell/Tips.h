@@ -1,8 +1,10 @@
 // The tips layer: one-line messages in a bubble at the middle of the screen that drift down and fade out, at
-// most one new bubble every half second.
+// most one new bubble every half second. Bubbles take no touch, and one that would drift over the spot the
+// player pressed last starts above it instead, so the button just pressed stays in view.
 #pragma once
 
 #include "Classes/shell/MsgQueue.h"
+#include "platform/scene/TouchDispatcher.h"
 #include "platform/ui/Layout.h"
 
 #include <cstdint>
@@ -25,10 +27,18 @@ class Tips : public platform::ui::Layout {
     // Removes the bubbles on view; what waits stays queued.
     void removeBubbles();
     int waiting() const { return queue.size(); }
+    void onEnter() override;
+    void onExit() override;
 
   private:
     void showExe();
+    // Where a bubble of that height starts: the window's middle, or above the last press when the bubble's
+    // way down would cross it.
+    platform::Vec2 startFor(float bubbleHeight) const;
 
     MsgQueue queue;
     std::int64_t lastShown = 0;
+    std::shared_ptr<platform::TouchListener> pressWatch;
+    bool pressed = false;
+    platform::Vec2 lastPress;
 };

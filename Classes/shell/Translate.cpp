@@ -34,7 +34,7 @@ platform::ScenePtr Translate::getTransLateScene() {
 void Translate::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    mask = BlackMask::create();
+    mask = BlackMask::createBackdrop();
     mask->setOpacity(0);
     addChild(mask);
     inner = platform::ui::Sprite::create("loading-nei.png");

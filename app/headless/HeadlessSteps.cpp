@@ -332,6 +332,10 @@ bool HeadlessSteps::fingerCanGo(const std::string &what, const std::vector<platf
         error = what + ": a scene fade is under way; touches wait for its end";
         return false;
     }
+    if (platform::Director::getInstance()->getEventDispatcher().holdsTouches()) {
+        error = what + ": a popup that has just opened holds touches back for its first moment";
+        return false;
+    }
     return true;
 }
 

@@ -44,6 +44,7 @@ struct TouchDispatcher::Impl {
         bool swallowed = false;
     };
     std::map<int, Active> touches;
+    std::vector<const void *> holders;
 
     // A listener is registered once; a node-bound one marks its node, which drops it when the node goes.
     template <typename L> void add(std::vector<Entry<L>> &list, const std::shared_ptr<L> &l, int priority, Node *node) {
@@ -186,6 +187,7 @@ void TouchDispatcher::removeAll() {
     impl_->multis.clear();
     impl_->keys.clear();
     impl_->touches.clear();
+    impl_->holders.clear();
     root_ = nullptr;
 }
 
@@ -194,6 +196,11 @@ void TouchDispatcher::touchBegan(int id, Vec2 p) {
     if (impl_->touches.count(id)) touchCancelled(id, p);
     Impl::Active active;
     active.touch = Touch{id, p, p, p};
+    if (holdsTouches()) {
+        active.swallowed = true;
+        impl_->touches[id] = active;
+        return;
+    }
     for (auto &l : impl_->ordered(impl_->singles, root_)) {
         if (!l->registered_ || !l->enabled || !l->onTouchBegan) continue;
         if (!l->onTouchBegan(active.touch)) continue;
@@ -275,5 +282,17 @@ void TouchDispatcher::backKey() {
 }
 
 std::size_t TouchDispatcher::activeTouches() const { return impl_->touches.size(); }
+
+void TouchDispatcher::holdTouches(const void *owner) {
+    auto &h = impl_->holders;
+    if (owner && std::find(h.begin(), h.end(), owner) == h.end()) h.push_back(owner);
+}
+
+void TouchDispatcher::releaseTouches(const void *owner) {
+    auto &h = impl_->holders;
+    h.erase(std::remove(h.begin(), h.end(), owner), h.end());
+}
+
+bool TouchDispatcher::holdsTouches() const { return !impl_->holders.empty(); }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 //  2. all-at-once listeners get every touch that no single-touch listener swallowed; a move hands them all the
 //     fingers that are down for them, so two fingers make a pinch.
 // A listener that is not `enabled` hears nothing, whatever the phase.
+// While anything holds touches back (a popup that has just opened), a new touch reaches no listener at all and
+// none of its later phases do either; touches already down go on as before.
 // Listeners may be added or removed from inside a callback. A node's listeners go away with the node.
 #pragma once
 
@@ -109,6 +111,11 @@ class TouchDispatcher {
     void backKey();
     // Touches currently down.
     std::size_t activeTouches() const;
+
+    // Holds new touches back until every owner that asked has let go; asking twice counts once.
+    void holdTouches(const void *owner);
+    void releaseTouches(const void *owner);
+    bool holdsTouches() const;
 
     // The visible nodes of a subtree in drawing order, back to front: the order in which node-bound listeners
     // are asked, front-most first (what a finger can reach is decided the same way by platform/testing).

@@ -169,6 +169,8 @@ std::string reasonFor(const Node *node, const std::vector<Node *> &order) {
     if (const Node *cover = coverOf(node, {p}, order))
         return nameOf(node) + " is covered by " + nameOf(cover) + " at " + point(p);
     if (Director::getInstance()->isInTransition()) return "a scene fade is under way; touches wait for its end";
+    if (Director::getInstance()->getEventDispatcher().holdsTouches())
+        return "a popup that has just opened holds touches back for its first moment";
     return "";
 }
 
@@ -381,7 +383,15 @@ void Player::tapAt(Vec2 point) {
     d->dispatchTouchEnded(id, point);
 }
 
+// A hold that never ends is left to the reachability check to report.
+void Player::settle() {
+    const TouchDispatcher &input = Director::getInstance()->getEventDispatcher();
+    for (int i = 0; input.holdsTouches() && i < framesFor(2.0f); ++i)
+        driveFrames(1);
+}
+
 bool Player::tap(const std::string &name, std::string *why) {
+    settle();
     Node *n = findReachable(name, why);
     if (!n) return false;
     tapAt(tapPoint(n));
@@ -407,6 +417,7 @@ void Player::dragBetween(Vec2 from, Vec2 to, float seconds) {
 }
 
 bool Player::drag(const std::string &name, float dx, float dy, int steps) {
+    settle();
     Node *n = findReachable(name);
     if (!n) return false;
     dragAt(tapPoint(n), dx, dy, steps);
@@ -422,6 +433,7 @@ void Player::longPressAt(Vec2 point, float seconds) {
 }
 
 bool Player::longPress(const std::string &name, float seconds, std::string *why) {
+    settle();
     Node *n = findReachable(name, why);
     if (!n) return false;
     longPressAt(tapPoint(n), seconds);

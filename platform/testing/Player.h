@@ -65,9 +65,12 @@ class Player {
     static Rect window();
 
     // Touch down and up on the named node where a finger can reach it; false (nothing sent) when none can,
-    // with the reason in `why`.
+    // with the reason in `why`. The gestures by name first let a popup that has just opened (and holds touches
+    // back) settle, as a player who sees it come would; those at a point press at once.
     static bool tap(const std::string &name, std::string *why = nullptr);
     static void tapAt(Vec2 point);
+    // Steps frames while a popup that has just opened holds touches back (at most 2 s).
+    static void settle();
     // Down at the node's reachable centre (or a point), `steps` moves of (dx, dy)/steps with a frame between
     // each, up.
     static bool drag(const std::string &name, float dx, float dy, int steps = 8);

@@ -43,7 +43,8 @@ void walk(platform::Node *node, ScreenScan &scan) {
 ScreenScan ScreenScan::take() {
     ScreenScan scan;
     platform::Director *director = platform::Director::getInstance();
-    scan.fading = director->isInTransition();
+    // A popup just opened holds touches back as a fade does: the bot waits them both out.
+    scan.fading = director->isInTransition() || director->getEventDispatcher().holdsTouches();
     walk(director->getRunningScene(), scan);
     // The sudden popup's answers are plain buttons inside "confirm" and "cancel": named after their parent.
     for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {

@@ -68,6 +68,7 @@ platform::Node *firstShown(platform::Node *root, const std::function<bool(platfo
 bool tapIn(platform::Node *root, const std::string &name) {
     platform::Node *node = firstShown(root, [&name](platform::Node *n) { return n->getName() == name; });
     if (!node) return false;
+    Player::settle();
     Player::tapAt(Player::centreOf(node));
     Player::stepFrames(1);
     return true;

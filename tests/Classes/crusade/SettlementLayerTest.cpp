@@ -112,6 +112,7 @@ TEST(SettlementLayerRules, TakeAllKeysAndThrowingAway) {
          10,
          {{CRYSTAL, 1}},
          [] {
+             Player::settle();
              Player::tapAt(Player::centreOf(rowIn("droplist", "外星晶核")));
              Player::stepFrames(2);
              Player::tapAt(Player::centreOf(rowIn("packagelist", "外星晶核")));

@@ -36,6 +36,7 @@ platform::Node *popup(ManorPage &page) { return page.shell.scene()->getChildByNa
 void answer(const char *holder) {
     platform::Node *node = platform::ui::seekByName(Player::find(holder), "btn");
     ASSERT_NE(nullptr, node);
+    Player::settle();
     Player::tapAt(Player::centreOf(node));
     Player::stepFrames(2);
 }

@@ -269,3 +269,27 @@ TEST_F(TouchTest, AllAtOnceListenersSeeEveryFingerDownWhenOneMoves) {
     EXPECT_EQ(3u, moved.size());
     EXPECT_EQ(1u, ended.size());
 }
+
+TEST_F(TouchTest, AHoldKeepsNewTouchesFromEveryoneUntilEveryHolderLetsGo) {
+    auto scene = stage();
+    input().addListener(logger("fixed", true, false), 1);
+    input().addListener(multiLogger("pinch"), 2);
+    int popup = 0, other = 0;
+    director().dispatchTouchBegan(1, {0, 0}); // a finger already down when the hold begins goes on
+    input().holdTouches(&popup);
+    input().holdTouches(&popup);
+    input().holdTouches(&other);
+    director().dispatchTouchBegan(2, {5, 5});
+    input().releaseTouches(&popup);
+    director().dispatchTouchMoved(2, {6, 6});
+    director().dispatchTouchEnded(2, {6, 6}); // began while held: its end is nobody's either
+    EXPECT_TRUE(input().holdsTouches());
+    input().releaseTouches(&other);
+    EXPECT_FALSE(input().holdsTouches());
+    director().dispatchTouchEnded(1, {0, 0});
+    tap();
+    EXPECT_EQ((std::vector<std::string>{"fixed began", "pinch began", "fixed ended", "pinch ended", "fixed began",
+                                        "pinch began", "fixed ended", "pinch ended"}),
+              log);
+    EXPECT_EQ(0u, input().activeTouches());
+}
