@@ -1,8 +1,10 @@
-// The monster's attack: the hit roll, the weakening, and the training field where no hit may finish the team.
+// The monster's attack: the hit roll, the weakening, and the training field and the tutorial where no hit may
+// finish the team.
 #include "Classes/battle/Monster.h"
 
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 
 std::shared_ptr<Monster> Monster::create(const st_BaseData &values) {
     auto monster = std::make_shared<Monster>();
@@ -23,7 +25,10 @@ void Monster::attack() {
     bool hit = battleRoll() < chance;
     if (hit) {
         const float damage = data.power - w;
-        if (data::Crusade::getInstance()->isInTAI() && damage > enemy->getBaseData().currentLife)
+        const float life = enemy->getBaseData().currentLife;
+        // The training field spares the team's last life; a fight inside the tutorial never costs its hero.
+        if ((data::Crusade::getInstance()->isInTAI() && damage > life) ||
+            (damage >= life && !data::Guid::isGuidFinish()))
             hit = false;
         else
             enemy->hurt(damage);

@@ -11,6 +11,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
@@ -37,6 +38,8 @@ constexpr int GO_HOME_ITEM = 110206;
 constexpr int SCAN_COUNTER = 110202;
 // Above the tile layers (fog included), under the party.
 constexpr int EDGE_Z = 4;
+// "太空能量耗尽，远征队饿着肚子回到了庄园，英雄们平安无事。"
+constexpr int SPARED_TEXT = 190902;
 constexpr float PI = 3.14159265358979f;
 
 struct StageLook {
@@ -546,8 +549,11 @@ void CrusadeMap::playWow() {
 void CrusadeMap::playerAce(const platform::VariantMap &event) {
     if (get(event, "cause").asInt() != data::Crusade::CAUSE_STARVED) return;
     Notice *notice = Notice::getInstance();
-    notice->postBoard("食物耗尽了，探险队伍迷失在了茫茫宇宙中......");
-    std::string line = "探险死亡: ";
+    // A party spared by the tutorial lost nobody: the board says it came home.
+    const bool spared = get(event, "spared").asBool();
+    notice->postBoard(spared ? data::Lang::getInstance()->getWord(SPARED_TEXT)
+                             : std::string("食物耗尽了，探险队伍迷失在了茫茫宇宙中......"));
+    std::string line = spared ? "" : "探险死亡: ";
     for (const platform::Variant &r : get(event, "roles").asList()) {
         const int n = get(r.asMap(), "amount").asInt();
         if (n > 0) line += get(r.asMap(), "name").asString() + "X" + std::to_string(n) + " ";
@@ -556,11 +562,11 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
     for (const platform::Variant &i : get(event, "items").asList()) {
         const int n = get(i.asMap(), "amount").asInt();
         if (n <= 0) continue;
-        if (first) line += "\n探险损失: ";
+        if (first) line += line.empty() ? "探险损失: " : "\n探险损失: ";
         first = false;
         line += get(i.asMap(), "name").asString() + "X" + std::to_string(n) + " ";
     }
-    notice->postBoard(line);
+    if (!line.empty()) notice->postBoard(line);
     leaveToManor();
 }
 
@@ -664,7 +670,11 @@ void CrusadeMap::setGuidScene(platform::Scene *scene) {
         gid = 110125;
     else if (guid->isCanShowMapGuid())
         gid = 0;
-    if (gid < 0) return;
+    if (gid < 0) {
+        // Back from a fight with the rations nearly gone: the way home is shown before the next step.
+        if (guid->isCanShowHomeGuid()) guid->showHomeGuid();
+        return;
+    }
     setTouchEnabled(false);
     setHeaderButtons(false);
     afterLesson(hooks().showLesson(gid));

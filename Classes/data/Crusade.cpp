@@ -51,6 +51,10 @@ std::function<void(const std::string &)> boardPoster;
 std::string num(long long v) { return std::to_string(v); }
 
 constexpr int TUTORIAL_ENCOUNTER_STEP = 110119;
+// The last of the battle lessons; they are all finished together by their battle's victory.
+constexpr int TUTORIAL_BATTLE_STEP = 110123;
+// The tutorial's monster: weak enough for the one recruit its lessons send out, and it never roams a stage.
+constexpr int LESSON_MONSTER = 110001;
 constexpr int BUFF_SCAN = 110301;
 constexpr int BUFF_RATION = 110401;
 constexpr int COUNTER_KILLS = 110707;
@@ -309,11 +313,13 @@ void Crusade::ace() { ace(CAUSE_DEFEATED); }
 void Crusade::ace(int cause) {
     bool emptied = false;
     bool committed = false;
+    // Inside the tutorial a party that fails comes home whole: a lesson never costs a hero for good.
+    const bool spared = !Guid::isGuidFinish();
     {
         EventBatch batch(db);
         VariantList roles;
         Role *heroes = Role::getInstance();
-        for (const Variant &row : getCarriage(true).asList()) {
+        for (const Variant &row : spared ? VariantList() : getCarriage(true).asList()) {
             const int rid = row.get("rid").asInt();
             const int current = row.get("current").asInt();
             if (current <= 0) continue;
@@ -327,7 +333,7 @@ void Crusade::ace(int cause) {
         const Variant items = packageLose();
         Stage::getInstance()->fieldFailed(sid, x, y);
         if (emptied) {
-            VariantMap payload{{"items", items}, {"roles", roles}, {"cause", cause}};
+            VariantMap payload{{"items", items}, {"roles", roles}, {"cause", cause}, {"spared", spared}};
             EventBatch::post(this, ACE, EventBatch::Payload::Map, payload);
         }
         // The fallen party and its trip home are one change: a crash between them would leave an expedition
@@ -447,9 +453,16 @@ void Crusade::rollEncounter(bool needsTutorial) {
     const float r = platform::Random::shared().uniform01();
     const Variant row = Stage::getInstance()->getStageBySID(sid);
     const float chance = row.get("encounter").asFloat() + stepsSinceEncounter * row.get("encounter_increase").asFloat();
-    const bool tutorialDone = !needsTutorial || Guid::getInstance()->getGuideTaskFinishState(TUTORIAL_ENCOUNTER_STEP);
-    if (tutorialDone && r < chance) {
-        const Variant monster = Monster::getInstance()->getMonsterBySID(sid);
+    Guid *guide = Guid::getInstance();
+    const bool tutorialDone = !needsTutorial || guide->getGuideTaskFinishState(TUTORIAL_ENCOUNTER_STEP);
+    // The battle lessons meet the party on its first step after the walking lessons, while it has rations.
+    const bool lessonDue = needsTutorial && tutorialDone && !guide->getGuideTaskFinishState(TUTORIAL_BATTLE_STEP);
+    if (lessonDue || (tutorialDone && r < chance)) {
+        Monster *monsters = Monster::getInstance();
+        Variant monster = lessonDue ? monsters->getMonsterByMID(LESSON_MONSTER) : monsters->getMonsterBySID(sid);
+        // Inside the tutorial the one recruit its lessons send out meets the tutorial's monster instead.
+        if (monster.get("mid").asInt() != 0 && !Guid::isGuidFinish())
+            monster = monsters->getMonsterByMID(LESSON_MONSTER);
         // A stage without roaming monsters yields a row without an id: there is nothing to fight.
         if (monster.get("mid").asInt() != 0) {
             EventBatch::post(this, ENCOUNTER, EventBatch::Payload::Variant, monster);

@@ -82,9 +82,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     int getLeadId() const { return leadId; }
     // Where the lead belongs now on this screen (0: nowhere); checked twice a second.
     int wantedLead() const;
-    // The map's leads (not buttons of the registry): a step of the party, or the way home.
+    // The map's lead (not a button of the registry): a step of the party (toward the way home at the end).
     static constexpr int MAP_STEP = -1;
-    static constexpr int MAP_HOME = -2;
     static constexpr int WAREHOUSE_CLOSE = -3;
     void refreshLead();
 

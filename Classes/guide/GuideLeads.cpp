@@ -98,10 +98,20 @@ struct Cell {
     int x = 0, y = 0;
 };
 
-// The cell next to the party the map lead points at: a step toward the nearest shelter while its lesson
-// waits, else toward the nearest cell still in the fog (walking is what brings the first battle). False when
-// there is nowhere to go.
-bool mapLeadStep(bool toShelter, Cell &next) {
+// What the map lead walks the party to: the nearest shelter while its lesson waits, else the fog while the
+// battle lessons wait (walking is what brings the first battle), else the portal home, where the lessons still
+// to come wait (a step onto it brings the party home for free). A field kind, or 0 for the fog.
+int mapLeadGoal() {
+    data::Guid *guid = data::Guid::getInstance();
+    if (!guid->getGuideTaskFinishState(SHELTER_LESSON)) return SHELTER_KIND;
+    for (int gid : BATTLE_LESSONS)
+        if (!guid->getGuideTaskFinishState(gid)) return 0;
+    return data::Crusade::HOME_PORTAL_TYPE;
+}
+
+// The cell next to the party the map lead points at: a step toward the nearest cell of `goal` (mapLeadGoal).
+// False when there is nowhere to go.
+bool mapLeadStep(int goal, Cell &next) {
     data::Crusade *crusade = data::Crusade::getInstance();
     const platform::VariantList rows = crusade->getStageMap();
     const int x = crusade->getX(), y = crusade->getY();
@@ -112,9 +122,8 @@ bool mapLeadStep(bool toShelter, Cell &next) {
         const platform::VariantList &row = rows[cy].asList();
         for (int cx = 0; cx < static_cast<int>(row.size()); ++cx) {
             const platform::Variant &cell = row[cx];
-            const bool wanted =
-                toShelter ? cell.get("fid").asInt() != 0 && cell.get("field").get("type").asInt() == SHELTER_KIND
-                          : cell.get("fog").asInt() == 1;
+            const bool wanted = goal ? cell.get("fid").asInt() != 0 && cell.get("field").get("type").asInt() == goal
+                                     : cell.get("fog").asInt() == 1;
             const int distance = std::abs(cx - x) + std::abs(cy - y);
             if (!wanted || distance == 0 || (found && distance >= bestDistance)) continue;
             found = true;
@@ -145,14 +154,7 @@ int Guide::wantedMapLead() const {
     if (!map || !map->getPlayer() || !map->isTouchEnabled() || getHomeHint()) return 0;
     // A popup of the map (a field's question, a shelter, ...) answers first.
     if (platform::Node *popups = map->getPopupManager(); popups && !popups->getChildren().empty()) return 0;
-    const bool shelter = !guid->getGuideTaskFinishState(SHELTER_LESSON);
-    bool battles = false;
-    for (int gid : BATTLE_LESSONS)
-        battles = battles || !guid->getGuideTaskFinishState(gid);
-    if (shelter || battles) return MAP_STEP;
-    // Everything the map teaches is done: home, where the settlement's lesson waits.
-    if (!guid->getGuideTaskFinishState(SETTLEMENT_LESSON) && homeBtn && onScreen(homeBtn.get())) return MAP_HOME;
-    return 0;
+    return MAP_STEP;
 }
 
 bool Guide::inFront() const {
@@ -288,8 +290,7 @@ void Guide::refreshLead() {
     const int want = wantedLead();
     if (want == MAP_STEP) {
         Cell next;
-        const bool toShelter = !data::Guid::getInstance()->getGuideTaskFinishState(SHELTER_LESSON);
-        if (!mapLeadStep(toShelter, next)) {
+        if (!mapLeadStep(mapLeadGoal(), next)) {
             removeFinger();
             return;
         }
@@ -311,12 +312,6 @@ void Guide::refreshLead() {
         placeFinger(cangkuBack, {size.width + 20, size.height + 50}, Finger::PLAIN, cangkuBack);
         if (finger) finger->setTapAtTip(true);
         leadId = WAREHOUSE_CLOSE;
-        return;
-    }
-    if (want == MAP_HOME) {
-        if (leadId == MAP_HOME && finger) return;
-        placeFinger(homeBtn->getParent(), homeBtn->getPosition(), Finger::PLAIN, homeBtn.get());
-        leadId = MAP_HOME;
         return;
     }
     if (want == leadId && (want == 0 || finger)) return;

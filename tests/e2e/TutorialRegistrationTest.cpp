@@ -71,7 +71,8 @@ TEST_F(GrownManorTest, EveryManorStepNamesAButtonItsScreenRegisters) {
 }
 
 // The expedition's screens are built as a new player meets them, by following the finger from a fresh save
-// through the first battle; the battle's choice and a sudden event are opened where they would come up.
+// through the first battle to the shelter (whose question is the field popup); the battle's choice and a sudden
+// event are opened where they would come up.
 TEST(TutorialRegistration, EveryExpeditionAndBattleStepNamesAButtonItsScreenRegisters) {
     GameSession game;
     game.launch();
@@ -82,7 +83,8 @@ TEST(TutorialRegistration, EveryExpeditionAndBattleStepNamesAButtonItsScreenRegi
         [] {
             data::Guid *guid = data::Guid::getInstance();
             return guid->getStepByGuidId(110123) >= guid->getMaxStepByGuidId(110123) &&
-                   guid->getStepByGuidId(110124) >= guid->getMaxStepByGuidId(110124);
+                   guid->getStepByGuidId(110124) >= guid->getMaxStepByGuidId(110124) &&
+                   guid->getStepByGuidId(110125) >= guid->getMaxStepByGuidId(110125);
         },
         log, 7200))
         << log.stuck;

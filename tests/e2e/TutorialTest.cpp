@@ -14,6 +14,7 @@
 #include "Classes/data/User.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
+#include "platform/base/Random.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 
@@ -359,6 +360,31 @@ TEST(TheTutorial, TheMapLessonsWalkSouthReadTheTipsAndTheBattleLessonsFollowTheF
             if (tap.rfind(control, 0) == 0) battleTaps.push_back(tap);
     ASSERT_EQ(4u, battleTaps.size()) << ::testing::PrintToString(log.taps);
     EXPECT_TRUE(Guide::missedFingers().empty());
+}
+
+// The battle lessons' fight, on seeds where its dice once favoured the monster: a player who only follows the
+// finger (skill, skill, auto, ration) wins it, takes the spoils, and the recruit is still alive and on the way.
+TEST(TheTutorial, TheBattleLessonsFightIsWonOnEverySeedAndTheRecruitLives) {
+    for (const unsigned seed : {1u, 2u, 3u, 5u, 17u, 29u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameSession game;
+        ASSERT_TRUE(atTheExpeditionLesson(game));
+        platform::Random::shared().seed(seed);
+        WalkLog log;
+        ASSERT_TRUE(followUntil(
+            game, [] { return groupDone(110119); }, log, 300))
+            << log.stuck;
+        // The spoils' lesson comes only with a victory; closing the spoils goes back to the map.
+        ASSERT_TRUE(walkAndFollow(
+            game, [] { return groupDone(110124) && CrusadeMap::current(); }, log))
+            << ::testing::PrintToString(log.taps) << Player::dump();
+        game.stop();
+        const std::string save = game.saveFile();
+        EXPECT_EQ(1, fromTheSave(save, "SELECT amount FROM user_role WHERE rid = 110001"));
+        EXPECT_EQ(0, fromTheSave(save, "SELECT dead FROM user_role WHERE rid = 110001"));
+        EXPECT_EQ(1, fromTheSave(save, "SELECT depart FROM user_crusade"));
+        EXPECT_EQ(0, fromTheSave(save, "SELECT COUNT(*) FROM user_board WHERE content LIKE '%探险死亡%'"));
+    }
 }
 
 // The auto switch turned on before the first lesson shows: the skill lesson turns it off, or a skill press

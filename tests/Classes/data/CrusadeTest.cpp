@@ -357,37 +357,47 @@ TEST(CrusadeField, KeysAreAllCheckedBeforeAnyIsPaid) {
     }
 }
 
+// Inside the tutorial the heroes come home alive (a lesson never costs one for good); the pack is lost alike.
 TEST(CrusadeAce, AWipeOutLosesThePartyAndWhatTakesRoom) {
-    TempSave save({"crusade"});
-    data::Role::getInstance()->addRole(HERO);
-    ASSERT_EQ(0, crusade()->carriageIn(HERO, 1));
-    departWith(STAGE, 5, 5);
-    ASSERT_EQ(0, crusade()->packageInByPickup(ORE, 2));
-    ASSERT_EQ(0, crusade()->packageInByPickup(KEY, 1));
-    // Gold picked up on the way has space -1: it takes no room, but only space 0 is saved at a wipe-out.
-    ASSERT_EQ(0, crusade()->packageInByPickup(GOLD_COIN, 3));
-    const int goldAtHome = manor(GOLD_COIN);
-    EventRecorder events;
-    listenAll(events);
+    for (const bool inTutorial : {false, true}) {
+        SCOPED_TRACE(inTutorial ? "inside the tutorial" : "after the tutorial");
+        TempSave save({"crusade"});
+        data::User::getInstance()->setGuide(!inTutorial);
+        data::Role::getInstance()->addRole(HERO);
+        ASSERT_EQ(0, crusade()->carriageIn(HERO, 1));
+        departWith(STAGE, 5, 5);
+        ASSERT_EQ(0, crusade()->packageInByPickup(ORE, 2));
+        ASSERT_EQ(0, crusade()->packageInByPickup(KEY, 1));
+        // Gold picked up on the way has space -1: it takes no room, but only space 0 is saved at a wipe-out.
+        ASSERT_EQ(0, crusade()->packageInByPickup(GOLD_COIN, 3));
+        const int goldAtHome = manor(GOLD_COIN);
+        EventRecorder events;
+        listenAll(events);
 
-    crusade()->ace(Crusade::CAUSE_DEFEATED);
-    ASSERT_EQ(1, events.count(Crusade::ACE));
-    const Variant payload = events.last(Crusade::ACE);
-    EXPECT_EQ(Crusade::CAUSE_DEFEATED, payload.get("cause").asInt());
-    ASSERT_EQ(1u, payload.get("roles").size());
-    EXPECT_EQ(HERO, payload.get("roles").at(0).get("rid").asInt());
-    std::vector<int> lost;
-    for (const Variant &item : payload.get("items").asList())
-        lost.push_back(item.get("iid").asInt());
-    EXPECT_EQ((std::vector<int>{FOOD, ORE, GOLD_COIN}), lost);
-    EXPECT_EQ(goldAtHome, manor(GOLD_COIN));
-    EXPECT_EQ(1, data::Role::getInstance()->getUserRoleDeadByRID(HERO));
-    EXPECT_EQ(0, data::Role::getInstance()->getUserRoleAmountByRID(HERO));
-    EXPECT_EQ(0, crusade()->getCarriageCurrent());
-    EXPECT_EQ(1, manor(KEY)) << "what takes no room is never lost";
-    EXPECT_EQ(0, manor(ORE));
-    EXPECT_EQ(0, crusade()->getPackageCurrent());
-    EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt());
+        crusade()->ace(Crusade::CAUSE_DEFEATED);
+        ASSERT_EQ(1, events.count(Crusade::ACE));
+        const Variant payload = events.last(Crusade::ACE);
+        EXPECT_EQ(Crusade::CAUSE_DEFEATED, payload.get("cause").asInt());
+        EXPECT_EQ(inTutorial, payload.get("spared").asBool());
+        if (inTutorial) {
+            EXPECT_EQ(0u, payload.get("roles").size());
+        } else {
+            ASSERT_EQ(1u, payload.get("roles").size());
+            EXPECT_EQ(HERO, payload.get("roles").at(0).get("rid").asInt());
+        }
+        std::vector<int> lost;
+        for (const Variant &item : payload.get("items").asList())
+            lost.push_back(item.get("iid").asInt());
+        EXPECT_EQ((std::vector<int>{FOOD, ORE, GOLD_COIN}), lost);
+        EXPECT_EQ(goldAtHome, manor(GOLD_COIN));
+        EXPECT_EQ(inTutorial ? 0 : 1, data::Role::getInstance()->getUserRoleDeadByRID(HERO));
+        EXPECT_EQ(inTutorial ? 1 : 0, data::Role::getInstance()->getUserRoleAmountByRID(HERO));
+        EXPECT_EQ(0, crusade()->getCarriageCurrent());
+        EXPECT_EQ(1, manor(KEY)) << "what takes no room is never lost";
+        EXPECT_EQ(0, manor(ORE));
+        EXPECT_EQ(0, crusade()->getPackageCurrent());
+        EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt());
+    }
 }
 
 TEST(CrusadeHome, SteppingOnThePortalBringsThePackHome) {
