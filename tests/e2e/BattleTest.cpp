@@ -86,6 +86,7 @@ TEST_F(ABattle, MetOnTheMapIsWonByAutoBattleAndEndsOnTheSpoilsScreen) {
     // Some monsters drop nothing (the battle then goes straight back to the map): walk on to the next one.
     for (int fight = 0; fight < 6 && !Finger::find("droplist"); ++fight) {
         ASSERT_TRUE(walkUntilEncounter(fight % 2, 14));
+        if (fight == 0) screenshot("encounter");
         switchAutoBattleOn();
         for (int i = 0; i < 64 * 180 && !Finger::find("droplist") && !CrusadeMap::current(); ++i)
             Finger::stepFrames(1);

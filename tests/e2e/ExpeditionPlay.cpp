@@ -83,7 +83,9 @@ bool departFromManor(GameSession &game, int food, int heroes, int rid) {
     screenshot("venture");
     if (!Player::tap("crusadeBtnArea") || !waitForMap()) return false;
     // The first arrival's summary of the stage.
-    Player::stepSeconds(6);
+    Player::stepSeconds(2);
+    screenshot("map-summary");
+    Player::stepSeconds(4);
     return true;
 }
 

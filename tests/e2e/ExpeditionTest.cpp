@@ -246,6 +246,7 @@ TEST_F(AnExpedition, AShelterAsksToBeEnteredAndItsSpoilsGoHomeInThePack) {
     ASSERT_TRUE(Player::tap("gohomeBtnArea"));
     Player::stepSeconds(0.3f);
     ASSERT_NE(nullptr, Player::find("purchasePanel"));
+    screenshot("goback-ask");
     ASSERT_TRUE(Player::tap("sureBtnArea"));
     ASSERT_TRUE(waitForManor());
     EXPECT_EQ(0, crusade->getUserCrusadeWithoutInit().asMap().at("depart").asInt());

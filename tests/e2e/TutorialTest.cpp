@@ -549,6 +549,21 @@ TEST(TheWholeTutorial, AFreshSaveFollowsTheFingerAloneToTheEnd) {
     game.launch();
     ASSERT_TRUE(game.bootToManor());
     WalkLog log;
+    // A picture of the lessons whose finger points away from the manor's main buttons, each keyed by its lesson and
+    // what the finger points at.
+    const auto lessonPicture = pictures({{"110102 buildBtnArea", "tutorial-build"},
+                                         {"110102 nameBackArea", "tutorial-build-choice"},
+                                         {"110104 item", "tutorial-warehouse"},
+                                         {"110104 back", "tutorial-sale"},
+                                         {"110106 increaseBtnArea", "tutorial-workers"},
+                                         {"110111 crusadeBtnArea", "tutorial-expedition"},
+                                         {"110112 recruitBtnArea", "tutorial-recruit"},
+                                         {"110113 crusadeBtnArea", "tutorial-departure"},
+                                         {"110119 enterBtnArea", "tutorial-shelter"},
+                                         {"110124 getallArea", "tutorial-spoils"}});
+    log.beforeTap = [lessonPicture](const std::string &label) {
+        lessonPicture(std::to_string(data::Guid::getCurrentGuidId()) + " " + label);
+    };
     ASSERT_TRUE(followUntil(game, tutorialFinished, log, 7200)) << log.stuck;
     EXPECT_TRUE(Guide::missedFingers().empty()) << ::testing::PrintToString(Guide::missedFingers());
     // Once over, the finger is gone and stays away.
