@@ -4,6 +4,7 @@
 #include "Classes/data/Talent.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -49,10 +50,8 @@ void Talent::updateItems() {
 }
 
 void Talent::setListLong() {
-    if (!list || !Notice::exists()) return;
-    const platform::Vec2 inner = list->getInnerContainerPosition();
-    list->setContentSize({list->getContentSize().width, list->getWorldPosition().y - boardTop()});
-    list->setInnerContainerPosition(inner);
+    if (!list) return;
+    reachDownToBoard(list);
     if (platform::Node *foot = QuilUtils::seekChildByName(root, "Image_1_0"))
         foot->setPositionY(list->getPositionY() - list->getContentSize().height * list->getAnchorPoint().y);
 }

@@ -19,6 +19,8 @@ const std::string Board::BOARD_FOLD = "onBoardFold";
 namespace {
 constexpr int kMoveTag = 7101;
 constexpr int kTurnTag = 7102;
+// Room left between the fold button and a row above it.
+constexpr float kButtonGap = 8;
 } // namespace
 
 std::shared_ptr<Board> Board::create() {
@@ -134,6 +136,14 @@ void Board::onFoldTouch(platform::ui::TouchPhase phase) {
     case platform::ui::TouchPhase::Cancelled:
         break;
     }
+}
+
+float Board::getCoverHeight() const {
+    const float top = getHeight();
+    if (!foldBtn || !foldBtn->isVisible()) return top;
+    // The button stands on the panel's top edge and goes along when it folds.
+    const float buttonTop = (folded ? -height : 0) + foldBtn->getPositionY() + foldBtn->getContentSize().height / 2;
+    return std::max(top, buttonTop + kButtonGap);
 }
 
 void Board::fold() { slide(-height, 180); }

@@ -35,6 +35,9 @@ class Board : public platform::ui::Widget, public custom::Event {
     void fold();
     void unFold();
     float getHeight() const { return folded ? 0 : height; }
+    // How far up from the window's bottom the board and, on a sub screen, its fold button reach: nothing a
+    // player needs may be placed below this.
+    float getCoverHeight() const;
     platform::ui::Button *getFoldBtn() const { return foldBtn; }
     bool isFolded() const { return folded; }
     int waiting() const { return queue.size(); }

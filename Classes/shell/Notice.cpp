@@ -81,6 +81,8 @@ std::shared_ptr<Board> Notice::getBoard(bool mainMode) {
 
 float Notice::getBoardHeight() const { return board->getHeight(); }
 
+float Notice::getBoardTop() const { return board->getCoverHeight(); }
+
 void Notice::postTips(const std::string &text, int style) {
     const std::string whole = webdevlib::trimmed(text);
     if (whole.empty()) return;
