@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class Button;
@@ -30,6 +31,8 @@ class Board : public platform::ui::Widget, public custom::Event {
 
     static std::shared_ptr<Board> create();
     void show(const std::string &text);
+    // Fills the list at once with lines kept from earlier sessions, newest first (at most shownLines rows).
+    void restore(const std::vector<std::string> &newestFirst);
     void mainMode();
     void subMode();
     void fold();
@@ -45,6 +48,8 @@ class Board : public platform::ui::Widget, public custom::Event {
   private:
     void init();
     void showExe();
+    // A copy of the row template showing `line`, sized to its text.
+    platform::ui::WidgetPtr makeRow(const std::string &line) const;
     void onFoldTouch(platform::ui::TouchPhase phase);
     // Moves the panel to height y, then turns the fold button to its angle.
     void slide(float y, float buttonAngle);

@@ -30,6 +30,12 @@ bool Notice::exists() { return instance != nullptr; }
 
 Notice::Notice() {
     board = Board::create();
+    // A reopened save shows the board as the player left it, not an empty panel.
+    std::vector<std::string> history;
+    for (const platform::Variant &row :
+         data::Board::getInstance()->getHistory(static_cast<int>(Board::shownLines)).asList())
+        history.push_back(row.get("content").asString());
+    board->restore(history);
     tips = Tips::create();
     tips->setName("tips");
     listen(board.get(), Board::BOARD_FOLD, [this](const custom::NamedEvent &e) {
