@@ -93,10 +93,8 @@ void Notice::postTips(const std::string &text, int style) {
     const std::string whole = webdevlib::trimmed(text);
     if (whole.empty()) return;
     const std::string &color = style == 1 ? Tips::red : style == 2 ? Tips::yellow : Tips::white;
-    for (const webdevlib::String &line : webdevlib::String(whole).split("\n")) {
-        std::string one = webdevlib::trimmed(line);
-        if (!one.empty()) tips->show(one, color);
-    }
+    // The whole message at once: its lines queue together, so the first cannot jump ahead of the rest.
+    tips->show(whole, color);
 }
 
 void Notice::postBoard(const std::string &text) {

@@ -28,7 +28,10 @@ class Tips : public platform::ui::Layout {
 
   private:
     void showExe();
+    // Runs showExe `seconds` from now, unless a run is already waiting.
+    void showLater(double seconds);
 
     MsgQueue queue;
     std::int64_t lastShown = 0;
+    bool pending = false;
 };
