@@ -1,4 +1,4 @@
-// The numbers every screen shares: the design area the layouts are made for and the two text colours.
+// The numbers every screen shares: the design area the layouts are made for and the text colours.
 #pragma once
 
 #include "platform/scene/Geometry.h"
@@ -10,5 +10,7 @@ inline constexpr float DESIGN_HEIGHT = 1280;
 // Slate grey and pale cream (RGBA bytes).
 inline constexpr platform::Color4B SLATE{112, 114, 127, 255};
 inline constexpr platform::Color4B CREAM{233, 234, 208, 255};
+// A price or material the purse cannot pay: a deep red that stands out on the grey rows (slate did not).
+inline constexpr platform::Color4B SHORTAGE{88, 6, 14, 255};
 
 } // namespace ui_constants
