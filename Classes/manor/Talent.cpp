@@ -47,6 +47,8 @@ void Talent::updateItems() {
     list->pushBackCustomItem(templates[2]);
     for (const platform::Variant &row : rows.asList())
         if (auto item = Item::create(row.asMap(), this)) list->pushBackCustomItem(item);
+    if (rows.asList().empty())
+        list->pushBackCustomItem(screenkit::emptyNote(list->getContentSize().width, NO_TALENT_TEXT));
 }
 
 void Talent::setListLong() {
