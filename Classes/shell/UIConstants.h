@@ -10,7 +10,8 @@ inline constexpr float DESIGN_HEIGHT = 1280;
 // Slate grey and pale cream (RGBA bytes).
 inline constexpr platform::Color4B SLATE{112, 114, 127, 255};
 inline constexpr platform::Color4B CREAM{233, 234, 208, 255};
-// A price or material the purse cannot pay: a deep red that stands out on the grey rows (slate did not).
-inline constexpr platform::Color4B SHORTAGE{88, 6, 14, 255};
+// A price or material the purse cannot pay, on the dark strip behind it: a clear light red (slate grey did not
+// read there).
+inline constexpr platform::Color4B SHORTAGE{255, 160, 150, 255};
 
 } // namespace ui_constants

@@ -121,7 +121,7 @@ TEST_F(ShopScreen, AWildStoreSellsItsFieldsGoodsOneAtATimeAndItsBackButtonRemove
     EXPECT_EQ(nullptr, store->getParent());
 }
 
-TEST_F(ShopScreen, APriceThePurseCannotPayStandsOutFromItsRow) {
+TEST_F(ShopScreen, APriceThePurseCannotPayIsAClearRedOnItsStrip) {
     // Relative luminance of a colour, and the contrast of two (1 to 21).
     auto luminance = [](platform::Color3B c) {
         auto channel = [](std::uint8_t v) {
@@ -134,7 +134,8 @@ TEST_F(ShopScreen, APriceThePurseCannotPayStandsOutFromItsRow) {
         const double la = luminance(a), lb = luminance(b);
         return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     };
-    const platform::Color3B row{119, 121, 132}; // the middle of row.png
+    auto reddish = [](platform::Color3B c) { return c.r - std::max(c.g, c.b) >= 80; };
+    const platform::Color3B strip{69, 72, 85}; // the middle of nameback.png, behind the price
     // 6 gold: wood (5) can be paid, ore (8) cannot.
     start("UPDATE user_item SET amount = 6 WHERE iid = 100101;");
     openFromMain("storeBtnArea");
@@ -143,7 +144,8 @@ TEST_F(ShopScreen, APriceThePurseCannotPayStandsOutFromItsRow) {
         return price ? price->getTextColor().rgb() : platform::Color3B{};
     };
     const platform::Color3B paid = colourOf("木材"), unpaid = colourOf("矿石");
-    EXPECT_GE(contrast(paid, row), 3.0);
-    EXPECT_GE(contrast(unpaid, row), 3.0) << "legible on its row";
-    EXPECT_GE(contrast(paid, unpaid), 3.0) << "told apart from a price that can be paid";
+    EXPECT_GE(contrast(paid, strip), 4.5);
+    EXPECT_GE(contrast(unpaid, strip), 4.5) << "legible on its strip";
+    EXPECT_FALSE(reddish(paid));
+    EXPECT_TRUE(reddish(unpaid)) << "told apart from a price that can be paid";
 }

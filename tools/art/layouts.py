@@ -355,8 +355,8 @@ def manor():
 
     user = group("userData", 480, 1220, 960, 120, [
         *purse("goldTxt", "icon_gold.png", 170), *purse("foodTxt", "icon_food.png", 460),
+        # No "+" beside the crystals: there is nothing to buy them with, and a plus that does nothing misleads.
         *purse("rmbTxt", "icon_rmb.png", 750),
-        button("rmbBuy", 880, 60, "btn_plus", ph=120, scale=0.6),
     ], where="t")
     collection = area("collectionTextArea", 810, 520, 260, 110, [
         image(None, "nameback.png", 130, 55, (250, 80), ph=110, nine=20),
@@ -484,7 +484,6 @@ def produce():
     head = row("listitem_0", 880, 60, [text(None, "选择要生产的物品", 440, 30, 24, C_DIM, ph=60)], bg=None)
     return root([fullpanel("Panel_1", [
         *header("生产"),
-        image("Image_1", "icon_time.png", 850, 1090, where="t"),
         board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, consume()),
                                   goods_row("widthlistitem", 880, 130, True, consume())]),
         # Laid at the list's bottom edge by the screen.
@@ -552,7 +551,10 @@ def shop():
         h = 130
         return item_row(name, 880, h, [
             *loadbar(barname, 440, h / 2, 860, h - 20, "bar_row.png", ph=h, back=False),
-            text("price", "", 700, h / 2, 26, C_GOLD, ph=h, align="right"),
+            # A dark strip behind the price, as behind the build and production materials, so the colour of
+            # a price the purse cannot pay stays legible.
+            image(None, "nameback.png", 628, h / 2, (190, 50), ph=h, nine=20),
+            text("price", "", 712, h / 2, 26, C_GOLD, ph=h, align="right"),
         ], wide)
     item, huge = pattern("item", "itemBar", False), pattern("itemHuge", "hugeItemBar", True)
     for r_ in (item, huge):
