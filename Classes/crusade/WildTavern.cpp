@@ -7,6 +7,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
+#include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -83,12 +84,7 @@ void WildTavern::onExit() {
 
 void WildTavern::listResize() {
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return;
-    const platform::Vec2 inner = list->getInnerContainerPosition();
-    // The list hangs from its top edge, so its world y is that edge; it reaches down to the board.
-    const float worldY = list->getWorldPosition().y;
-    list->setContentSize({list->getContentSize().width, worldY - Notice::getInstance()->getBoardHeight()});
-    list->setInnerContainerPosition(inner);
+    reachDownToBoard(list);
 }
 
 void WildTavern::showInfo(const std::string &text, platform::Node *anchor) {

@@ -243,7 +243,7 @@ void Build::Item::setData(const platform::Variant &value) {
                 label = extra.get();
             }
             label->setString(textOf(cost, "name") + "x" + std::to_string(intOf(cost, "amount")));
-            label->setTextColor(platform::lookup(cost, "shortage").asBool() ? ui_constants::SLATE
+            label->setTextColor(platform::lookup(cost, "shortage").asBool() ? ui_constants::SHORTAGE
                                                                             : ui_constants::CREAM);
             label->setPositionX(x);
             x += label->getContentSize().width + LABEL_GAP;

@@ -10,6 +10,7 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RecruitAsk.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -150,11 +151,7 @@ void HeroLayer::showInfo(const std::string &text, platform::Node *anchor) {
 }
 
 void HeroLayer::listResize() {
-    if (!list || !Notice::exists()) return;
-    const platform::Vec2 inner = list->getInnerContainerPosition();
-    list->setContentSize(
-        {list->getContentSize().width, list->getWorldPosition().y - Notice::getInstance()->getBoardHeight()});
-    list->setInnerContainerPosition(inner);
+    reachDownToBoard(list);
 }
 
 void HeroLayer::registerRow(std::size_t index, const std::shared_ptr<HeroListItem> &item) {

@@ -86,8 +86,6 @@ void ManorMainLayer::init() {
     goldTxt = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(userData, "goldTxt");
     foodTxt = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(userData, "foodTxt");
     rmbTxt = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(userData, "rmbTxt");
-    rmbBuy = QuilUtils::seekChildByName(userData, "rmbBuy");
-    if (rmbBuy) rmbBuyX = rmbBuy->getPositionX();
     refreshPurse();
 
     if (auto *sparkles = QuilUtils::seekChildByNameWithRetType<platform::ui::ParticleSystem>(
@@ -218,15 +216,6 @@ void ManorMainLayer::refreshPurse() {
         const int amount = item->getUserItemAmountByIID(ids[i]);
         labels[i]->setString(std::to_string(std::max(0, amount)));
     }
-    placeRmbBuy();
-}
-
-void ManorMainLayer::placeRmbBuy() {
-    if (!rmbBuy || !rmbTxt) return;
-    // Beside the number, never closer than the layout's own place.
-    const float width = rmbBuy->getContentSize().width * rmbBuy->getScaleX();
-    const float x = rmbTxt->getPositionX() + rmbTxt->getContentSize().width + width / 2 + 20;
-    rmbBuy->setPositionX(std::max(rmbBuyX, x));
 }
 
 void ManorMainLayer::itemChange() {

@@ -77,7 +77,6 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
     void init();
     void wireButtons();
     void refreshPurse();
-    void placeRmbBuy();
     void itemChange();
     void onTaskCompleted(const platform::VariantMap &task);
     void stopPulse(int id);
@@ -94,8 +93,6 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
     platform::ui::Text *goldTxt = nullptr;
     platform::ui::Text *foodTxt = nullptr;
     platform::ui::Text *rmbTxt = nullptr;
-    platform::Node *rmbBuy = nullptr;
-    float rmbBuyX = 0;
     bool untouchedStarted = false;
     bool entered = false;
 };

@@ -66,7 +66,7 @@ void ManorPanel::listenToBoard() {
                  Notice::getInstance());
 }
 
-float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardHeight(); }
+float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardTop(); }
 
 void removeLater(platform::Node *node) {
     if (!node) return;

@@ -182,7 +182,7 @@ void Produce::Item::setData(const platform::Variant &value) {
             auto label = std::dynamic_pointer_cast<platform::ui::Text>(platform::ui::cloneNode(*consume));
             if (!label) break;
             label->setString(textOf(m, "name") + "x" + std::to_string(intOf(m, "amount")) + " ");
-            label->setTextColor(platform::lookup(m, "shortage").asBool() ? ui_constants::SLATE : ui_constants::CREAM);
+            label->setTextColor(platform::lookup(m, "shortage").asBool() ? ui_constants::SHORTAGE : ui_constants::CREAM);
             const float w = label->getContentSize().width;
             if (x > 0 && x + w > width && lineY == y) {
                 x = 0;
@@ -253,7 +253,7 @@ void Produce::Item::updateMaterial(const platform::VariantMap &change) {
         if (intOf(m, "iid") != changed) continue;
         const bool shortage = total < intOf(m, "amount");
         m["shortage"] = shortage;
-        materials[i]->setTextColor(shortage ? ui_constants::SLATE : ui_constants::CREAM);
+        materials[i]->setTextColor(shortage ? ui_constants::SHORTAGE : ui_constants::CREAM);
     }
     if (platform::Node *dot = QuilUtils::seekChildByName(pattern, "newdot"))
         dot->setVisible(data::Item::getInstance()->getUserItemAmountByIID(iid) < 1);

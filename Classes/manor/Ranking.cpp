@@ -10,6 +10,7 @@
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
+#include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -84,7 +85,9 @@ void Ranking::init() {
     scanDegreeTitle = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, "scanDegreeTitle");
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(panel, "ListView_1");
     if (!panel || !list) return;
-    adaptHeight();
+    fitList();
+    addEventPool(Notice::getInstance()->addListener(Notice::FOLD, [this](const NamedEvent &) { fitList(); }),
+                 Notice::getInstance());
 
     if (platform::ui::Widget *row = list->getItem(list->getIndex(QuilUtils::seekChildByName(list, "Panel_2")))) {
         rowModel = std::dynamic_pointer_cast<platform::ui::Widget>(row->shared_from_this());
@@ -126,15 +129,19 @@ void Ranking::init() {
                  ranking);
 }
 
-void Ranking::adaptHeight() {
-    const float h = platform::Director::getInstance()->getVisibleSize().height;
-    const platform::Size size = list->getContentSize();
+void Ranking::fitList() {
+    if (!list) return;
+    reachDownToBoard(list);
     if (platform::Node *foot = QuilUtils::seekChildByName(panel, "Image_10_0"))
-        foot->setPositionY(foot->getPositionY() + (1 - h / 1280) * size.height);
-    list->setContentSize({size.width, size.height * h / 1280});
+        foot->setPositionY(list->getPositionY() - list->getContentSize().height * list->getAnchorPoint().y);
 }
 
-void Ranking::updateProperty() { showBoard(); }
+void Ranking::updateProperty() {
+    // The board first, in the sub screens' shape, so the list knows where it may reach.
+    screenkit::attachOverlays(this);
+    fitList();
+    showBoard();
+}
 
 void Ranking::showBoard() {
     if (!list) return;

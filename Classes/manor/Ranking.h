@@ -33,7 +33,8 @@ class Ranking : public platform::ui::Layout, public LayerBase {
 
   private:
     void init();
-    void adaptHeight();
+    // The list reaches down to the board (and its fold button), the line under it follows.
+    void fitList();
     void reqRankListInfoSeccess(const platform::VariantList &list);
     void openRegister();
     void reqRegCallback(const std::string &body);

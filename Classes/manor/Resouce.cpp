@@ -241,10 +241,20 @@ void Resouce::updateitems() {
     for (int c = 0; c < 2; ++c)
         for (ResouceItem *item : columns[c])
             heights[c] += item->getContentSize().height + ROW_GAP;
+    // An empty warehouse says why instead of showing a blank panel.
+    if (list.empty() && !emptyNote) {
+        emptyNote = screenkit::emptyNote(width, EMPTY_TEXT);
+        scroll->addChild(emptyNote);
+    } else if (!list.empty() && emptyNote) {
+        emptyNote->removeFromParent();
+        emptyNote.reset();
+    }
+    if (emptyNote) heights[0] += emptyNote->getContentSize().height;
     const float inner = std::max(heights[0], heights[1]);
     scroll->setInnerContainerSize({width, inner});
     const float innerHeight = scroll->getInnerContainerSize().height;
     if (guideText) guideText->setPosition(272.5f, innerHeight);
+    if (emptyNote) emptyNote->setPosition(width / 2, innerHeight - top - emptyNote->getContentSize().height / 2);
     for (int c = 0; c < 2; ++c) {
         float y = innerHeight - top;
         for (ResouceItem *item : columns[c]) {

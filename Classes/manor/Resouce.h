@@ -31,6 +31,8 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     static constexpr int SUMMARY_Z = 100;
     static constexpr float SUMMARY_SCALE = 1.333f;
     static constexpr float ROW_GAP = 6;
+    // What the empty warehouse says.
+    static constexpr int EMPTY_TEXT = 191000;
     // The tutorial group that teaches selling, and the one after which holding a good sells it.
     static constexpr int SELL_LESSON = 110126;
     static constexpr int WAREHOUSE_LESSON = 110104;
@@ -93,6 +95,7 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     platform::Node *arrow = nullptr;
     platform::NodePtr pattern, patternWide, patternText;
     platform::NodePtr guideText;
+    platform::NodePtr emptyNote;
     std::map<int, std::shared_ptr<ResouceItem>> rows;
     platform::VariantList lastList;
     bool listed = false;

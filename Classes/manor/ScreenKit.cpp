@@ -2,10 +2,13 @@
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
 
+#include "Classes/data/Lang.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/UIConstants.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/LayoutReader.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextBase.h"
 
 #include <algorithm>
@@ -30,6 +33,23 @@ platform::Node *addWindowLayout(platform::Node *host, const std::string &file) {
     host->addChild(loaded);
     if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
     return loaded.get();
+}
+
+platform::ui::WidgetPtr emptyNote(float width, int textId) {
+    constexpr float padding = 40;
+    auto text = platform::ui::Text::create(data::Lang::getInstance()->getWord(textId), "", 28);
+    text->setName("emptyNote");
+    text->setTextColor(ui_constants::CREAM);
+    text->setTextAreaSize({width - padding, 0});
+    text->setTextHorizontalAlignment(platform::ui::TextHAlign::Center);
+    text->setAnchorPoint({0.5f, 0.5f});
+    auto row = platform::ui::Widget::create();
+    const platform::Size size{width, text->getContentSize().height + padding};
+    row->setContentSize(size);
+    row->setAnchorPoint({0.5f, 0.5f});
+    text->setPosition(size.width / 2, size.height / 2);
+    row->addChild(text);
+    return row;
 }
 
 std::string figure(const platform::VariantMap &row, const char *key) {

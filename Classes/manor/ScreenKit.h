@@ -17,6 +17,9 @@ platform::NodePtr loadWindowLayout(const std::string &file);
 // Adds the layout of `file`, sized to the window, to `host` and then lays it out; returns its root, or null
 // (and adds nothing) when it is missing.
 platform::Node *addWindowLayout(platform::Node *host, const std::string &file);
+// A row `width` wide that says in one line, from the text table, why a list is empty; its text is named
+// "emptyNote". Anchored at its middle.
+platform::ui::WidgetPtr emptyNote(float width, int textId);
 // Takes the named widget out of `root` (held by the returned pointer), or null when there is none.
 platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name);
 // Sets what a text widget (label, bitmap-font label, button title) shows; anything else is left alone.

@@ -192,7 +192,7 @@ void Shop::Item::setData(const platform::Variant &value) {
     auto *price = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "price");
     if (price) {
         price->setString("金币 x" + std::to_string(intOf(row, "price")));
-        price->setTextColor(platform::lookup(row, "shortage").asBool() ? ui_constants::SLATE : ui_constants::CREAM);
+        price->setTextColor(platform::lookup(row, "shortage").asBool() ? ui_constants::SHORTAGE : ui_constants::CREAM);
     }
     if (platform::Node *dot = QuilUtils::seekChildByName(pattern, "newdot"))
         dot->setVisible(delegate->isManor() && intOf(data::Item::getInstance()->getUserItemByIID(iid), "amount") < 1);

@@ -4,6 +4,7 @@
 #include "Classes/data/Talent.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -46,13 +47,13 @@ void Talent::updateItems() {
     list->pushBackCustomItem(templates[2]);
     for (const platform::Variant &row : rows.asList())
         if (auto item = Item::create(row.asMap(), this)) list->pushBackCustomItem(item);
+    if (rows.asList().empty())
+        list->pushBackCustomItem(screenkit::emptyNote(list->getContentSize().width, NO_TALENT_TEXT));
 }
 
 void Talent::setListLong() {
-    if (!list || !Notice::exists()) return;
-    const platform::Vec2 inner = list->getInnerContainerPosition();
-    list->setContentSize({list->getContentSize().width, list->getWorldPosition().y - boardTop()});
-    list->setInnerContainerPosition(inner);
+    if (!list) return;
+    reachDownToBoard(list);
     if (platform::Node *foot = QuilUtils::seekChildByName(root, "Image_1_0"))
         foot->setPositionY(list->getPositionY() - list->getContentSize().height * list->getAnchorPoint().y);
 }

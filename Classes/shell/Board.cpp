@@ -19,6 +19,8 @@ const std::string Board::BOARD_FOLD = "onBoardFold";
 namespace {
 constexpr int kMoveTag = 7101;
 constexpr int kTurnTag = 7102;
+// Room left between the fold button and a row above it.
+constexpr float kButtonGap = 8;
 } // namespace
 
 std::shared_ptr<Board> Board::create() {
@@ -76,23 +78,8 @@ void Board::showExe() {
     }
     const std::string line = queue.del(0).asString();
     lastShown = now;
-    if (list && itemModel) {
-        auto item = std::dynamic_pointer_cast<platform::ui::Widget>(itemModel->clone());
-        if (item) {
-            auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(item.get(), "item");
-            if (label) {
-                label->setString(line);
-                const float left = label->getPositionX();
-                if (label->getContentSize().width >= maxTextWidth - left)
-                    label->setTextAreaSize({maxTextWidth - left - 10, 0});
-                const platform::Size text = label->getContentSize();
-                // Keep the row at least as wide as the template so the bullet and the text keep their places.
-                item->setContentSize({std::max(itemModel->getContentSize().width, text.width + 50),
-                                      std::max(itemModel->getContentSize().height, text.height + 31)});
-                label->setPositionY(item->getContentSize().height / 2);
-                if (auto *bullet = QuilUtils::seekChildByName(item.get(), "itemImage"))
-                    bullet->setPositionY(item->getContentSize().height - itemModel->getContentSize().height / 2);
-            }
+    if (list) {
+        if (platform::ui::WidgetPtr item = makeRow(line)) {
             // The row template is kept aside rather than in the list, so the newest line goes first.
             list->insertCustomItem(item, 0);
             while (list->getItems().size() > shownLines)
@@ -102,6 +89,36 @@ void Board::showExe() {
     }
     queue.unlock();
     showExe();
+}
+
+void Board::restore(const std::vector<std::string> &newestFirst) {
+    if (!list) return;
+    for (const std::string &text : newestFirst) {
+        if (list->getItems().size() >= shownLines) break;
+        const std::string line = webdevlib::trimmed(text);
+        if (line.empty()) continue;
+        if (platform::ui::WidgetPtr item = makeRow(line)) list->pushBackCustomItem(item);
+    }
+    list->jumpToTop();
+}
+
+platform::ui::WidgetPtr Board::makeRow(const std::string &line) const {
+    if (!itemModel) return nullptr;
+    auto item = std::dynamic_pointer_cast<platform::ui::Widget>(itemModel->clone());
+    if (!item) return nullptr;
+    auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(item.get(), "item");
+    if (!label) return item;
+    label->setString(line);
+    const float left = label->getPositionX();
+    if (label->getContentSize().width >= maxTextWidth - left) label->setTextAreaSize({maxTextWidth - left - 10, 0});
+    const platform::Size text = label->getContentSize();
+    // Keep the row at least as wide as the template so the bullet and the text keep their places.
+    item->setContentSize({std::max(itemModel->getContentSize().width, text.width + 50),
+                          std::max(itemModel->getContentSize().height, text.height + 31)});
+    label->setPositionY(item->getContentSize().height / 2);
+    if (auto *bullet = QuilUtils::seekChildByName(item.get(), "itemImage"))
+        bullet->setPositionY(item->getContentSize().height - itemModel->getContentSize().height / 2);
+    return item;
 }
 
 void Board::onFoldTouch(platform::ui::TouchPhase phase) {
@@ -134,6 +151,14 @@ void Board::onFoldTouch(platform::ui::TouchPhase phase) {
     case platform::ui::TouchPhase::Cancelled:
         break;
     }
+}
+
+float Board::getCoverHeight() const {
+    const float top = getHeight();
+    if (!foldBtn || !foldBtn->isVisible()) return top;
+    // The button stands on the panel's top edge and goes along when it folds.
+    const float buttonTop = (folded ? -height : 0) + foldBtn->getPositionY() + foldBtn->getContentSize().height / 2;
+    return std::max(top, buttonTop + kButtonGap);
 }
 
 void Board::fold() { slide(-height, 180); }

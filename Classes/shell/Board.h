@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 class Button;
@@ -30,11 +31,16 @@ class Board : public platform::ui::Widget, public custom::Event {
 
     static std::shared_ptr<Board> create();
     void show(const std::string &text);
+    // Fills the list at once with lines kept from earlier sessions, newest first (at most shownLines rows).
+    void restore(const std::vector<std::string> &newestFirst);
     void mainMode();
     void subMode();
     void fold();
     void unFold();
     float getHeight() const { return folded ? 0 : height; }
+    // How far up from the window's bottom the board and, on a sub screen, its fold button reach: nothing a
+    // player needs may be placed below this.
+    float getCoverHeight() const;
     platform::ui::Button *getFoldBtn() const { return foldBtn; }
     bool isFolded() const { return folded; }
     int waiting() const { return queue.size(); }
@@ -42,6 +48,8 @@ class Board : public platform::ui::Widget, public custom::Event {
   private:
     void init();
     void showExe();
+    // A copy of the row template showing `line`, sized to its text.
+    platform::ui::WidgetPtr makeRow(const std::string &line) const;
     void onFoldTouch(platform::ui::TouchPhase phase);
     // Moves the panel to height y, then turns the fold button to its angle.
     void slide(float y, float buttonAngle);

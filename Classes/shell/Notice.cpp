@@ -30,6 +30,12 @@ bool Notice::exists() { return instance != nullptr; }
 
 Notice::Notice() {
     board = Board::create();
+    // A reopened save shows the board as the player left it, not an empty panel.
+    std::vector<std::string> history;
+    for (const platform::Variant &row :
+         data::Board::getInstance()->getHistory(static_cast<int>(Board::shownLines)).asList())
+        history.push_back(row.get("content").asString());
+    board->restore(history);
     tips = Tips::create();
     tips->setName("tips");
     listen(board.get(), Board::BOARD_FOLD, [this](const custom::NamedEvent &e) {
@@ -81,14 +87,14 @@ std::shared_ptr<Board> Notice::getBoard(bool mainMode) {
 
 float Notice::getBoardHeight() const { return board->getHeight(); }
 
+float Notice::getBoardTop() const { return board->getCoverHeight(); }
+
 void Notice::postTips(const std::string &text, int style) {
     const std::string whole = webdevlib::trimmed(text);
     if (whole.empty()) return;
     const std::string &color = style == 1 ? Tips::red : style == 2 ? Tips::yellow : Tips::white;
-    for (const webdevlib::String &line : webdevlib::String(whole).split("\n")) {
-        std::string one = webdevlib::trimmed(line);
-        if (!one.empty()) tips->show(one, color);
-    }
+    // The whole message at once: its lines queue together, so the first cannot jump ahead of the rest.
+    tips->show(whole, color);
 }
 
 void Notice::postBoard(const std::string &text) {

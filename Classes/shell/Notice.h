@@ -27,6 +27,8 @@ class Notice : public custom::Event {
     // Off its old screen, in main mode (the manor's main panel) or sub mode; the caller adds it at BOARD_Z_ORDER.
     std::shared_ptr<Board> getBoard(bool mainMode);
     float getBoardHeight() const;
+    // The bottom edge of the room above the board and its fold button, from the window's bottom.
+    float getBoardTop() const;
     // The overlays where they are now, left on their screen.
     const std::shared_ptr<Tips> &peekTips() const { return tips; }
     const std::shared_ptr<Board> &peekBoard() const { return board; }

@@ -1,5 +1,6 @@
 // Each line of a message is queued at the front; each showing takes the newest one once half a second of CPU
-// time has passed since the last bubble.
+// time has passed since the last bubble. Bubbles drift down, so a message's last line goes first and its first
+// line ends on top: the lines read top to bottom.
 #include "Classes/shell/Tips.h"
 
 #include "Classes/core/String.h"
@@ -77,14 +78,13 @@ void Tips::showExe() {
     const std::int64_t now = platform::Clock::cpuMicros();
     const double elapsed = static_cast<double>(now - lastShown) / 1000000.0;
     if (elapsed < interval) {
-        auto again = platform::Sequence::create(platform::DelayTime::create(static_cast<float>(interval - elapsed)),
-                                                platform::CallFunc::create([this] { showExe(); }));
-        again->setTag(kPendingTag);
-        runAction(again);
+        showLater(interval - elapsed);
         return;
     }
     platform::VariantMap entry = queue.del(0).asMap();
     lastShown = now;
+    // The rest of a message (and what else waits) follows at the pace of one bubble per interval.
+    if (queue.size() > 0) showLater(interval);
 
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
@@ -111,9 +111,23 @@ void Tips::showExe() {
         platform::Sequence::create(platform::DelayTime::create(3.0f), platform::RemoveSelf::create())));
 }
 
+void Tips::showLater(double seconds) {
+    // One pending showing is enough: it takes whatever is newest when it comes.
+    if (pending && getActionByTag(kPendingTag)) return;
+    pending = true;
+    auto again = platform::Sequence::create(platform::DelayTime::create(static_cast<float>(seconds)),
+                                            platform::CallFunc::create([this] {
+                                                pending = false;
+                                                showExe();
+                                            }));
+    again->setTag(kPendingTag);
+    runAction(again);
+}
+
 void Tips::clear() {
     queue.clear();
     stopActionByTag(kPendingTag);
+    pending = false;
     stopAllActions();
     removeBubbles();
 }

@@ -41,4 +41,7 @@ class Tips : public platform::ui::Layout {
     std::shared_ptr<platform::TouchListener> pressWatch;
     bool pressed = false;
     platform::Vec2 lastPress;
+    // Runs showExe `seconds` from now, unless a run is already waiting.
+    void showLater(double seconds);
+    bool pending = false;
 };

@@ -415,6 +415,8 @@ TEST(Boot, ComingBackAfterAnHourReportsTheSettledGain) {
     const std::string name = data::Item::getInstance()->getItemByIID(110102).asMap().at("name").asString();
     const std::string line = lang->getWord(120104) + " : " + name + "x" + std::to_string(after - before) + "," +
                              lang->getWord(120105) + ": " + std::to_string(after);
+    // The report's heading is its first line, so it comes last, on top of the lines it heads.
+    Player::stepSeconds(0.5f);
     EXPECT_TRUE(contains(shownTexts("tipText"), lang->getWord(120106) + ":"))
         << ::testing::PrintToString(shownTexts("tipText"));
     Player::stepSeconds(2);

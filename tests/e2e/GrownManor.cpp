@@ -114,7 +114,7 @@ void GrownManor::tapNode(platform::Node *node) {
 
 void GrownManor::scrollTo(platform::Node *node) {
     ASSERT_NE(nullptr, node);
-    const float boardTop = Notice::getInstance()->getBoardHeight();
+    const float boardTop = Notice::getInstance()->getBoardTop();
     for (int tries = 0; tries < 10 && Player::centreOf(node).y < boardTop + 80; ++tries) {
         // Drag from a point of the list that no row reacts to (beside the rows' buttons).
         Player::dragAt({40, boardTop + 100}, 0, 250);

@@ -120,10 +120,11 @@ TEST(HeroesPlay, ARecruitThePurseCannotPayShowsWhatIsMissingAndSpendsNothing) {
     ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
     ASSERT_TRUE(tapAndWait("recruitBtnArea"));
     ASSERT_TRUE(Player::tap("sureBtnArea"));
-    Player::stepFrames(2);
+    // The message's first line comes last, half a second after its second.
+    Player::stepSeconds(0.6f);
     const std::vector<std::string> tips = shownTexts("tipText");
     EXPECT_NE(tips.end(), std::find(tips.begin(), tips.end(), "缺少: 10个  金币")) << ::testing::PrintToString(tips);
-    Player::stepSeconds(1);
+    Player::stepSeconds(0.4f);
     EXPECT_EQ(30, stockIn(game, 100101));
     EXPECT_EQ(100, stockIn(game, 110104));
     EXPECT_EQ(0, heroesIn(game, 110001));

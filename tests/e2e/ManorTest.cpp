@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using platform::testing::Player;
@@ -44,6 +45,17 @@ class OnTheManor : public ::testing::Test {
     GameSession game;
 };
 
+// The tip bubble's text node showing `text` (null when none is on show).
+const platform::Node *tipNamed(const std::string &text) {
+    std::function<const platform::Node *(const platform::Node *)> seek = [&](const platform::Node *n) {
+        if (n->getName() == "tipText" && Player::textOf(n) == text) return n;
+        for (const platform::NodePtr &child : n->getChildren())
+            if (const platform::Node *found = seek(child.get())) return found;
+        return static_cast<const platform::Node *>(nullptr);
+    };
+    return seek(platform::Director::getInstance()->getRunningScene());
+}
+
 int count(const std::vector<std::string> &texts, const std::string &text) {
     return static_cast<int>(std::count(texts.begin(), texts.end(), text));
 }
@@ -63,15 +75,26 @@ std::vector<std::string> boardLines() {
 TEST_F(OnTheManor, TipsShowOverTheMainPanelNewestWaitingFirst) {
     Notice::getInstance()->postTips("甲\n乙\n丙", 0);
     Player::stepFrames(1);
-    EXPECT_EQ(std::vector<std::string>{"甲"}, shownTexts("tipText"));
-    // Half a second apart (to the frame).
+    // A message's lines come last first, as the bubbles drift down; half a second apart (to the frame).
+    EXPECT_EQ(std::vector<std::string>{"丙"}, shownTexts("tipText"));
     Player::stepSeconds(0.55f);
-    EXPECT_EQ(1, count(shownTexts("tipText"), "丙"));
-    EXPECT_EQ(0, count(shownTexts("tipText"), "乙"));
-    Player::stepSeconds(0.5f);
     EXPECT_EQ(1, count(shownTexts("tipText"), "乙"));
-    // Each bubble drifts away within three seconds.
-    Player::stepSeconds(4);
+    EXPECT_EQ(0, count(shownTexts("tipText"), "甲"));
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(1, count(shownTexts("tipText"), "甲"));
+    // A newer message waiting goes before the rest of an older one.
+    Notice::getInstance()->postTips("子\n丑", 0);
+    Notice::getInstance()->postTips("寅", 0);
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(1, count(shownTexts("tipText"), "寅"));
+    EXPECT_EQ(0, count(shownTexts("tipText"), "丑"));
+    // All three in view now, and they read top to bottom.
+    const float first = Player::centreOf(tipNamed("甲")).y, second = Player::centreOf(tipNamed("乙")).y,
+                third = Player::centreOf(tipNamed("丙")).y;
+    EXPECT_GT(first, second);
+    EXPECT_GT(second, third);
+    // Each bubble drifts away within three seconds (the last of them came at about 2.5 s).
+    Player::stepSeconds(5);
     EXPECT_TRUE(shownTexts("tipText").empty());
 }
 

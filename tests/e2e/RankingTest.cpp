@@ -10,6 +10,7 @@
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/net/ServiceSettings.h"
+#include "Classes/shell/Notice.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/render/Screenshot.h"
 #include "platform/testing/Player.h"
@@ -228,4 +229,29 @@ TEST_F(RankingOnTheService, ANameSomeoneHoldsIsRefusedWithItsMessage) {
     EXPECT_EQ(nullptr, Player::find("rankRegister"));
     const std::vector<std::string> expected = {"1 星际旅人 80", "2 另一个旅人 0 (red)"};
     EXPECT_EQ(expected, shownRows());
+}
+
+TEST_F(RankingOnTheService, ThePlayersOwnRowAtTheEndScrollsIntoViewAboveTheBoard) {
+    for (int i = 1; i <= 12; ++i)
+        ASSERT_TRUE(server.seedPlayer("先驱" + std::to_string(i), 1000 + i));
+    data::Achievement::getInstance()->count(110202, 3);
+    Player::stepSeconds(1);
+    openRanking();
+    registerAs("末位旅人");
+    const std::vector<std::string> rows = shownRows();
+    ASSERT_EQ(13u, rows.size());
+    EXPECT_EQ("13 末位旅人 3 (red)", rows.back());
+
+    auto *list = dynamic_cast<platform::ui::ListView *>(Player::find("ListView_1"));
+    ASSERT_NE(nullptr, list);
+    const platform::Node *last = list->getItems().back().get();
+    // Drag the list up by finger until its last row stops moving.
+    for (int i = 0; i < 6; ++i) {
+        Player::dragAt(Player::centreOf(list), 0, 300);
+        Player::stepSeconds(0.5f);
+    }
+    const platform::Rect shown = Player::onScreenRect(last);
+    EXPECT_FLOAT_EQ(last->getContentSize().height, shown.size.height) << "the whole row in view";
+    EXPECT_GE(shown.minY(), Notice::getInstance()->getBoardTop()) << "above the board and its fold button";
+    EXPECT_EQ("", Player::whyUnreachable(last));
 }

@@ -7,8 +7,13 @@
 #include "Classes/manor/Shop.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 using platform::testing::Player;
 using testing_support::GrownManor;
@@ -114,4 +119,33 @@ TEST_F(ShopScreen, AWildStoreSellsItsFieldsGoodsOneAtATimeAndItsBackButtonRemove
     tapNode(named(store.get(), "gobackBtnArea"));
     Player::stepSeconds(0.2f);
     EXPECT_EQ(nullptr, store->getParent());
+}
+
+TEST_F(ShopScreen, APriceThePurseCannotPayIsAClearRedOnItsStrip) {
+    // Relative luminance of a colour, and the contrast of two (1 to 21).
+    auto luminance = [](platform::Color3B c) {
+        auto channel = [](std::uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    auto contrast = [&luminance](platform::Color3B a, platform::Color3B b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    auto reddish = [](platform::Color3B c) { return c.r - std::max(c.g, c.b) >= 80; };
+    const platform::Color3B strip{69, 72, 85}; // the middle of nameback.png, behind the price
+    // 6 gold: wood (5) can be paid, ore (8) cannot.
+    start("UPDATE user_item SET amount = 6 WHERE iid = 100101;");
+    openFromMain("storeBtnArea");
+    auto colourOf = [this](const char *item) {
+        auto *price = dynamic_cast<platform::ui::Text *>(inRow(page(), item, "price"));
+        return price ? price->getTextColor().rgb() : platform::Color3B{};
+    };
+    const platform::Color3B paid = colourOf("木材"), unpaid = colourOf("矿石");
+    EXPECT_GE(contrast(paid, strip), 4.5);
+    EXPECT_GE(contrast(unpaid, strip), 4.5) << "legible on its strip";
+    EXPECT_FALSE(reddish(paid));
+    EXPECT_TRUE(reddish(unpaid)) << "told apart from a price that can be paid";
 }

@@ -161,6 +161,8 @@ def listview(name, x, y, w, h, items, where="tb", ph=H, kind="listview", margin=
 
 
 BOARD = 414  # the message board's height at the bottom of the window when unfolded
+# The lowest y a sub screen's list may reach: the board with its fold button (up to 504) and a gap.
+ROOM = 512
 
 
 def board_list(name, top, items, kind="listview", w=900):
@@ -353,8 +355,8 @@ def manor():
 
     user = group("userData", 480, 1220, 960, 120, [
         *purse("goldTxt", "icon_gold.png", 170), *purse("foodTxt", "icon_food.png", 460),
+        # No "+" beside the crystals: there is nothing to buy them with, and a plus that does nothing misleads.
         *purse("rmbTxt", "icon_rmb.png", 750),
-        button("rmbBuy", 880, 60, "btn_plus", ph=120, scale=0.6),
     ], where="t")
     collection = area("collectionTextArea", 810, 520, 260, 110, [
         image(None, "nameback.png", 130, 55, (250, 80), ph=110, nine=20),
@@ -411,14 +413,15 @@ def base():
         text("workCurNum", "0", 260, 1080, 30, C_GOLD, where="t", align="left"),
         text("workTolNum", "/0", 281, 1080, 30, C_CREAM, where="t", align="left"),
         text("producetime", "", 900, 1080, 26, C_DIM, where="t", align="right"),
-        listview("list", 480, 1040, 900, 420, [head, worker], where="t", kind="scrollview", anchor=(0.5, 1)),
-        # Above the message board, which covers the bottom 414 of the window.
-        image(None, "light.png", 480, 540, (260, 260), where="b"),
-        glyph("collectionBtn", "btn_gold", 480, 540, where="b", children=[
+        # The list takes the height between the header and the gather button, whatever the window's shape.
+        listview("list", 480, 1040, 900, 1040 - 560, [head, worker], kind="scrollview", anchor=(0.5, 1)),
+        # Above the message board, which covers the bottom 414 of the window (its fold button is at the right).
+        image(None, "light.png", 480, 505, (260, 260), where="b"),
+        glyph("collectionBtn", "btn_gold", 480, 505, where="b", children=[
             text(None, "采集", 120, 44, 32, C_CREAM, ph=88),
             image("newdot", "newdot.png", 225, 78, ph=88, visible=False)]),
-        area("collectionBtnArea", 480, 540, 240, 88, where="b"),
-        *loadbar("collectionLoading", 480, 470, 300, 20, "bar_green.png", where="b"),
+        area("collectionBtnArea", 480, 505, 240, 88, where="b"),
+        *loadbar("collectionLoading", 480, 438, 300, 20, "bar_green.png", where="b"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -481,7 +484,6 @@ def produce():
     head = row("listitem_0", 880, 60, [text(None, "选择要生产的物品", 440, 30, 24, C_DIM, ph=60)], bg=None)
     return root([fullpanel("Panel_1", [
         *header("生产"),
-        image("Image_1", "icon_time.png", 850, 1090, where="t"),
         board_list("list", 1060, [head, goods_row("listitem", 880, 130, False, consume()),
                                   goods_row("widthlistitem", 880, 130, True, consume())]),
         # Laid at the list's bottom edge by the screen.
@@ -549,7 +551,10 @@ def shop():
         h = 130
         return item_row(name, 880, h, [
             *loadbar(barname, 440, h / 2, 860, h - 20, "bar_row.png", ph=h, back=False),
-            text("price", "", 700, h / 2, 26, C_GOLD, ph=h, align="right"),
+            # A dark strip behind the price, as behind the build and production materials, so the colour of
+            # a price the purse cannot pay stays legible.
+            image(None, "nameback.png", 628, h / 2, (190, 50), ph=h, nine=20),
+            text("price", "", 712, h / 2, 26, C_GOLD, ph=h, align="right"),
         ], wide)
     item, huge = pattern("item", "itemBar", False), pattern("itemHuge", "hugeItemBar", True)
     for r_ in (item, huge):
@@ -579,9 +584,10 @@ def settings():
         text(None, "音效", 140, 660, 30, C_CREAM, where="c"),
         image("effectimage", "shenyinyou.png", 220, 660, where="c"),
         slider("effectSlider", "effectTxt", "effectpercent", 660),
-        glyph(None, "btn_red", 480, 420, where="c", children=[text(None, "重置存档", 120, 44, 30, C_CREAM, ph=88)]),
-        area("recoverBtnArea", 480, 420, 240, 88, where="c"),
-        text("version", "1.1.0", 480, 60, 24, C_DIM, where="b"),
+        # Both above the message board at the bottom.
+        glyph(None, "btn_red", 480, 540, where="b", children=[text(None, "重置存档", 120, 44, 30, C_CREAM, ph=88)]),
+        area("recoverBtnArea", 480, 540, 240, 88, where="b"),
+        text("version", "1.1.0", 480, 450, 24, C_DIM, where="b"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 
@@ -689,14 +695,15 @@ def achievement():
 
 
 def rank():
-    """The ranking: the code scales the list's height with the window and moves "Image_10_0" (the frame's
-    foot under the list) down by the growth; the spinner is laid at the list's top-left corner."""
+    """The ranking: the list reaches from under its title down to the message board (the code fits it again
+    as the board folds) and "Image_10_0" (the frame's foot) follows its bottom; the spinner is laid at the
+    list's top-left corner."""
     r2 = row("Panel_2", 860, 80, [text("r1", "", 80, 40, 28, C_GOLD, ph=80),
                                    text("n1", "", 380, 40, 28, C_CREAM, ph=80),
                                    text("s1", "", 740, 40, 28, C_CREAM, ph=80)])
     head = row("Panel_7", 860, 60, [text(None, "排名", 80, 30, 24, C_DIM, ph=60),
                                      text(None, "名字", 380, 30, 24, C_DIM, ph=60)], bg=None)
-    lst = listview("ListView_1", 50, 1010, 860, 880, [head, r2], where="t", anchor=(0, 1))
+    lst = listview("ListView_1", 50, 1010, 860, 1010 - ROOM, [head, r2], anchor=(0, 1))
     return root([
         *header("排行榜", "backArea"),
         button("comrankBtn", 800, 1090, "btn", where="t"),
@@ -705,7 +712,7 @@ def rank():
             image(None, "panel_dark.png", 480, 1030, (920, 40), where="t", nine=18),
             text("scanDegreeTitle", "探索度", 790, 1030, 24, C_CREAM, where="t"),
             lst,
-            image("Image_10_0", "divider.png", 480, 124, (880, 6), where="t")]),
+            image("Image_10_0", "divider.png", 480, ROOM - 3, (880, 6), where="b")]),
     ])
 
 
@@ -747,7 +754,7 @@ def crusade_tavern():
     for i, (name, icon, title) in enumerate((("achievementBtnArea", "icon_achievement.png", "成就"),
                                              ("talentBtnArea", "icon_talent.png", "天赋"),
                                              ("rankBtnArea", "icon_rank.png", "排行"))):
-        x = 160 + i * 200
+        x = 120 + i * 180
         corner += [image(None, icon, x, 520, (110, 110), where="b"), text(None, title, x, 450, 26, where="b"),
                    area(name, x, 500, 160, 150, where="b")]
     return root([fullpanel("panel", [
@@ -756,13 +763,15 @@ def crusade_tavern():
         text("carriageNum", "0", 160, 1090, 28, C_GOLD, where="t", align="left"),
         image(None, "icon_package.png", 560, 1090, (64, 64), where="t"),
         text("packageNum", "0/0", 610, 1090, 28, C_GOLD, where="t", align="left"),
-        listview("list", 480, 1040, 900, 420, [head, sup], where="t", kind="scrollview", anchor=(0.5, 1)),
+        # The list takes the height between the header and the buttons, whatever the window's shape.
+        listview("list", 480, 1040, 900, 1040 - 590, [head, sup], kind="scrollview", anchor=(0.5, 1)),
         *corner,
-        group("crusadenode", 800, 500, 240, 120, [
+        # Left of the message board's fold button, which stands above the board's right end.
+        group("crusadenode", 690, 500, 240, 120, [
             image(None, "icon_crusade.png", 60, 60, (100, 100), ph=120),
             text(None, "出征", 160, 60, 34, C_CREAM, ph=120),
             image("newdot", "newdot.png", 225, 105, ph=120, visible=False)], where="b"),
-        area("crusadeBtnArea", 800, 500, 240, 120, where="b"),
+        area("crusadeBtnArea", 690, 500, 240, 120, where="b"),
         particle("Particle_1", "background.plist", 480, 640, where="c"),
     ])], bg=None)
 

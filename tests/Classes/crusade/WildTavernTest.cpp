@@ -94,7 +94,8 @@ TEST_F(InTheTavern, ARefusalNamesOnlyWhatIsMissingAndTakesNothing) {
         std::vector<std::string> tips;
     };
     const Case cases[] = {
-        {"gold short, food enough", true, 150, {"缺少: 50个  金币", data::Lang::getInstance()->getTipsByIID(GOLD)}},
+        // Scene order is showing order: a message's last line goes first, so its lines read top to bottom.
+        {"gold short, food enough", true, 150, {data::Lang::getInstance()->getTipsByIID(GOLD), "缺少: 50个  金币"}},
         {"no recruit to train from", false, 500, {"缺少: 1个  星际新兵"}},
     };
     for (const Case &c : cases) {

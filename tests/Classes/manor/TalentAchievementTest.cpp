@@ -3,6 +3,7 @@
 #include "tests/Classes/manor/ManorPage.h"
 
 #include "Classes/data/Achievement.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Talent.h"
 #include "Classes/manor/Achievement.h"
 #include "Classes/manor/Talent.h"
@@ -67,12 +68,14 @@ TEST(TalentPage, ListsTheTalentsHeldWithALongNameOnTheWideRow) {
     EXPECT_EQ("英雄的攻击更加精准", Player::textOf(platform::ui::seekByName(list->getItem(2), "summary")));
 }
 
-TEST(TalentPage, WithNoTalentsTheListHoldsOnlyItsHeadAndTheBackButtonLeadsToThePreparation) {
+TEST(TalentPage, WithNoTalentsTheListSaysWhyUnderItsHeadAndTheBackButtonLeadsToThePreparation) {
     ManorPage manor;
     manor.open(Manor::TALENT);
     auto *list = platform::ui::seekByName<platform::ui::ListView>(page(Manor::TALENT), "list");
     ASSERT_NE(nullptr, list);
-    EXPECT_EQ(1u, list->getItems().size());
+    ASSERT_EQ(2u, list->getItems().size());
+    EXPECT_EQ(data::Lang::getInstance()->getWord(Talent::NO_TALENT_TEXT),
+              Player::textOf(platform::ui::seekByName(list->getItems()[1].get(), "emptyNote")));
     ASSERT_TRUE(Player::tap("goBackBtnArea"));
     Player::stepSeconds(0.5f);
     EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
