@@ -399,12 +399,13 @@ void Task::counterCheck(int cid) {
     background([this, cid] {
         const std::string counterOf = "(CASE k.type WHEN " + std::to_string(COND_FIELDS) + " THEN " +
                                       std::to_string(FIELDS_COUNTER) + " ELSE k.type_id END)";
-        Variant rows = db->getAll(
-            "SELECT DISTINCT c.tid AS tid FROM task_cause c JOIN task_condition k ON k.tid = c.tid "
-            "WHERE c.type IN (?, ?) AND k.type IN (?, ?) AND (? = 0 OR " + counterOf + " = ?) "
-            "AND k.num <= (SELECT amount FROM user_counter WHERE uid = ? AND cid = " + counterOf + ") "
-            "AND c.tid NOT IN (SELECT tid FROM user_task WHERE uid = ?) ORDER BY c.tid ASC /* Task::counterCheck */",
-            {CAUSE_ACHIEVEMENT, CAUSE_TALENT, COND_COUNTER, COND_FIELDS, cid, cid, uid, uid});
+        std::string sql = "SELECT DISTINCT c.tid AS tid FROM task_cause c JOIN task_condition k ON k.tid = c.tid "
+                          "WHERE c.type IN (?, ?) AND k.type IN (?, ?) AND (? = 0 OR ";
+        sql += counterOf + " = ?) AND k.num <= (SELECT amount FROM user_counter WHERE uid = ? AND cid = ";
+        sql += counterOf + ") AND c.tid NOT IN (SELECT tid FROM user_task WHERE uid = ?) ORDER BY c.tid ASC "
+                           "/* Task::counterCheck */";
+        Variant rows =
+            db->getAll(sql, {CAUSE_ACHIEVEMENT, CAUSE_TALENT, COND_COUNTER, COND_FIELDS, cid, cid, uid, uid});
         std::vector<int> tids;
         for (const Variant &row : rows.asList())
             tids.push_back(row.get("tid").asInt());
