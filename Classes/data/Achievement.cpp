@@ -3,6 +3,9 @@
 
 #include "Classes/data/ModuleInstance.h"
 
+#include "Classes/data/EventBatch.h"
+#include "Classes/data/Task.h"
+
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -22,6 +25,7 @@ const std::string Achievement::TABLE_ACHIEVEMENT = "achievement";
 const std::string Achievement::TABLE_USER_ACHIEVEMENT = "user_achievement";
 const std::string Achievement::TABLE_COUNTER = "counter";
 const std::string Achievement::TABLE_USER_COUNTER = "user_counter";
+const std::string Achievement::TASK_CHECK = "counterTaskCheck";
 
 namespace {
 ModuleInstance<Achievement> instance;
@@ -40,6 +44,9 @@ void Achievement::init() {
     upgradePlayerTables(db, {TABLE_USER_ACHIEVEMENT});
     upgradeStaticTables(db, {TABLE_COUNTER});
     upgradePlayerTables(db, {TABLE_USER_COUNTER});
+    addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
+        Task::getInstance()->counterCheck(static_cast<Variant *>(event.data)->asInt());
+    });
 }
 
 void Achievement::count(int cid, int n) {
@@ -56,6 +63,9 @@ void Achievement::count(int cid, int n) {
                     "/* Achievement::count */",
                     {player, cid, n, now});
     });
+    // The achievements and talents of this counter are checked right after the increment, wherever it
+    // happened: a counter that reaches its target grants them there and then.
+    EventBatch::post(this, TASK_CHECK, EventBatch::Payload::Variant, Variant(cid));
 }
 
 int Achievement::getCounterAmountByCid(int cid) {

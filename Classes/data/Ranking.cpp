@@ -6,9 +6,12 @@
 #include "Classes/data/ModuleInstance.h"
 #include "Classes/net/Client.h"
 #include "Classes/net/ServiceSettings.h"
+#include "platform/base/Clock.h"
+#include "platform/tasks/TaskPool.h"
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace data {
@@ -20,6 +23,9 @@ const std::string Ranking::REQ_FAILED = "reqRankFailed";
 namespace {
 
 ModuleInstance<Ranking> instance;
+
+// A grown value is reported at most once in this many seconds of the game's clock.
+constexpr long long REPORT_EVERY_SECONDS = 60;
 
 // Texts longer than this in a list row are not a player's name or number: the row is skipped.
 constexpr std::size_t MAX_FIELD_BYTES = 256;
@@ -77,14 +83,38 @@ void Ranking::reqExpRankInfo() { askList(newChain()); }
 void Ranking::reqReportExpValue() { report(newChain()); }
 void Ranking::reqLogin() { login(newChain()); }
 
+bool Ranking::reportDue(int value) {
+    const long long now = platform::Clock::now();
+    if (value <= accepted || (reported && now - lastReport < REPORT_EVERY_SECONDS)) return false;
+    reported = true;
+    lastReport = now;
+    return true;
+}
+
+void Ranking::reportIfGrown() {
+    std::weak_ptr<Ranking *> self = alive;
+    // Behind the counts queued before, so the value read is the one that has just grown.
+    platform::TaskPool::getInstance()->enqueueSerial(
+        [] {},
+        [self] {
+            std::shared_ptr<Ranking *> module = self.lock();
+            if (!module) return;
+            Ranking *ranking = *module;
+            if (!ranking->reportDue(Achievement::getInstance()->getCounterAmountByCid(110202))) return;
+            Chain chain{ranking->chainId, 0, 0, 0, true};
+            ranking->report(chain);
+        });
+}
+
 void Ranking::askList(Chain chain) {
     post(chain, "rank.php?ac=getRankList", {{"type", platform::Variant("explore")}}, &Ranking::reqExpRankCallback);
 }
 
 void Ranking::report(Chain chain) {
     ++chain.reports;
-    const int value = Achievement::getInstance()->getCounterAmountByCid(110202);
-    post(chain, "rank.php?ac=addExplore", {{"value", platform::Variant(value)}}, &Ranking::reqReportExpValueCallback);
+    chain.value = Achievement::getInstance()->getCounterAmountByCid(110202);
+    post(chain, "rank.php?ac=addExplore", {{"value", platform::Variant(chain.value)}},
+         &Ranking::reqReportExpValueCallback);
 }
 
 void Ranking::login(Chain chain) {
@@ -161,6 +191,11 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
     switch (reply.code) {
     case OK: {
         if (!reply.list) break;
+        // The player has explored more since the service last took the value: report it, then ask again.
+        if (chain.reports == 0 && reportDue(Achievement::getInstance()->getCounterAmountByCid(110202))) {
+            report(chain);
+            return;
+        }
         rankList = std::move(reply.rows);
         userRankInfo["userExpRank"] = platform::Variant(reply.userRank);
         userRankInfo["userUid"] = platform::Variant(reply.userUid);
@@ -198,6 +233,8 @@ void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
         return;
     }
     const long long code = reply.code;
+    if (code == OK) accepted = std::max(accepted, chain.value);
+    if (chain.quiet) return; // nobody waits for a list; a refusal is retried at the next occasion
     if (code == OK) {
         askList(chain);
     } else if (code == NOT_LOGGED_IN && chain.logins == 0) {

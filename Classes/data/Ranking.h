@@ -31,6 +31,9 @@ class Ranking : public custom::Event {
     void reqLogin();
     // Drops the replies of the exchange under way (the screen went away).
     void cancelRequests();
+    // An area was cleared: reports the exploration value on its own when it has grown since the last report
+    // the service accepted (read after the counts queued before), at most once a minute on the game's clock.
+    void reportIfGrown();
 
     platform::Variant getUserRankInfo();
     platform::Variant getRankListInfo();
@@ -62,7 +65,11 @@ class Ranking : public custom::Event {
         unsigned id = 0;
         int logins = 0;
         int reports = 0;
+        int value = 0;      // the value the report of this chain sent
+        bool quiet = false; // a report on its own: no list follows, and a refusal waits for the next occasion
     };
+    // Whether `value` is worth a report now; a report that is due marks the minute as used.
+    bool reportDue(int value);
     void askList(Chain chain);
     void report(Chain chain);
     void login(Chain chain);
@@ -78,6 +85,11 @@ class Ranking : public custom::Event {
     platform::VariantList rankList;
     int rankType = 0;
     unsigned chainId = 0;
+    // The last value the service accepted from this game (0: nothing explored to tell yet), and when a report
+    // was last sent.
+    int accepted = 0;
+    long long lastReport = 0;
+    bool reported = false;
     // Replies hold a weak reference: once the module is gone (a reset of the save), they find nothing.
     std::shared_ptr<Ranking *> alive;
 };

@@ -7,6 +7,7 @@
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Monster.h"
+#include "Classes/data/Ranking.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
@@ -67,6 +68,7 @@ void Stage::init() {
     Achievement::getInstance();
     addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
         Task::getInstance()->scanCheck(static_cast<Variant *>(event.data)->asInt());
+        Ranking::getInstance()->reportIfGrown();
     });
 }
 

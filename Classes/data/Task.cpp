@@ -317,18 +317,11 @@ std::vector<int> Task::tidsOf(int type, const std::string &match, const std::vec
 
 bool Task::immediate(int type, const std::string &match, const std::vector<Variant> &params, bool lowestOnly) {
     std::vector<int> tids = tidsOf(type, match, params);
-    if (lowestOnly) {
-        // The lowest task that can still complete: one already done must not block the ones after it.
-        std::vector<int> open;
-        for (int tid : tids) {
-            if (isMultiple(tid) || !isUserTaskExist(tid)) {
-                open.push_back(tid);
-                break;
-            }
-        }
-        tids = open;
-    }
-    return completed(completable(tids)) > 0;
+    std::vector<int> open = completable(tids);
+    // The lowest task that can complete now: one done already, or one whose counter is still short, must not
+    // hold back the ones after it.
+    if (lowestOnly && open.size() > 1) open.resize(1);
+    return completed(open) > 0;
 }
 
 // Whether the task may complete now; the completion itself (record and grants) is left to completed().
@@ -336,8 +329,11 @@ bool Task::canComplete(int tid) { return conditionsHold(tid, isMultiple(tid)); }
 
 std::vector<int> Task::completable(const std::vector<int> &tids) {
     std::vector<int> open;
-    for (int tid : tids)
-        if (canComplete(tid)) open.push_back(tid);
+    for (int tid : tids) {
+        bool multiple = isMultiple(tid);
+        // A task done once is left out here, so a check that takes only the first one finds one still open.
+        if ((multiple || !isUserTaskExist(tid)) && conditionsHold(tid, multiple)) open.push_back(tid);
+    }
     return open;
 }
 
@@ -394,6 +390,26 @@ void Task::buttonCheck(int btid) {
         conn->query("INSERT INTO user_button (btid, mdate) VALUES (?, ?) ON CONFLICT (btid) DO UPDATE SET "
                     "mdate = excluded.mdate WHERE mdate = '' OR mdate = '0000-00-00 00:00:00' /* Task::buttonCheck */",
                     {btid, now});
+    });
+}
+
+void Task::counterCheck(int cid) {
+    // Every achievement and talent on the counter (on any counter for 0) whose target it has reached, all at
+    // once: the worker runs this after the increment that was queued before it.
+    background([this, cid] {
+        const std::string counterOf = "(CASE k.type WHEN " + std::to_string(COND_FIELDS) + " THEN " +
+                                      std::to_string(FIELDS_COUNTER) + " ELSE k.type_id END)";
+        std::string sql = "SELECT DISTINCT c.tid AS tid FROM task_cause c JOIN task_condition k ON k.tid = c.tid "
+                          "WHERE c.type IN (?, ?) AND k.type IN (?, ?) AND (? = 0 OR ";
+        sql += counterOf + " = ?) AND k.num <= (SELECT amount FROM user_counter WHERE uid = ? AND cid = ";
+        sql += counterOf + ") AND c.tid NOT IN (SELECT tid FROM user_task WHERE uid = ?) ORDER BY c.tid ASC "
+                           "/* Task::counterCheck */";
+        Variant rows =
+            db->getAll(sql, {CAUSE_ACHIEVEMENT, CAUSE_TALENT, COND_COUNTER, COND_FIELDS, cid, cid, uid, uid});
+        std::vector<int> tids;
+        for (const Variant &row : rows.asList())
+            tids.push_back(row.get("tid").asInt());
+        return completable(tids);
     });
 }
 

@@ -95,6 +95,9 @@ class Task : public custom::Event, public custom::Memories {
     void towerCheck(int round);
     void eatCheck();
     void killEnemyCheck(int mid);
+    // The achievements and talents whose condition is on counter `cid` (any counter for 0) and that it has now
+    // reached, all of them.
+    void counterCheck(int cid);
 
     // The buttons that completed tasks unlocked (also kept in the module).
     std::vector<int> getButtons();

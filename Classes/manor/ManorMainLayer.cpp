@@ -243,6 +243,8 @@ void ManorMainLayer::onEnter() {
     runAction(platform::Sequence::create(platform::DelayTime::create(0.7f),
                                          platform::CallFunc::create([this] { playStartAnimation(); })));
     data::Task::getInstance()->baseCheck();
+    // A save whose counters passed their targets before they were checked gets what it has earned.
+    data::Task::getInstance()->counterCheck(0);
     outLineGainCheck();
 }
 
@@ -449,6 +451,7 @@ void ManorMainLayer::ventureCall() {
     manor->shutLayer(Manor::WAREHOUSE);
     data::Task::getInstance()->buttonCheck(VENTURE);
     data::Task::getInstance()->acheivementCheck(0);
+    data::Task::getInstance()->talentCheck(0);
     manor->showLayer(Manor::VENTURE);
     data::Guid::getInstance()->updateGuidInfo(100014);
 }

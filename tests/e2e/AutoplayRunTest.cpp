@@ -139,4 +139,11 @@ TEST(Autoplay, PlaysTheManorAndSetsOutOnItsOwn) {
     EXPECT_GE(saveNumber(save, "SELECT COALESCE(SUM(amount), 0) FROM user_worker"), 10) << out;
     EXPECT_GE(saveNumber(save, "SELECT COUNT(*) FROM user_role"), 1) << out;
     EXPECT_GT(saveNumber(save, "SELECT COUNT(*) FROM user_stage_map"), 0) << "an expedition set out\n" << out;
+    // Every achievement whose counter reached its target is held, the gathering's among them.
+    EXPECT_GE(saveNumber(save, "SELECT amount FROM user_counter WHERE cid = 110606"), 10) << out;
+    EXPECT_EQ(0, saveNumber(save, "SELECT COUNT(*) FROM achievement a JOIN user_counter c ON c.cid = a.cid "
+                                  "WHERE a.cid > 0 AND c.amount >= a.condition "
+                                  "AND a.aid NOT IN (SELECT aid FROM user_achievement)"))
+        << out;
+    EXPECT_EQ(1, saveNumber(save, "SELECT COUNT(*) FROM user_achievement WHERE aid = 120601")) << out;
 }

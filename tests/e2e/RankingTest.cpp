@@ -7,6 +7,7 @@
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Ranking.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/net/ServiceSettings.h"
@@ -254,4 +255,56 @@ TEST_F(RankingOnTheService, ThePlayersOwnRowAtTheEndScrollsIntoViewAboveTheBoard
     EXPECT_FLOAT_EQ(last->getContentSize().height, shown.size.height) << "the whole row in view";
     EXPECT_GE(shown.minY(), Notice::getInstance()->getBoardTop()) << "above the board and its fold button";
     EXPECT_EQ("", Player::whyUnreachable(last));
+}
+
+// The player's row follows the exploration: a grown value is reported when the ranking opens, at most once a
+// minute of the game's clock, and after an area is cleared; a value the service holds already is not sent again.
+TEST_F(RankingOnTheService, ThePlayersRowFollowsTheExplorationAtMostOnceAMinute) {
+    ASSERT_TRUE(server.seedPlayer("星尘", 50));
+    data::Achievement::getInstance()->count(110202, 30);
+    Player::stepSeconds(1);
+    openRanking();
+    registerAs("星际旅人");
+    EXPECT_EQ((std::vector<std::string>{"1 星尘 50", "2 星际旅人 30 (red)"}), shownRows());
+    const int reports = server.answered("addExplore");
+
+    struct Visit {
+        const char *what;
+        int explored;    // areas cleared before the visit
+        double waited;   // seconds of the game's clock before it
+        const char *row; // the player's row then
+        int sent;        // reports the visit made
+    };
+    const Visit visits[] = {
+        {"nothing new: nothing sent", 0, 70, "2 星际旅人 30 (red)", 0},
+        {"grown: sent, the row moves up", 30, 5, "1 星际旅人 60 (red)", 1},
+        {"grown again within the minute: waits", 5, 5, "1 星际旅人 60 (red)", 0},
+        {"a minute on: sent", 0, 60, "1 星际旅人 65 (red)", 1},
+    };
+    int sent = reports;
+    for (const Visit &v : visits) {
+        SCOPED_TRACE(v.what);
+        ASSERT_TRUE(Player::tap("backArea"));
+        data::Achievement::getInstance()->count(110202, v.explored);
+        Player::stepSeconds(v.waited);
+        openRanking();
+        const std::vector<std::string> rows = shownRows();
+        EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), v.row)) << testing::PrintToString(rows);
+        sent += v.sent;
+        EXPECT_EQ(sent, server.answered("addExplore"));
+    }
+
+    // An area cleared out on the map reports on its own, once the minute has passed, with no list asked.
+    ASSERT_TRUE(Player::tap("backArea"));
+    const int lists = server.answered("getRankList");
+    data::Achievement::getInstance()->count(110202, 1);
+    data::Ranking::getInstance()->reportIfGrown();
+    Player::stepSeconds(2);
+    EXPECT_EQ(sent, server.answered("addExplore")) << "within the minute";
+    Player::stepSeconds(60);
+    data::Achievement::getInstance()->count(110202, 1);
+    data::Ranking::getInstance()->reportIfGrown();
+    Player::stepSeconds(2);
+    EXPECT_EQ(sent + 1, server.answered("addExplore"));
+    EXPECT_EQ(lists, server.answered("getRankList"));
 }

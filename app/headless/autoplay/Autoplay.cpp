@@ -135,6 +135,8 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     unsigned long long lastShape = 0;
     long long lastGold = -1, lastStock = -1, lastGuideStep = -1, lastGuideChange = 0;
     auto fail = [&](const std::string &why) { result = {false, why}; };
+    // Achievements found unheld at the hour; one still unheld a simulated second later was never granted.
+    std::vector<std::string> unheldAtHour;
     while (frame < total && result.ok) {
         const ScreenScan scan = ScreenScan::take();
         Facts facts;
@@ -188,6 +190,19 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
                 fail("invariant broken: " + broken.front());
                 break;
             }
+            if (!unheldAtHour.empty() && !crossed(60 * kFramesPerMinute)) {
+                // The same achievement (its counter may have moved on since).
+                auto which = [](const std::string &a) { return a.substr(0, a.find(" (")); };
+                std::string stillUnheld;
+                for (const std::string &a : save.unheldAchievements())
+                    for (const std::string &b : unheldAtHour)
+                        if (stillUnheld.empty() && which(a) == which(b)) stillUnheld = a;
+                unheldAtHour.clear();
+                if (!stillUnheld.empty()) {
+                    fail("invariant broken: achievement " + stillUnheld + " not held though its counter reached it");
+                    break;
+                }
+            }
             const long long gold = save.number("SELECT amount FROM user_item WHERE iid = 100101");
             // The screen counts by what can be pressed on it (a tip coming and going is no change); the stock
             // counts the pack and the party's cell too, so a walk that eats its food is no standstill.
@@ -221,6 +236,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
             }
         }
         if (crossed(60 * kFramesPerMinute)) {
+            unheldAtHour = save.unheldAchievements();
             hours.push_back(read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute))));
             std::printf("%s\n", line(hours.back()).c_str());
             std::fflush(stdout);

@@ -69,6 +69,16 @@ std::vector<std::string> SaveCheck::brokenInvariants(bool atHome, bool whole) {
     return broken;
 }
 
+std::vector<std::string> SaveCheck::unheldAchievements() {
+    std::vector<std::string> unheld;
+    for (const auto &r : rows("SELECT a.aid, a.name, a.cid, c.amount, a.condition FROM achievement a "
+                              "JOIN user_counter c ON c.cid = a.cid WHERE a.cid > 0 AND c.amount >= a.condition "
+                              "AND a.aid NOT IN (SELECT aid FROM user_achievement) ORDER BY a.aid",
+                              5))
+        unheld.push_back(r[0] + " " + r[1] + " (counter " + r[2] + " at " + r[3] + " of " + r[4] + ")");
+    return unheld;
+}
+
 std::string SaveCheck::literal(const std::string &text) {
     std::string out = "'";
     for (char c : text)

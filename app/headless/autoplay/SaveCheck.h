@@ -24,6 +24,9 @@ class SaveCheck {
     // expedition under way, so no spoil may be waiting to be taken.
     // `whole`: also run the integrity check of the whole file.
     std::vector<std::string> brokenInvariants(bool atHome, bool whole = true);
+    // The achievements whose counter has reached its target and that the player does not hold ("120701 第一滴血
+    // (counter 110707 at 482 of 1)"), in aid order. The grant follows the count within a frame or two.
+    std::vector<std::string> unheldAchievements();
     // FNV-1a 64 over every player table ("user" and "user_*") in name order, each table's rows in key order,
     // each value's text; false with the reason when the save cannot be read.
     bool digest(uint64_t &out, std::string &error);

@@ -41,11 +41,8 @@ TEST(Achievement, ACounterCrossingItsThresholdGrantsTheAchievementAndPointsOnce)
 
     a->count(110707, 2);
     settleJobs();
-    // One achievement per check, lowest first; the next check moves on to the next one.
-    EXPECT_TRUE(task->acheivementCheck(0));
+    // The count itself grants every achievement it reached; the manor's check then finds nothing left.
     EXPECT_FALSE(a->getUserAchievementByAID(1).empty());
-    EXPECT_TRUE(a->getUserAchievementByAID(2).empty());
-    EXPECT_TRUE(task->acheivementCheck(0));
     EXPECT_FALSE(a->getUserAchievementByAID(2).empty());
     EXPECT_FALSE(task->acheivementCheck(0));
     EXPECT_EQ(15, data::Item::getInstance()->getPoint());

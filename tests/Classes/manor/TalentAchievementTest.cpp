@@ -5,6 +5,7 @@
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Talent.h"
+#include "Classes/data/Task.h"
 #include "Classes/manor/Achievement.h"
 #include "Classes/manor/Talent.h"
 #include "Classes/shell/QuilUtils.h"
@@ -26,10 +27,13 @@ constexpr int POINTS = 100103;
 void holdTwoTalentsAndOneAchievement(ManorPage &page) {
     data::Talent::getInstance();
     data::Achievement::getInstance();
+    data::Task::getInstance();
     DBSqlite *db = page.shell.save.db();
     db->query("UPDATE talent SET name = '灵巧的身法' WHERE talent_id = 510101");
     db->query("INSERT INTO user_talent (uid, talent_id) VALUES (1, 510101), (1, 510102)");
     db->query("INSERT INTO user_achievement (uid, aid) VALUES (1, 120101)");
+    // Its task done too, as in a real save: the manor's check of the counters has nothing left to grant.
+    db->query("INSERT INTO user_task (uid, tid, date) VALUES (1, 140101, '2015-06-01 08:00:00')");
     db->query("INSERT INTO user_counter (uid, cid, amount) VALUES (1, 110101, 42)");
     page.shell.save.setStock(POINTS, 5);
 }
