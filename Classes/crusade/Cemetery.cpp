@@ -141,7 +141,7 @@ void Cemetery::ListItem::showInfo() {
     const platform::Variant hero = platform::Variant(row).get("role");
     const std::string effect = hero.get("effect").get("name").asString();
     std::string text = hero.get("summary").asString() + "\n";
-    text += word(crusade_texts::EFFECT) + ": " + (effect.empty() ? std::string("无 \n") : effect + "\n");
+    text += QuilUtils::effectLine(effect) + "\n";
     text += word(crusade_texts::SKILL) + ": " + hero.get("skill").asString() + "\n";
     text += word(crusade_texts::LIFE) + ": " + figure(hero, "life") + word(crusade_texts::POWER) + ": " +
             figure(hero, "power") + word(crusade_texts::SPEED) + ": " + figure(hero, "speed");

@@ -35,7 +35,7 @@ std::shared_ptr<RevivalChoice> RevivalChoice::create(const platform::VariantMap 
 bool RevivalChoice::init(const platform::VariantMap &heroRow) {
     hero = heroRow;
     setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::create());
+    addChild(BlackMask::createClear());
     platform::Node *root = crusade_parts::loadScreenLayout(this, "revival.csb");
     if (!root) return false;
     const platform::Variant row(hero);

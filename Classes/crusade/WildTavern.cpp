@@ -4,6 +4,7 @@
 
 #include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
@@ -135,7 +136,7 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
 std::string WildTavern::TavernListItem::infoText() const {
     const std::string effect = row.get("effect").get("name").asString();
     std::string text = row.get("summary").asString();
-    text += effect.empty() ? std::string("\n效果:无 \n") : "\n效果: " + effect + "\n";
+    text += "\n" + QuilUtils::effectLine(effect) + "\n";
     text += "技能: " + row.get("skill").asString() + "\n";
     text += "生命: " + figure(row, "life") + "  威力: " + figure(row, "power") + "  速度: " + figure(row, "speed");
     return text;
@@ -150,10 +151,11 @@ std::shared_ptr<WildTavern::PurchasePop> WildTavern::PurchasePop::create(const p
 bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     row = heroRow;
     setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::create());
+    addChild(BlackMask::createClear());
     platform::Node *body = crusade_parts::loadScreenLayout(this, "wildTarvenPur.csb");
     if (!body) return false;
-    setText(body, "title", "招募一个  " + row.get("name").asString() + "?  ");
+    setText(body, "title",
+            custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
     setText(body, "text1", "技能: " + row.get("skill").asString());
     setText(body, "text2",
             "生命: " + figure(row, "life") + "威力: " + figure(row, "power") + "速度: " + figure(row, "speed"));

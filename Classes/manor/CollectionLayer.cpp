@@ -361,8 +361,10 @@ void CollectionLayer::gather() {
     std::string text;
     for (const platform::Variant &entry : yields) {
         const platform::VariantMap &row = entry.asMap();
-        text += "采集了 : " + textOf(row, "name") + "x" + std::to_string(intOf(row, "amount")) +
-                "，共: " + std::to_string(intOf(row, "total")) + "\n";
+        text += custom::formatText(data::Lang::getInstance()->getWord(GATHERED_TEXT),
+                                   {textOf(row, "name"), static_cast<std::int64_t>(intOf(row, "amount")),
+                                    static_cast<std::int64_t>(intOf(row, "total"))}) +
+                "\n";
     }
     if (yields.empty())
         Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(190200), 1);

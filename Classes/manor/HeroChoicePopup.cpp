@@ -29,7 +29,7 @@ std::string HeroChoicePopup::conditionText(int rid) {
 bool HeroChoicePopup::init(int rid) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createDimmed());
     platform::NodePtr loaded = screenkit::loadWindowLayout("heroUpdate.csb");
     platform::ui::WidgetPtr panel = loaded ? screenkit::takeOut(loaded.get(), "Panel") : nullptr;
     if (!panel) return false;

@@ -312,7 +312,7 @@ void HeroLayer::HeroListItem::showInfo() {
     const platform::Variant &effect = platform::lookup(row, "effect");
     const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
     std::string text = field(row, "summary") + "\n";
-    text += "效果: " + (effectName.empty() ? std::string("无\n") : effectName + "\n");
+    text += QuilUtils::effectLine(effectName) + "\n";
     text += "技能: " + field(row, "skill") + "\n";
     text += "生命: " + screenkit::figure(row, "life") + "  威力: " + screenkit::figure(row, "power") +
             "  速度: " + screenkit::figure(row, "speed");

@@ -300,7 +300,7 @@ void Produce::Item::showInfo() {
 
 bool ProduceBatch::initPopup(const platform::VariantMap &from) {
     if (!PurchaseBatchPop::initPopup(from)) return false;
-    if (auto *title = label("title")) title->setString("请确定生产  " + name() + "  的数量  ");
+    showTitle(TITLE_TEXT);
     if (auto *price = label("perPrice")) price->setVisible(false);
     return true;
 }

@@ -2,6 +2,7 @@
 // actually paid for (the stock after less the stock before), never the button's count.
 #include "Classes/manor/PurchaseBatchPop.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/manor/ManorPanel.h"
@@ -26,15 +27,12 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
     row = from;
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    // The mask only keeps touches from what lies below; the layout dims it.
-    auto mask = BlackMask::create();
-    mask->setBackGroundColorOpacity(0);
-    addChild(mask);
+    addChild(BlackMask::createClear());
     platform::Node *page = screenkit::addWindowLayout(this, "PurchaseBatch.csb");
     if (!page) return false;
     panel = QuilUtils::seekChildByName(page, "Panel");
     if (!panel) return false;
-    if (auto *title = label("title")) title->setString("请确定购买  " + name() + "的数量..");
+    showTitle(TITLE_TEXT);
     if (auto *price = label("perPrice"))
         price->setString("单价:" + std::to_string(platform::lookup(row, "price").asInt()) + "金币");
     if (auto *stock = label("tentxt")) stock->setString("");
@@ -87,6 +85,11 @@ void PurchaseBatchPop::close() {
 
 platform::ui::Text *PurchaseBatchPop::label(const std::string &which) const {
     return QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, which);
+}
+
+void PurchaseBatchPop::showTitle(int textId) {
+    if (platform::ui::Text *title = label("title"))
+        title->setString(custom::formatText(data::Lang::getInstance()->getWord(textId), {name()}));
 }
 
 int PurchaseBatchPop::iid() const { return platform::lookup(row, "iid").asInt(); }

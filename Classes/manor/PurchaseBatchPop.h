@@ -18,6 +18,7 @@ class Text;
 class PurchaseBatchPop : public platform::ui::Layout, public LayerNoTouchTrans {
   public:
     static constexpr int COUNTS[4] = {10, 100, 1000, 10000};
+    static constexpr int TITLE_TEXT = 191202; // "请确定购买 %s 的数量"
 
     static std::shared_ptr<PurchaseBatchPop> create(const platform::VariantMap &row);
 
@@ -33,6 +34,8 @@ class PurchaseBatchPop : public platform::ui::Layout, public LayerNoTouchTrans {
     virtual void confirm(int n);
     void close();
     platform::ui::Text *label(const std::string &name) const;
+    // The title: the text `textId` of the text table, with the goods' name in it.
+    void showTitle(int textId);
     int iid() const;
     std::string name() const;
 

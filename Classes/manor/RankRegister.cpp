@@ -28,9 +28,7 @@ void RankRegister::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     // The mask takes every touch; the layout's own dim lets the ranking show through behind the popup.
-    auto mask = BlackMask::create();
-    mask->setBackGroundColorOpacity(0);
-    addChild(mask);
+    addChild(BlackMask::createClear());
     platform::Node *loaded = screenkit::addWindowLayout(this, "paihangbangtanchuang.csb");
     if (!loaded) return;
     if (platform::Node *panel = QuilUtils::seekChildByName(loaded, "Panel_1")) panel->setPositionY(window.height / 2);

@@ -33,19 +33,20 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     hero = heroRow;
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createDimmed());
     platform::NodePtr loaded = screenkit::loadWindowLayout("recruitAsk.csb");
     platform::ui::WidgetPtr panel = loaded ? screenkit::takeOut(loaded.get(), "Panel") : nullptr;
     if (!panel) return false;
     addChild(panel);
     doLayout();
 
-    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "askTitle"), "训练一个  " + field(hero, "name") + "  ");
+    data::Lang *lang = data::Lang::getInstance();
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "askTitle"),
+                       custom::formatText(lang->getWord(TITLE_TEXT), {field(hero, "name")}));
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "skillText"), "技能: " + field(hero, "skill"));
     const platform::Variant &effect = platform::lookup(hero, "effect");
     const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
-    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "efficte"),
-                       effectName.empty() ? std::string("附加效果:无  ") : "附加效果:" + effectName);
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "efficte"), QuilUtils::effectLine(effectName));
     std::string power = screenkit::figure(hero, "power");
     if (!power.empty() && power[0] == '-') power.erase(0, 1);
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "attribute"),
@@ -57,7 +58,7 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
         if (rid != HeroLayer::BASIC_HERO)
             price->setVisible(false);
         else
-            screenkit::setText(price, custom::formatText(data::Lang::getInstance()->getWord(190300),
+            screenkit::setText(price, custom::formatText(lang->getWord(190300),
                                                          {HeroChoicePopup::conditionText(rid)}));
     }
 

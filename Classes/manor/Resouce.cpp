@@ -396,10 +396,7 @@ std::shared_ptr<SellDeny> SellDeny::create(const platform::VariantMap &row) {
 bool SellDeny::init(const platform::VariantMap &row) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    // The mask only keeps touches from what lies below; the layout dims it.
-    auto mask = BlackMask::create();
-    mask->setBackGroundColorOpacity(0);
-    addChild(mask);
+    addChild(BlackMask::createClear());
     platform::Node *page = screenkit::addWindowLayout(this, "selldeny.csb");
     if (!page) return false;
     platform::Node *panel = QuilUtils::seekChildByName(page, "Panel");
@@ -421,7 +418,7 @@ bool SellDeny::init(const platform::VariantMap &row) {
 
 bool SellBatchPop::initPopup(const platform::VariantMap &from) {
     if (!PurchaseBatchPop::initPopup(from)) return false;
-    if (auto *title = label("title")) title->setString("请确定卖出  " + name() + "  的数量  ");
+    showTitle(TITLE_TEXT);
     const int stock = data::Item::getInstance()->getUserItemAmountByIID(iid());
     if (auto *left = label("tentxt"))
         if (stock <= 9) left->setString(data::Lang::getInstance()->getWord(120105) + ": " + std::to_string(stock));

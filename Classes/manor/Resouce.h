@@ -123,6 +123,8 @@ class SellBatchPop : public PurchaseBatchPop {
     static std::shared_ptr<SellBatchPop> create(const platform::VariantMap &row) { return make<SellBatchPop>(row); }
 
   protected:
+    static constexpr int TITLE_TEXT = 191203; // "请确定卖出 %s 的数量"
+
     bool initPopup(const platform::VariantMap &row) override;
     void confirm(int n) override;
     friend class PurchaseBatchPop;

@@ -8,6 +8,7 @@
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
@@ -64,7 +65,8 @@ void Settings::init() {
             if (phase != platform::ui::TouchPhase::Ended) return;
             SoundManager::getInstance()->playEffect(14);
             if (getChildByName("recoverAsk")) return;
-            addChild(RecoverAsk::create(), 20, "recoverAsk");
+            // Over the board too: the whole page is dimmed under the question.
+            addChild(RecoverAsk::create(), Notice::BOARD_Z_ORDER + 1, "recoverAsk");
         });
     }
 

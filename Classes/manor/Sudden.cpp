@@ -42,7 +42,7 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
     if (tid() == 0) return false;
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    addChild(BlackMask::create());
+    addChild(BlackMask::createClear());
     layout = platform::ui::LayoutReader::createNode("sudden.csb", window);
     if (!layout) return false;
     layout->setContentSize(window);

@@ -1,25 +1,29 @@
-// Solid black, touch enabled, nothing passed on; a popup's mask is quiet for its first half second on screen,
+// Black (solid, dimming or clear), touch enabled, nothing passed on; a popup's mask is quiet for its first half second on screen,
 // counted on the director's stepped clock. A popup shown again (the warehouse is hidden, not removed) is quiet
 // again.
 #include "Classes/shell/BlackMask.h"
 
 #include "platform/scene/Director.h"
 
-std::shared_ptr<BlackMask> BlackMask::make(bool quiet) {
+std::shared_ptr<BlackMask> BlackMask::make(bool quiet, std::uint8_t opacity) {
     auto mask = std::make_shared<BlackMask>();
     mask->quiet = quiet;
     mask->setContentSize(platform::Director::getInstance()->getVisibleSize());
     mask->setBackGroundColor(platform::Color3B{0, 0, 0});
-    mask->setBackGroundColorOpacity(255);
+    mask->setBackGroundColorOpacity(opacity);
     mask->setTouchEnabled(true);
     mask->setSwallowTouches(true);
     mask->setPropagateTouchEvents(false);
     return mask;
 }
 
-std::shared_ptr<BlackMask> BlackMask::create() { return make(true); }
+std::shared_ptr<BlackMask> BlackMask::create() { return make(true, 255); }
 
-std::shared_ptr<BlackMask> BlackMask::createBackdrop() { return make(false); }
+std::shared_ptr<BlackMask> BlackMask::createDimmed() { return make(true, DIM_OPACITY); }
+
+std::shared_ptr<BlackMask> BlackMask::createClear() { return make(true, 0); }
+
+std::shared_ptr<BlackMask> BlackMask::createBackdrop() { return make(false, 255); }
 
 BlackMask::~BlackMask() { release(); }
 

@@ -5,14 +5,22 @@
 
 #include "platform/ui/Layout.h"
 
+#include <cstdint>
 #include <memory>
 
 class BlackMask : public platform::ui::Layout {
   public:
     static constexpr float QUIET_SECONDS = 0.5f;
 
-    // The mask of a popup.
+    // How dark a popup's mask makes the screen under it: dimmed, still seen.
+    static constexpr std::uint8_t DIM_OPACITY = 150;
+
+    // The mask of a screen laid over the map or a page (solid: what is under it is not seen).
     static std::shared_ptr<BlackMask> create();
+    // The mask of a popup whose panel is all it draws: the page under it stays in view, dimmed.
+    static std::shared_ptr<BlackMask> createDimmed();
+    // The mask of a popup whose own layout dims the screen: it only keeps touches off what lies below.
+    static std::shared_ptr<BlackMask> createClear();
     // The backdrop of a full screen (no quiet time: a screen is not sprung on a finger).
     static std::shared_ptr<BlackMask> createBackdrop();
     ~BlackMask() override;
@@ -22,7 +30,7 @@ class BlackMask : public platform::ui::Layout {
     void update(float dt) override;
 
   private:
-    static std::shared_ptr<BlackMask> make(bool quiet);
+    static std::shared_ptr<BlackMask> make(bool quiet, std::uint8_t opacity);
     // The mask and every parent visible: the popup is what the player sees.
     bool isShown() const;
     void hold();

@@ -1,6 +1,7 @@
 // The shared screen helpers.
 #include "Classes/shell/QuilUtils.h"
 
+#include "Classes/data/Lang.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Widget.h"
 
@@ -90,3 +91,9 @@ bool QuilUtils::reqResultCompare(const std::string &json, int expected) {
 }
 
 void phoneVibrate() { platform::Device::vibrate(); }
+
+std::string QuilUtils::effectLine(const std::string &effectName) {
+    constexpr int EFFECT = 110205, NONE = 191200;
+    data::Lang *lang = data::Lang::getInstance();
+    return lang->getWord(EFFECT) + ": " + (effectName.empty() ? lang->getWord(NONE) : effectName);
+}

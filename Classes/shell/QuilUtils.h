@@ -25,6 +25,8 @@ class QuilUtils {
     static std::string insertEnterInChineseStr(const std::string &s, int n);
     // True when the reply's "code" is the integer `expected` or that number written as text.
     static bool reqResultCompare(const std::string &json, int expected);
+    // A hero's effect as every screen words it: "效果: NAME", or "效果: 无" for a hero without one.
+    static std::string effectLine(const std::string &effectName);
 };
 
 // Asks the phone to buzz once; nothing happens where there is no way to.

@@ -12,13 +12,21 @@ using platform::testing::Player;
 namespace tutorial_ask {
 
 namespace {
-// The first finger the eye sees: a finger under a popup that covers its screen is not one.
-platform::Node *shownFinger(platform::Node *node) {
-    if (!node || !node->isVisible()) return nullptr;
-    if (node->getName() == "guideFinger" && Player::isShown(node)) return node;
+// The finger the eye follows: the one drawn last, on top. A finger under a popup that covers its screen is not
+// one; under a popup that only dims its screen it is still seen, but the popup's own finger is drawn over it.
+void topFinger(platform::Node *node, platform::Node *&found) {
+    if (!node || !node->isVisible()) return;
     for (const platform::NodePtr &child : node->getChildren())
-        if (platform::Node *found = shownFinger(child.get())) return found;
-    return nullptr;
+        if (child->getLocalZOrder() < 0) topFinger(child.get(), found);
+    if (node->getName() == "guideFinger" && Player::isShown(node)) found = node;
+    for (const platform::NodePtr &child : node->getChildren())
+        if (child->getLocalZOrder() >= 0) topFinger(child.get(), found);
+}
+
+platform::Node *shownFinger(platform::Node *root) {
+    platform::Node *found = nullptr;
+    topFinger(root, found);
+    return found;
 }
 } // namespace
 

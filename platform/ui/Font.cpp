@@ -222,6 +222,35 @@ void wrapParagraph(TTF_Font *font, const std::string &para, float size, float wi
     if (lineStart < para.size() || out.size() == linesBefore) emit(para.size(), para.size());
 }
 
+
+// The paragraph wrapped into as few lines as the width allows, but with no stub of a last line (one word, or
+// "答。" alone): when the greedy last line is under a third of the width, the lines are wrapped at the narrowest
+// width that still gives as many lines, so they come out about even.
+void balancedParagraph(TTF_Font *font, const std::string &para, float size, float width,
+                       std::vector<std::string> &out) {
+    std::vector<std::string> greedy;
+    wrapParagraph(font, para, size, width, greedy);
+    if (greedy.size() < 2 || textWidth(font, greedy.back(), size) * 3 >= width) {
+        out.insert(out.end(), greedy.begin(), greedy.end());
+        return;
+    }
+    const float count = static_cast<float>(greedy.size());
+    float lo = width * (count - 1) / count, hi = width;
+    std::vector<std::string> best = greedy;
+    while (hi - lo > 1) {
+        const float mid = (lo + hi) / 2;
+        std::vector<std::string> tried;
+        wrapParagraph(font, para, size, mid, tried);
+        if (tried.size() == greedy.size()) {
+            hi = mid;
+            best = std::move(tried);
+        } else {
+            lo = mid;
+        }
+    }
+    out.insert(out.end(), best.begin(), best.end());
+}
+
 } // namespace
 
 std::string Font::defaultFontPath() {
@@ -243,7 +272,7 @@ std::vector<std::string> Font::wrap(const std::string &text, const TextStyle &st
         size_t nl = text.find('\n', start);
         std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        wrapParagraph(font, para, style.size, style.wrapWidth, lines);
+        balancedParagraph(font, para, style.size, style.wrapWidth, lines);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }

@@ -32,7 +32,8 @@ class Font {
     static std::string defaultFontPath();
 
     // The lines the text breaks into: at "\n", and before the character that would cross the wrap width
-    // (at the last space when the line has one, so Latin words stay whole).
+    // (at the last space when the line has one, so Latin words stay whole). A last line that would be a stub
+    // (under a third of the width) is avoided by breaking the paragraph's lines more evenly, never into more.
     static std::vector<std::string> wrap(const std::string &text, const TextStyle &style);
     // Width of the widest line × lines × line height; an empty text is 0 wide and one line high.
     static Size measure(const std::string &text, const TextStyle &style);

@@ -102,7 +102,7 @@ TEST_F(CollectionScreen, GatheringGivesGoodsOnceEveryTenSeconds) {
     // Three of each with the bare hands, give or take a tenth.
     EXPECT_GE(gathered, 3);
     EXPECT_LE(gathered, 4);
-    EXPECT_TRUE(sawTip("采集了 : 木材x" + std::to_string(gathered) + "，共: " + std::to_string(stock(kWood))));
+    EXPECT_TRUE(sawTip("采集了: 木材 x" + std::to_string(gathered) + "，共: " + std::to_string(stock(kWood))));
     EXPECT_GT(stock(kWheat), wheat);
     // A second tap within the cooldown falls on a disabled button.
     const int afterFirst = stock(kWood);

@@ -279,7 +279,7 @@ TEST_F(OnTheFields, AHeroRecruitedInAWildTavernJoinsThePlayersHeroes) {
     screenshot("wildTavern");
     ASSERT_TRUE(tapInRow(rowNamed("list", "护卫兵"), "namebackArea"));
     Player::stepSeconds(0.3f);
-    EXPECT_EQ("招募一个  护卫兵?  ", shownText("title"));
+    EXPECT_EQ("招募一个 护卫兵？", shownText("title"));
     ASSERT_TRUE(Player::tap("sureBtn"));
     Player::stepSeconds(0.6f);
     EXPECT_EQ(1, roles()->getUserRoleAmountByRID(GUARD));

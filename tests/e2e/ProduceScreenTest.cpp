@@ -58,7 +58,7 @@ TEST_F(ProduceScreen, AHoldOpensTheBatchWhichMakesAsManyAsTheMaterialsAllow) {
     Player::stepSeconds(0.2f);
     // The release made nothing.
     EXPECT_EQ(ingots, stock(kIngot));
-    EXPECT_EQ("请确定生产  金属锭  的数量  ", shownText("title"));
+    EXPECT_EQ("请确定生产 金属锭 的数量", shownText("title"));
     ASSERT_TRUE(Player::tap("hundredBtnArea"));
     Player::stepSeconds(0.5f);
     const int made = ore / 2;

@@ -65,7 +65,7 @@ TEST_F(ShopScreen, TheBatchBuysWhatTheGoldAllowsAndTheBoardSaysHowMany) {
     Player::stepSeconds(0.1f);
     // The release bought nothing.
     EXPECT_EQ(wood, stock(kWood));
-    EXPECT_EQ("请确定购买  木材的数量..", shownText("title"));
+    EXPECT_EQ("请确定购买 木材 的数量", shownText("title"));
     ASSERT_TRUE(Player::tap("thousandBtnArea"));
     Player::stepSeconds(1);
     const int bought = gold / 5;

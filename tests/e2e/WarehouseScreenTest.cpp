@@ -62,7 +62,7 @@ TEST_F(WarehouseScreen, AHoldSellsThroughThePopupAndTheListFollows) {
     const int wood = stock(kWood), gold = stock(kGold);
     holdNode(good("木材"), 0.4f);
     Player::stepSeconds(0.1f);
-    EXPECT_EQ("请确定卖出  木材  的数量  ", shownText("title"));
+    EXPECT_EQ("请确定卖出 木材 的数量", shownText("title"));
     EXPECT_EQ("单价:1金币", shownText("perPrice"));
     ASSERT_TRUE(Player::tap("tenBtnArea"));
     EXPECT_TRUE(sawTip("出售了木材 x10"));

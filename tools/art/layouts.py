@@ -593,10 +593,11 @@ def settings():
 
 
 def recover_ask():
-    w, h = 660, 420
+    """Low enough to leave the settings' 重置存档 button (at y 420 of the centre) in view under it."""
+    w, h = 660, 300
     return popup("Panel", w, h, [
-        text(None, "重置后所有进度将被清除，确定吗？", w / 2, 270, 28, C_CREAM, ph=h, box=(560, 120)),
-        *btn_pair(90, h, w=w, sure=("sureBtn", None), quit=("quitBtn", None), sure_kind="button")])
+        text(None, "重置后所有进度将被清除，确定吗？", w / 2, 195, 28, C_CREAM, ph=h, box=(560, 110)),
+        *btn_pair(75, h, w=w, sure=("sureBtn", None), quit=("quitBtn", None), sure_kind="button")])
 
 
 def hero():
@@ -680,7 +681,8 @@ def achievement():
     """Achievements three to a line, 100 apart; the code scales the scroll view's height with the window."""
     h = 96
     item = row("item", 270, h, [
-        image("btnback", "row.png", 135, h / 2, (270, h), ph=h, nine=16),
+        # Dark, so the quality colours of the names (grey, green, blue, purple, gold) all read on it.
+        image("btnback", "panel_dark.png", 135, h / 2, (270, h), ph=h, nine=18),
         bm("name", "", 135, 66, "text.fnt", ph=h),
         *stars(24, 67, 34, h),
         image("compeleticon", "complete.png", 240, 66, (44, 44), ph=h, visible=False),

@@ -1,10 +1,12 @@
 // The shipped catalogue and CSVs of the player, texts, items, buildings and heroes: every module starts on one
 // save, every file is imported whole, and every id a row names exists.
+#include "Classes/data/Achievement.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Game.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/csv/Parser.h"
 #include "platform/base/Files.h"
@@ -105,4 +107,16 @@ TEST(ShippedData, AFirstDayOfPlayCanStart) {
     EXPECT_FALSE(buildings->gain().empty());
     EXPECT_GT(items->sell(110102, 5), 0);
     EXPECT_FALSE(data::Lang::getInstance()->getTipsByIID(110104).empty());
+}
+
+// The trophy count is the points the tasks grant; each achievement's cell promises its catalogue points.
+TEST(ShippedData, EveryTaskThatGrantsAnAchievementGrantsThePointsItsCellPromises) {
+    TempSave save({}, TempSave::Fill::Shipped);
+    startEveryModule();
+    data::Task::getInstance();
+    data::Achievement::getInstance();
+    EXPECT_GT(save.count("SELECT COUNT(*) FROM task_result WHERE type = 510201"), 0);
+    EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM task_result g JOIN achievement a ON a.aid = g.type_id "
+                            "WHERE g.type = 510201 AND a.point != (SELECT COALESCE(SUM(p.num), 0) FROM task_result p "
+                            "WHERE p.tid = g.tid AND p.type = 410101 AND p.type_id = 100103)"));
 }

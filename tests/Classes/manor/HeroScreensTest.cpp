@@ -69,7 +69,7 @@ TEST(HeroLayer, RecruitingTheBasicHeroPaysItsItemsAndAddsItsRow) {
     // A second tap lands on the popup's mask: still one popup.
     Player::tap("recruitBtnArea");
     Player::stepFrames(2);
-    EXPECT_EQ("训练一个  星际新兵  ", Player::textOf("askTitle"));
+    EXPECT_EQ("训练一个 星际新兵", Player::textOf("askTitle"));
     ASSERT_TRUE(Player::tap("sureBtnArea"));
     Player::stepSeconds(0.5f);
 
@@ -96,7 +96,7 @@ TEST(HeroLayer, APromotionTakesOneHeroAndClosesBothPopups) {
     EXPECT_EQ("金币x200太空能量x10", Player::textOf("condition"));
     ASSERT_TRUE(Player::tap("targetHeroBtn"));
     Player::stepFrames(2);
-    EXPECT_EQ("训练一个  护卫兵  ", Player::textOf("askTitle"));
+    EXPECT_EQ("训练一个 护卫兵", Player::textOf("askTitle"));
     ASSERT_TRUE(Player::tap("sureBtnArea"));
     Player::stepSeconds(0.5f);
 

@@ -77,4 +77,32 @@ TEST_F(LineBreak, AParagraphKeepsEveryCharacterAndTheWidth) {
     EXPECT_NE(std::string::npos, joined(lines).find("3000")) << "numbers are not split";
 }
 
+TEST_F(LineBreak, AShortLastLineIsEvenedOutWithoutAddingALine) {
+    TextStyle style;
+    style.size = 26;
+    const float em = Font::measure("中", style).width;
+    struct Case {
+        const char *name;
+        const char *text;
+        float width;
+        size_t lines;
+    };
+    const Case cases[] = {
+        // Greedy, "答。" would stand alone on the second line.
+        {"the traveller's offer", "一位迷途的旅人请求借宿一晚，他愿意留下一些木材作为报答。", 680, 2},
+        {"one character over", "一二三四五六七八九十一", 10.5f * em, 2},
+        {"three lines and a stub", "一二三四五六七八九十一二三四五六七八九十一", 10.5f * em, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        style.wrapWidth = c.width;
+        const std::vector<std::string> lines = Font::wrap(c.text, style);
+        ASSERT_EQ(c.lines, lines.size()) << joined(lines);
+        EXPECT_EQ(c.text, joined(lines, ""));
+        for (const std::string &line : lines)
+            EXPECT_LE(Font::measure(line, style).width, c.width + 1) << line;
+        EXPECT_GE(Font::measure(lines.back(), style).width * 3, c.width) << joined(lines);
+    }
+}
+
 } // namespace
