@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
@@ -131,7 +132,11 @@ std::string fingerMisfit(const Node *finger) {
 } // namespace
 
 void Overflows::note(const std::string &node, const std::string &why) {
-    if (seen_.insert(node).second) found_.push_back({node, why});
+    if (!seen_.insert(node).second) return;
+    found_.push_back({node, why});
+    // AUTOPLAY_TRACE=1 shows the screen's boxes at each new overflow, to see what to mend.
+    if (std::getenv("AUTOPLAY_TRACE"))
+        std::fprintf(stderr, "overflow: %s: %s\n%s", node.c_str(), why.c_str(), Player::dumpBoxes().c_str());
 }
 
 void Overflows::look() {
