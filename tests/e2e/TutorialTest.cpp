@@ -170,7 +170,7 @@ TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIsAndTheFingerLea
         platform::Node *farm = buildRowNamed(platform::Director::getInstance()->getRunningScene(), "农田");
         ASSERT_TRUE(farm) << Player::dump();
         Player::tapAt(Player::tapPoint(farm));
-        EXPECT_TRUE(sawTipStarting("缺少: 木材X8")) << Player::dump();
+        EXPECT_TRUE(sawTipStarting("缺少: 木材x8")) << Player::dump();
         Player::stepSeconds(2);
         // Refused: the lesson has not moved.
         EXPECT_EQ(5, data::Guid::getInstance()->getStepByGuidId(110104));
