@@ -317,7 +317,7 @@ void Guide::addHomeGuid() {
         homeHint->removeTips();
         if (homeHint->getParent()) retire(homeHint);
     }
-    homeHint = Finger_Tips::create(homeBtn->getParent(), breadText, mapScene);
+    homeHint = Finger_Tips::create(homeBtn.get(), breadText, mapScene);
     if (homeHint) addChild(homeHint);
 }
 

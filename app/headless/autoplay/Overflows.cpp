@@ -114,8 +114,10 @@ bool related(const Node *a, const Node *b) {
     return false;
 }
 
+} // namespace
+
 // "" when the finger is inside the window and nothing is drawn over its middle.
-std::string fingerMisfit(const Node *finger) {
+std::string Overflows::fingerMisfit(const Node *finger) {
     const Rect drawn = Player::drawnBox(finger);
     if (!inside(drawn, Player::window(), true, true))
         return "the finger at " + box(drawn) + " is outside the window " + box(Player::window());
@@ -128,8 +130,6 @@ std::string fingerMisfit(const Node *finger) {
         if (!related(finger, *it) && drawsOver(*it, middle)) return "the finger is covered by " + pathOf(*it);
     return "";
 }
-
-} // namespace
 
 void Overflows::note(const std::string &node, const std::string &why) {
     if (!seen_.insert(node).second) return;

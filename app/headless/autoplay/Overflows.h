@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Node;
+}
+
 class Overflows {
   public:
     struct Found {
@@ -16,6 +20,8 @@ class Overflows {
     // Looks over the running scene (once a decision: cheap while everything fits).
     void look();
     int count() const { return static_cast<int>(found_.size()); }
+    // What is wrong with a shown finger of the tutorial ("" when it is inside the window and on top).
+    static std::string fingerMisfit(const platform::Node *finger);
     const std::vector<Found> &found() const { return found_; }
 
   private:
