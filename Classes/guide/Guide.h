@@ -139,6 +139,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     void showNextLessonSoon(int finishedGroup);
     // Points at `target` (in `parent`, at `at`) and remembers it as what the finger asks the player to press.
     void placeFinger(platform::Node *parent, platform::Vec2 at, int direction, platform::Node *target);
+    // Points at the middle of `target` (in its parent).
+    void pointAt(platform::Node *target, int direction);
     // A pointer taken off the screen: hidden at once, destroyed once the touch that may be running is over.
     void retire(std::shared_ptr<platform::Node> node);
     // A touch that misses the pressed-for widget while a finger is up: the lesson's tip, nothing swallowed.

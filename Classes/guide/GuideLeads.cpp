@@ -324,8 +324,7 @@ void Guide::refreshLead() {
     if (want == SALE_POPUP) {
         platform::ui::Widget *sell = salePopupButton();
         if (leadId == SALE_POPUP && finger && finger->getTarget() == sell) return;
-        placeFinger(sell->getParent(), sell->getParent()->convertToNodeSpace(guide_mask::centreOf(sell)), Finger::PLAIN,
-                    sell);
+        pointAt(sell, Finger::PLAIN);
         leadId = SALE_POPUP;
         return;
     }
@@ -344,7 +343,7 @@ void Guide::refreshLead() {
     bringIntoView(widget);
     // A lesson before may have left the screen's buttons off: the one led to answers.
     widget->setTouchEnabled(true);
-    placeFinger(widget->getParent(), widget->getPosition(), Finger::PLAIN, widget);
+    pointAt(widget, Finger::PLAIN);
     leadId = want;
     fingerButton = want;
     fingerDirection = Finger::PLAIN;

@@ -34,6 +34,12 @@ std::string misplacement(const tutorial_ask::Ask &ask) {
     if (!target) return "its target " + ask.target + " is not on the screen";
     const platform::Vec2 centre = Player::tapPoint(target);
     if (std::abs(centre.x - ask.at.x) > 2 || std::abs(centre.y - ask.at.y) > 2) return "";
+    // The point the hand bobs from on the middle of what it asks to press, not on its edge or beside it.
+    const platform::Vec2 tip = ask.finger->getParent()->getWorldPosition();
+    const platform::Rect box = Player::onScreenRect(target);
+    if (std::abs(tip.x - box.midX()) > box.size.width / 4 + 1 || std::abs(tip.y - box.midY()) > box.size.height / 4 + 1)
+        return "it points beside its target, at " + std::to_string(std::lround(tip.x)) + "," +
+               std::to_string(std::lround(tip.y));
     std::string why;
     if (!Player::findReachable(ask.target, &why)) return "its target cannot be pressed: " + why;
     return "";
