@@ -306,7 +306,7 @@ void BattleController::onAce(const platform::VariantMap &payload) {
     std::string line = "探险死亡: ";
     for (const platform::Variant &role : platform::lookup(payload, "roles").asList()) {
         const int amount = role.get("amount").asInt();
-        if (amount > 0) line += role.get("name").asString() + "X" + amountText(amount) + " ";
+        if (amount > 0) line += role.get("name").asString() + "x" + amountText(amount) + " ";
     }
     bool lostHeader = false;
     for (const platform::Variant &item : platform::lookup(payload, "items").asList()) {
@@ -316,7 +316,7 @@ void BattleController::onAce(const platform::VariantMap &payload) {
             line += "\n探险损失: ";
             lostHeader = true;
         }
-        line += item.get("name").asString() + "X" + amountText(amount) + " ";
+        line += item.get("name").asString() + "x" + amountText(amount) + " ";
     }
     Notice::getInstance()->postBoard(line);
     battle_exit::toManor();

@@ -1,4 +1,5 @@
 // The cemetery screen, from "cemetery.csb"; its list is built again after every revival or burial.
+#include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/Cemetery.h"
 
 #include "Classes/crusade/CrusadeTexts.h"
@@ -143,7 +144,6 @@ void Cemetery::ListItem::showInfo() {
     std::string text = hero.get("summary").asString() + "\n";
     text += QuilUtils::effectLine(effect) + "\n";
     text += word(crusade_texts::SKILL) + ": " + hero.get("skill").asString() + "\n";
-    text += word(crusade_texts::LIFE) + ": " + figure(hero, "life") + word(crusade_texts::POWER) + ": " +
-            figure(hero, "power") + word(crusade_texts::SPEED) + ": " + figure(hero, "speed");
+    text += heroFiguresLine(figure(hero, "life"), figure(hero, "power"), figure(hero, "speed"));
     owner->showInfo(text, QuilUtils::seekChildByName(body, "nameBack"));
 }

@@ -556,7 +556,7 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
     std::string line = spared ? "" : "探险死亡: ";
     for (const platform::Variant &r : get(event, "roles").asList()) {
         const int n = get(r.asMap(), "amount").asInt();
-        if (n > 0) line += get(r.asMap(), "name").asString() + "X" + std::to_string(n) + " ";
+        if (n > 0) line += get(r.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
     }
     bool first = true;
     for (const platform::Variant &i : get(event, "items").asList()) {
@@ -564,7 +564,7 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
         if (n <= 0) continue;
         if (first) line += line.empty() ? "探险损失: " : "\n探险损失: ";
         first = false;
-        line += get(i.asMap(), "name").asString() + "X" + std::to_string(n) + " ";
+        line += get(i.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
     }
     if (!line.empty()) notice->postBoard(line);
     leaveToManor();

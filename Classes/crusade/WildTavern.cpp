@@ -1,5 +1,6 @@
 // The wild tavern, from "wildTarven.csb", and its purchase popup, from "wildTarvenPur.csb". The offer does
 // not change after a purchase: the same hero may be bought again.
+#include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/WildTavern.h"
 
 #include "Classes/crusade/CrusadeTexts.h"
@@ -138,7 +139,7 @@ std::string WildTavern::TavernListItem::infoText() const {
     std::string text = row.get("summary").asString();
     text += "\n" + QuilUtils::effectLine(effect) + "\n";
     text += "技能: " + row.get("skill").asString() + "\n";
-    text += "生命: " + figure(row, "life") + "  威力: " + figure(row, "power") + "  速度: " + figure(row, "speed");
+    text += heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed"));
     return text;
 }
 
@@ -158,7 +159,7 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
             custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
     setText(body, "text1", "技能: " + row.get("skill").asString());
     setText(body, "text2",
-            "生命: " + figure(row, "life") + "威力: " + figure(row, "power") + "速度: " + figure(row, "speed"));
+            heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
     crusade_parts::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
         button->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);

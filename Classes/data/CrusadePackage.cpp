@@ -190,7 +190,7 @@ std::string Crusade::takePackageHome() {
             keep.push_back(iid);
             continue;
         }
-        line += items->getItemByIID(iid).get("name").asString() + "X" + num(amount) + " ";
+        line += items->getItemByIID(iid).get("name").asString() + "x" + num(amount) + " ";
         if (++listed % 4 == 0) line += "\n";
     }
     keep.insert(keep.end(), supplyItems.begin(), supplyItems.end());

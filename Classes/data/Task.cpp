@@ -599,8 +599,7 @@ bool Task::suddenConfirm(int tid) {
         case 160303: {
             int sold = items->sell(iid, d);
             long long earned = static_cast<long long>(items->getItemByIID(iid).get("price").asInt()) * sold;
-            text = "出售了  " + item + " x " + std::to_string(sold) + "，获得了  " + gold + "  x " +
-                   std::to_string(earned);
+            text = "出售了 " + item + "x" + std::to_string(sold) + "，获得了 " + gold + "x" + std::to_string(earned);
             break;
         }
         case 160304:

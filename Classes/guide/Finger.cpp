@@ -2,7 +2,10 @@
 #include "Classes/guide/Finger.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/guide/GuideView.h"
 #include "platform/scene/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/TouchDispatcher.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
@@ -13,9 +16,12 @@ namespace {
 
 constexpr int PRESS_HERE_TEXT = 130322;
 
+// How far the hand bobs away from the point.
+constexpr float BOB = 30;
+
 platform::ActionPtr bob() {
-    return platform::Sequence::create(platform::MoveBy::create(0.5f, {0, -30}),
-                                      platform::MoveBy::create(1.0f, {0, 30}));
+    return platform::Sequence::create(platform::MoveBy::create(0.5f, {0, -BOB}),
+                                      platform::MoveBy::create(1.0f, {0, BOB}));
 }
 
 void detach(const std::weak_ptr<platform::Node> &part) {
@@ -36,11 +42,14 @@ std::shared_ptr<Finger> Finger::create(platform::Vec2 p, platform::Node *parent,
     std::shared_ptr<Finger> finger(new Finger());
     finger->setName("fingerNode");
     finger->direction = direction;
+    finger->anchor = parent->self();
+    finger->point = p;
+    auto hold = platform::Node::create();
+    hold->setName("guideHand");
     auto hand = platform::ui::Sprite::create("finger.png");
     if (!hand) hand = std::make_shared<platform::ui::Sprite>();
     hand->setName(SPRITE_NAME);
     hand->setAnchorPoint({0.5f, 1.0f});
-    hand->setPosition(p);
     if (direction == MAP_PLAYER) {
         auto arrowSprite = platform::ui::Sprite::create("ditujiantou.png");
         if (arrowSprite && parent->getParent()) {
@@ -51,19 +60,17 @@ std::shared_ptr<Finger> Finger::create(platform::Vec2 p, platform::Node *parent,
             finger->arrow = arrowSprite;
         }
         const platform::Size s = parent->getContentSize();
-        hand->setPosition({s.width / 2, s.height / 2 - 100});
+        finger->point = {s.width / 2, s.height / 2 - 100};
     } else if (direction == PRESS_HERE) {
         if (auto ringSprite = platform::ui::Sprite::create("04.png")) {
-            ringSprite->setPosition(p);
             ringSprite->setScale(0.3f);
             ringSprite->setOpacity(0);
-            parent->addChild(ringSprite, 100);
+            hold->addChild(ringSprite);
             finger->ring = ringSprite;
         }
         auto text = platform::ui::Text::create(data::Lang::getInstance()->getWord(PRESS_HERE_TEXT), "", 34);
         text->setAnchorPoint({0.5f, 0.5f});
-        text->setPosition({p.x, p.y - hand->getContentSize().height - 30});
-        parent->addChild(text, 100);
+        hold->addChild(text);
         finger->label = text;
     }
     auto tag = platform::ui::Text::create("", "", 20);
@@ -71,9 +78,12 @@ std::shared_ptr<Finger> Finger::create(platform::Vec2 p, platform::Node *parent,
     tag->setOpacity(0);
     hand->addChild(tag);
     finger->targetLabel = tag;
-    parent->addChild(hand, 100);
+    hold->addChild(hand, 1);
+    finger->holder = hold;
     finger->sprite = hand;
+    finger->placeWords();
     finger->fingerAction(parent);
+    finger->follow();
     finger->scheduleUpdate();
     return finger;
 }
@@ -81,15 +91,9 @@ std::shared_ptr<Finger> Finger::create(platform::Vec2 p, platform::Node *parent,
 Finger::~Finger() { removeFinger(); }
 
 void Finger::fingerAction(platform::Node *) {
-    auto hand = sprite.lock();
-    if (!hand) return;
+    bobHand();
     switch (direction) {
-    case PLAIN:
-        hand->runAction(platform::RepeatForever::create(bob()));
-        break;
     case PRESS_HERE:
-        hand->runAction(
-            platform::RepeatForever::create(platform::Sequence::create(bob(), platform::DelayTime::create(2.4f))));
         if (auto r = ring.lock()) {
             auto pulse =
                 platform::Sequence::create(platform::FadeTo::create(0.1f, 153), platform::ScaleTo::create(0.5f, 0.5f),
@@ -99,7 +103,6 @@ void Finger::fingerAction(platform::Node *) {
         }
         break;
     case MAP_PLAYER:
-        hand->runAction(platform::RepeatForever::create(bob()));
         if (auto a = arrow.lock())
             a->runAction(platform::RepeatForever::create(
                 platform::Sequence::create(platform::FadeOut::create(0.5f), platform::FadeIn::create(0.5f))));
@@ -109,11 +112,105 @@ void Finger::fingerAction(platform::Node *) {
     }
 }
 
+void Finger::bobHand() {
+    auto hand = sprite.lock();
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setPosition({0, 0});
+    hand->setRotation(flipped ? 180 : 0);
+    // Away from the point and back: down under it, or up over it when the hand points down.
+    const platform::ActionPtr away = flipped ? platform::ActionPtr(platform::Sequence::create(
+                                                   platform::MoveBy::create(0.5f, {0, BOB}),
+                                                   platform::MoveBy::create(1.0f, {0, -BOB})))
+                                             : bob();
+    if (direction == PRESS_HERE)
+        hand->runAction(
+            platform::RepeatForever::create(platform::Sequence::create(away, platform::DelayTime::create(2.4f))));
+    else
+        hand->runAction(platform::RepeatForever::create(away));
+}
+
+// "点击这里" on the far side of the hand from the point.
+void Finger::placeWords() {
+    auto text = label.lock();
+    auto hand = sprite.lock();
+    if (!text || !hand) return;
+    const float reach = hand->getContentSize().height + 30;
+    text->setPosition({0, flipped ? reach : -reach});
+}
+
+void Finger::setFlipped(bool flip) {
+    if (flip == flipped) return;
+    flipped = flip;
+    bobHand();
+    placeWords();
+}
+
+namespace {
+
+bool shownChain(const platform::Node *node) {
+    for (const platform::Node *n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// Over everything the scene draws: tips, popups, the touch effect.
+constexpr int FINGER_LAYER_Z = 100000;
+
+platform::Node *fingerLayerOf(platform::Node *node) {
+    platform::Node *root = node;
+    while (root->getParent())
+        root = root->getParent();
+    if (platform::Node *layer = root->getChildByName(Finger::LAYER_NAME)) return layer;
+    auto layer = platform::Node::create();
+    layer->setName(Finger::LAYER_NAME);
+    root->addChild(layer, FINGER_LAYER_Z);
+    return layer.get();
+}
+
+} // namespace
+
+void Finger::follow() {
+    auto hold = holder.lock();
+    if (!hold) return;
+    auto at = anchor.lock();
+    if (!at) {
+        hold->setVisible(false);
+        return;
+    }
+    platform::Node *layer = fingerLayerOf(at.get());
+    if (hold->getParent() != layer) {
+        if (hold->getParent()) hold->removeFromParent();
+        layer->addChild(hold);
+    }
+    const platform::Vec2 world = at->convertToWorldSpace(point);
+    const platform::Size w = platform::Director::getInstance()->getVisibleSize();
+    auto hand = sprite.lock();
+    const platform::Size h = hand ? hand->getContentSize() : platform::Size{};
+    setFlipped(world.y - h.height - BOB < 0);
+    // By a window's side the hand moves in, as long as it still covers the point.
+    const float half = h.width / 2;
+    const float shift = world.x < half ? half - world.x : world.x > w.width - half ? w.width - half - world.x : 0;
+    hold->setPosition(layer->convertToNodeSpace({world.x + shift, world.y}));
+    // A popup's first moment takes no touch: the finger waits for it.
+    bool shown = isRunning() && shownChain(this) && shownChain(at.get()) && std::fabs(shift) < half * 0.75f &&
+                 world.y >= 0 && world.y <= w.height &&
+                 !platform::Director::getInstance()->getEventDispatcher().holdsTouches();
+    if (shown) {
+        auto t = target.lock();
+        shown = !guide_view::coveredAt(t ? t.get() : at.get(), tapPoint(), hold.get());
+    }
+    hold->setVisible(shown);
+}
+
+void Finger::onExit() {
+    if (auto hold = holder.lock()) hold->setVisible(false);
+    Node::onExit();
+}
+
 void Finger::removeFinger() {
-    detach(sprite);
+    detach(holder);
     detach(arrow);
-    detach(ring);
-    detach(label);
 }
 
 void Finger::setTarget(platform::Node *node) {
@@ -128,11 +225,15 @@ platform::Vec2 Finger::tapPoint() const {
         if (auto t = target.lock()) return t->getWorldPosition() - platform::Vec2{0, 100};
     }
     if (auto t = target.lock(); t && !tapAtTip) return centreOf(t.get());
-    if (auto hand = sprite.lock()) return hand->getWorldPosition();
+    // The still point the hand bobs from.
+    if (auto at = anchor.lock()) return at->convertToWorldSpace(point);
     return {};
 }
 
-void Finger::update(float) { refreshLabel(); }
+void Finger::update(float) {
+    follow();
+    refreshLabel();
+}
 
 void Finger::refreshLabel() {
     auto tag = targetLabel.lock();

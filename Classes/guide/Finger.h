@@ -1,6 +1,9 @@
 // The tutorial's pointing finger: bobs over the button to press (plain), pulses a ring with "点击这里" beside
-// it (press-here), or stands on the party with a blinking arrow under it (map). Its sprites live in the
-// target's parent, so they move and vanish with the target; the finger node itself sits in the tutorial layer.
+// it (press-here), or stands on the party with a blinking arrow under it (map). The hand and its ring and words
+// are drawn in a layer over the whole scene, so nothing of the screen (a tip, a neighbouring button) hides them;
+// each frame they follow the point in the target's parent, and they vanish while that is hidden, off the window
+// or under something that would take the tap (a popup). A hand that would hang below the window points down from
+// above instead. The finger node itself sits in the tutorial layer.
 //
 // The finger sprite is named "guideFinger"; under it a transparent label "guideTarget" reads
 // "<target's name> <x>,<y>": where on screen (design coordinates) a tap presses what the finger points at, so
@@ -41,15 +44,28 @@ class Finger : public platform::Node {
     platform::Vec2 tapPoint() const;
     int getDirection() const { return direction; }
     platform::Node *getSprite() const { return sprite.lock().get(); }
+    // Where it points, in the space of the node it was put up in.
+    platform::Vec2 getPoint() const { return point; }
+    // The layer over the whole scene the hands are drawn in.
+    static constexpr const char *LAYER_NAME = "guideFingers";
 
     void update(float dt) override;
+    void onExit() override;
 
   private:
     Finger() = default;
     void refreshLabel();
+    // The hand, ring and words moved to where the point is on screen now, shown when the player can press there.
+    void follow();
+    void setFlipped(bool flip);
+    void bobHand();
+    void placeWords();
 
     int direction = PLAIN;
     bool tapAtTip = false;
-    std::weak_ptr<platform::Node> sprite, arrow, ring, label, target;
+    bool flipped = false;
+    // Where the finger points, in the space of `anchor` (the target's parent, or the party for the map's hand).
+    platform::Vec2 point;
+    std::weak_ptr<platform::Node> anchor, holder, sprite, arrow, ring, label, target;
     std::weak_ptr<platform::ui::Text> targetLabel;
 };

@@ -1,4 +1,4 @@
-// The go-home hint: veil, finger under the home button, the three lines, dismissed by one touch.
+// The go-home hint: veil, finger on the home button, the three lines, dismissed by one touch.
 #include "Classes/guide/Finger_Tips.h"
 
 #include "Classes/data/Guid.h"
@@ -7,7 +7,7 @@
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
-#include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -23,27 +23,27 @@ void detach(const std::weak_ptr<platform::Node> &part) {
 
 } // namespace
 
-std::shared_ptr<Finger_Tips> Finger_Tips::create(platform::Node *anchorNode, platform::Node *target,
+std::shared_ptr<Finger_Tips> Finger_Tips::create(platform::Node *homeButton, platform::Node *target,
                                                  platform::Node *scene) {
     std::shared_ptr<Finger_Tips> hint(new Finger_Tips());
-    if (!hint->init(anchorNode, target, scene)) return nullptr;
+    if (!hint->init(homeButton, target, scene)) return nullptr;
     return hint;
 }
 
-bool Finger_Tips::init(platform::Node *anchorNode, platform::Node *target, platform::Node *host) {
+bool Finger_Tips::init(platform::Node *homeButton, platform::Node *target, platform::Node *host) {
     scene = host ? host : platform::Director::getInstance()->getRunningScene();
     if (!scene) return false;
     setName("guideHomeHint");
     createMask(target);
-    if (anchorNode) {
-        auto hand = platform::ui::Sprite::create("finger.png");
-        if (!hand) hand = std::make_shared<platform::ui::Sprite>();
-        hand->setName(Finger::SPRITE_NAME);
-        hand->setAnchorPoint({0.5f, 1.0f});
-        hand->setPosition({anchorNode->getContentSize().width / 2, 0});
-        anchorNode->addChild(hand, 100);
-        finger = hand;
-        fingerAction();
+    if (homeButton && homeButton->getParent()) {
+        // On the button itself (the finger turns to point down at it from above when it sits low).
+        platform::Node *parent = homeButton->getParent();
+        finger = Finger::create(parent->convertToNodeSpace(guide_mask::centreOf(homeButton)), parent, Finger::PLAIN);
+        if (finger) {
+            finger->setTarget(homeButton);
+            addChild(finger);
+        }
+        button = homeButton->self();
     }
     const platform::Size w = guide_mask::window();
     const float u = guide_mask::unit();
@@ -63,17 +63,28 @@ bool Finger_Tips::init(platform::Node *anchorNode, platform::Node *target, platf
 
     listener = platform::TouchListener::create();
     listener->swallow = true;
-    listener->onTouchBegan = [this](const platform::Touch &) { return isVisible(); };
-    listener->onTouchEnded = [this](const platform::Touch &) {
-        data::Guid::getInstance()->setHomeHintDismissed(true);
-        listener->enabled = false;
-        removeTips();
-        setVisible(false);
-        // Gone from its layer once this touch is over (the director counts a hidden hint as absent already).
-        auto keep = self();
-        if (scene) scene->runAction(platform::CallFunc::create([keep] { keep->removeFromParent(); }));
+    listener->onTouchBegan = [this](const platform::Touch &t) {
+        if (!isVisible()) return false;
+        // A press on the home button the finger shows goes home at once.
+        auto *home = dynamic_cast<platform::ui::Widget *>(button.lock().get());
+        if (home && home->hitTestWorld(t.getLocation())) {
+            dismiss();
+            return false;
+        }
+        return true;
     };
+    listener->onTouchEnded = [this](const platform::Touch &) { dismiss(); };
     return true;
+}
+
+void Finger_Tips::dismiss() {
+    data::Guid::getInstance()->setHomeHintDismissed(true);
+    listener->enabled = false;
+    removeTips();
+    setVisible(false);
+    // Gone from its layer once this touch is over (the director counts a hidden hint as absent already).
+    auto keep = self();
+    if (scene) scene->runAction(platform::CallFunc::create([keep] { keep->removeFromParent(); }));
 }
 
 Finger_Tips::~Finger_Tips() {
@@ -96,18 +107,11 @@ void Finger_Tips::createMask(platform::Node *target) {
     mask = guide_mask::create(target, scene, guide_mask::Hole::Circle);
 }
 
-void Finger_Tips::fingerAction() {
-    auto hand = finger.lock();
-    if (!hand) return;
-    hand->runAction(platform::RepeatForever::create(
-        platform::Sequence::create(platform::MoveBy::create(0.5f, {0, -30}), platform::MoveBy::create(1.0f, {0, 30}))));
-}
-
 void Finger_Tips::removeTips() {
     detach(mask);
     detach(mainText);
     detach(secondText);
     detach(thirdText);
     detach(continueText);
-    detach(finger);
+    if (finger) finger->removeFinger();
 }

@@ -189,6 +189,12 @@ void Guide::placeFinger(platform::Node *parent, platform::Vec2 at, int direction
     addChild(finger);
 }
 
+void Guide::pointAt(platform::Node *target, int direction) {
+    // At the middle of what it shows, whatever the widget's anchor.
+    platform::Node *parent = target->getParent();
+    placeFinger(parent, parent->convertToNodeSpace(guide_mask::centreOf(target)), direction, target);
+}
+
 void Guide::addFinger(int id, int direction) {
     platform::ui::Widget *widget = getButton(id);
     if (!widget || !widget->getParent()) {
@@ -201,12 +207,7 @@ void Guide::addFinger(int id, int direction) {
     setButtonEnable(false);
     setButtonEnableByBtnId(id);
     bringIntoView(widget);
-    platform::Vec2 at = widget->getPosition();
-    if (id == 10) {
-        const platform::Size s = widget->getContentSize();
-        at = at + platform::Vec2{s.width / 2, s.height / 2};
-    }
-    placeFinger(widget->getParent(), at, direction, widget);
+    pointAt(widget, direction);
     // "The last registered" names the widget it is now.
     fingerButton = id == 0 && !order.empty() ? order.back() : id;
     fingerDirection = direction;
@@ -266,7 +267,7 @@ void Guide::addBattleFinger(int id, int direction) {
             if (auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get()); button && button->getIndex() == id)
                 button->setTouchResponse(true);
     }
-    placeFinger(control->getParent(), control->getPosition(), direction, control);
+    pointAt(control, direction);
 }
 
 void Guide::removeBattleFinger() { removeFinger(); }
@@ -317,7 +318,7 @@ void Guide::addHomeGuid() {
         homeHint->removeTips();
         if (homeHint->getParent()) retire(homeHint);
     }
-    homeHint = Finger_Tips::create(homeBtn->getParent(), breadText, mapScene);
+    homeHint = Finger_Tips::create(homeBtn.get(), breadText, mapScene);
     if (homeHint) addChild(homeHint);
 }
 
@@ -391,9 +392,7 @@ void Guide::fingerCheck(int guidId, int step) {
             }
             setButtonEnable(false);
             setButtonEnableByBtnId(cangkuCanSaleIndex);
-            const platform::Size s = widget->getContentSize();
-            placeFinger(widget->getParent(), widget->getPosition() + platform::Vec2{s.width / 2, s.height / 2},
-                        Finger::PRESS_HERE, widget);
+            pointAt(widget, Finger::PRESS_HERE);
         }
         break;
     case Op::BattleFinger:

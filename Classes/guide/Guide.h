@@ -85,6 +85,7 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     // The map's lead (not a button of the registry): a step of the party (toward the way home at the end).
     static constexpr int MAP_STEP = -1;
     static constexpr int WAREHOUSE_CLOSE = -3;
+    static constexpr int SALE_POPUP = -4;
     void refreshLead();
 
     // The pointers now shown (null when none).
@@ -126,6 +127,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     explicit Guide(int code) : code(code) {}
     int wantedMapLead() const;
     int wantedSaleLead() const;
+    // The button of the warehouse's open sale popup the last lesson points at (null without one).
+    platform::ui::Widget *salePopupButton() const;
     // This screen is the manor's panel in front.
     bool inFront() const;
     // The dim veil over the screen with a hole where the lesson's finger points; it follows the finger.
@@ -136,6 +139,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     void showNextLessonSoon(int finishedGroup);
     // Points at `target` (in `parent`, at `at`) and remembers it as what the finger asks the player to press.
     void placeFinger(platform::Node *parent, platform::Vec2 at, int direction, platform::Node *target);
+    // Points at the middle of `target` (in its parent).
+    void pointAt(platform::Node *target, int direction);
     // A pointer taken off the screen: hidden at once, destroyed once the touch that may be running is over.
     void retire(std::shared_ptr<platform::Node> node);
     // A touch that misses the pressed-for widget while a finger is up: the lesson's tip, nothing swallowed.

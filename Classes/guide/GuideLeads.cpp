@@ -15,6 +15,7 @@
 #include "Classes/guide/GuideMask.h"
 #include "Classes/guide/GuideView.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/shell/QuilUtils.h"
 #include "platform/scene/Director.h"
 
 #include <algorithm>
@@ -207,6 +208,19 @@ void Guide::refreshVeil() {
     veilAround = t;
 }
 
+platform::ui::Widget *Guide::salePopupButton() const {
+    // The warehouse's popups open beside it, on the main panel.
+    platform::Node *warehouse = getParent();
+    platform::Node *host = warehouse ? warehouse->getParent() : nullptr;
+    platform::Node *popup = host ? host->getChildByName("longpresslayer") : nullptr;
+    if (!popup || !popup->isVisible()) return nullptr;
+    for (const char *name : {"tenBtnArea", "quitBtnArea"}) {
+        auto *w = dynamic_cast<platform::ui::Widget *>(QuilUtils::seekChildByName(popup, name));
+        if (w && w->getParent() && w->isTouchEnabled() && onScreen(w)) return w;
+    }
+    return nullptr;
+}
+
 int Guide::wantedSaleLead() const {
     data::Guid *guid = data::Guid::getInstance();
     if (data::Guid::isGuidFinish() || !Manor::hasInstance()) return 0;
@@ -218,10 +232,11 @@ int Guide::wantedSaleLead() const {
         platform::ui::Widget *w = getButton(WAREHOUSE_BUTTON);
         return w && w->getParent() && onScreen(w) ? WAREHOUSE_BUTTON : 0;
     }
-    // The last lesson: the warehouse closes with a touch beside the goods.
+    // The last lesson: the warehouse closes with a touch beside the goods, once the sale the hold opened is
+    // answered (the finger shows the smallest sale meanwhile: the sale popup covers the warehouse).
     if (code == WAREHOUSE && front == Manor::WAREHOUSE && data::Guid::getCurrentGuidId() == LAST_LESSON &&
         !guid->getGuideTaskFinishState(LAST_LESSON) && cangkuBack && touchListener)
-        return WAREHOUSE_CLOSE;
+        return salePopupButton() ? SALE_POPUP : WAREHOUSE_CLOSE;
     return 0;
 }
 
@@ -298,12 +313,19 @@ void Guide::refreshLead() {
         // The party's marker as the map has it now (it is made anew when the map is restored).
         platform::Node *party = map->getPlayer();
         const platform::Vec2 at = map->cellCentre(next.x, next.y);
-        if (leadId == MAP_STEP && finger && finger->getSprite() && finger->getSprite()->getPosition() == at) return;
+        if (leadId == MAP_STEP && finger && finger->getPoint() == at) return;
         if (!party || !party->getParent()) return;
         // The finger stands on the cell to step to; a tap there moves the party one cell toward it.
         placeFinger(party->getParent(), at, Finger::PLAIN, party);
         if (finger) finger->setTapAtTip(true);
         leadId = MAP_STEP;
+        return;
+    }
+    if (want == SALE_POPUP) {
+        platform::ui::Widget *sell = salePopupButton();
+        if (leadId == SALE_POPUP && finger && finger->getTarget() == sell) return;
+        pointAt(sell, Finger::PLAIN);
+        leadId = SALE_POPUP;
         return;
     }
     if (want == WAREHOUSE_CLOSE) {
@@ -321,7 +343,7 @@ void Guide::refreshLead() {
     bringIntoView(widget);
     // A lesson before may have left the screen's buttons off: the one led to answers.
     widget->setTouchEnabled(true);
-    placeFinger(widget->getParent(), widget->getPosition(), Finger::PLAIN, widget);
+    pointAt(widget, Finger::PLAIN);
     leadId = want;
     fingerButton = want;
     fingerDirection = Finger::PLAIN;

@@ -100,6 +100,10 @@ std::shared_ptr<platform::ui::Text> addText(platform::Node *scene, const std::st
                                             platform::Vec2 at) {
     auto text = platform::ui::Text::create(data::Lang::getInstance()->getWord(textId), "", scaledFont());
     text->setName(name);
+    // A long lesson line keeps one line across the window, in smaller type when it must.
+    text->setTextAreaSize({window().width - 60 * window().width / 960.0f, 0});
+    text->setTextHorizontalAlignment(platform::ui::TextHAlign::Center);
+    text->setShrinkToFit(true);
     text->setAnchorPoint({0.5f, 0.5f});
     text->setPosition(at);
     if (scene) scene->addChild(text, MASK_Z + 1);

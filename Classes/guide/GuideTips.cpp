@@ -38,6 +38,11 @@ bool GuideTips::init(platform::Node *target, platform::Node *host, int id) {
     const float u = guide_mask::unit();
     const float yt = target ? target->getWorldPosition().y : w.height / 2;
     platform::Vec2 tipAt{w.width / 2, yt - 50 * u}, continueAt{w.width / 2, yt - 100 * u};
+    // A target in the screen's header (the ration count): the lines go under the header, clear of its title.
+    if (yt > w.height - 120 * u) {
+        tipAt.y = yt - 150 * u;
+        continueAt.y = yt - 200 * u;
+    }
     if (id == SHELTER_TIP) continueAt.y = yt - 150 * u;
     if (id == CELL_TIP) {
         tipAt = {w.width / 2, w.height / 2};

@@ -2,9 +2,29 @@
 #include "Classes/guide/GuideView.h"
 
 #include "platform/scene/Director.h"
+#include "platform/scene/TouchDispatcher.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace guide_view {
+
+namespace {
+
+bool within(const platform::Node *node, const platform::Node *ancestor) {
+    for (const platform::Node *n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+platform::Node *rootOf(const platform::Node *node) {
+    const platform::Node *n = node;
+    while (n->getParent())
+        n = n->getParent();
+    return const_cast<platform::Node *>(n);
+}
+
+} // namespace
 
 // The widget and every parent shown, and its centre on the window.
 bool onScreen(const platform::Node *node) {
@@ -35,6 +55,21 @@ void bringIntoView(platform::Node *widget) {
              at.y + (view->getDirection() == platform::ui::ScrollDirection::Horizontal ? 0 : v.height / 2 - centre.y)});
         return;
     }
+}
+
+bool coveredAt(const platform::Node *target, platform::Vec2 at, const platform::Node *besides) {
+    const std::vector<platform::Node *> order = platform::TouchDispatcher::visibleInDrawingOrder(rootOf(target));
+    auto self = std::find(order.begin(), order.end(), target);
+    if (self == order.end()) return false;
+    for (auto it = self + 1; it != order.end(); ++it) {
+        const platform::Node *n = *it;
+        if (within(n, target) || within(target, n) || (besides && within(n, besides))) continue;
+        auto *w = dynamic_cast<const platform::ui::Widget *>(n);
+        if (w && w->isRunning() && w->isTouchEnabled() && w->isEnabled() && w->isSwallowTouches() &&
+            w->hitTestWorld(at))
+            return true;
+    }
+    return false;
 }
 
 } // namespace guide_view

@@ -10,5 +10,8 @@ bool onScreen(const platform::Node *node);
 // A widget in a scrolling list that lies outside the list's view: the list moves it into the middle of the view
 // (as far as the list goes), so a finger never points below the fold.
 void bringIntoView(platform::Node *widget);
+// Something in front of `target` (not `target`'s own parents or children, nor anything under `besides`) would take
+// a touch at `at` (world coordinates): a popup over it, a panel slid over it. The player cannot press it now.
+bool coveredAt(const platform::Node *target, platform::Vec2 at, const platform::Node *besides);
 
 } // namespace guide_view

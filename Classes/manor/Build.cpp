@@ -271,7 +271,7 @@ void Build::Item::build() {
             if (missing >= 0) continue;
             const int iid = std::atoi(key.c_str());
             const platform::VariantMap item = data::Item::getInstance()->getItemByIID(iid).asMap();
-            text += "缺少: " + textOf(item, "name") + "X" + std::to_string(-missing) + "\n" +
+            text += "缺少: " + textOf(item, "name") + "x" + std::to_string(-missing) + "\n" +
                     data::Lang::getInstance()->getTipsByIID(iid) + "\n";
         }
         notice->postTips(text, 1);

@@ -20,9 +20,10 @@ std::string HeroChoicePopup::conditionText(int rid) {
     std::string text;
     const platform::Variant train = data::Role::getInstance()->getTrainByRID(rid);
     const platform::Variant &items = train.get("items");
+    // The goods stand apart: "金币x40  太空能量x5".
     if (items.isList())
         for (const platform::Variant &item : items.asList())
-            text += item.get("name").asString() + "x" + item.get("amount").asString();
+            text += (text.empty() ? "" : "  ") + item.get("name").asString() + "x" + item.get("amount").asString();
     return text;
 }
 

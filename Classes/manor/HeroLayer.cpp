@@ -1,5 +1,6 @@
 // The hero page and its rows. The list follows the heroes module: each training refreshes it, existing rows
 // keep their place and only new kinds are inserted.
+#include "Classes/shell/HeroFigures.h"
 #include "Classes/manor/HeroLayer.h"
 
 #include "Classes/data/Guid.h"
@@ -241,7 +242,7 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
     }
     screenkit::setText(QuilUtils::seekChildByName(clone.get(), "skillinfo"), "技能:" + field(row, "skill"));
     screenkit::setText(QuilUtils::seekChildByName(clone.get(), "lifeinfo"), "生命:" + screenkit::figure(row, "life"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "powerInfo"), "威力:" + screenkit::figure(row, "power"));
+    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "powerInfo"), "攻击:" + screenkit::figure(row, "power"));
     screenkit::setText(QuilUtils::seekChildByName(clone.get(), "speedInfo"), "速度:" + screenkit::figure(row, "speed"));
     infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
     wireInfo();
@@ -314,7 +315,7 @@ void HeroLayer::HeroListItem::showInfo() {
     std::string text = field(row, "summary") + "\n";
     text += QuilUtils::effectLine(effectName) + "\n";
     text += "技能: " + field(row, "skill") + "\n";
-    text += "生命: " + screenkit::figure(row, "life") + "  威力: " + screenkit::figure(row, "power") +
-            "  速度: " + screenkit::figure(row, "speed");
+    text += heroFiguresLine(screenkit::figure(row, "life"), screenkit::figure(row, "power"),
+                            screenkit::figure(row, "speed"));
     if (owner) owner->showInfo(text, nameback.get());
 }

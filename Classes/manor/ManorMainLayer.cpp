@@ -323,11 +323,11 @@ void ManorMainLayer::sortBtns() {
         getButton(shown[static_cast<std::size_t>(i)])->setPosition(buttonPlace(count, i));
 }
 
-int ManorMainLayer::getWareHouseBtnPosType() {
+std::optional<float> ManorMainLayer::getWareHouseBtnCentreX() {
     platform::Node *visual = getButton(WAREHOUSE);
-    const float x = visual ? visual->getPositionX() : 0;
-    if (x < 300) return -1;
-    return x > 400 ? 1 : 0;
+    if (!visual || !visual->isVisible()) return std::nullopt;
+    const platform::Size s = visual->getContentSize();
+    return visual->convertToWorldSpace({s.width / 2, s.height / 2}).x;
 }
 
 void ManorMainLayer::onTaskCompleted(const platform::VariantMap &task) {

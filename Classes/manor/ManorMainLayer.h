@@ -2,6 +2,8 @@
 // manor screen, each shown once a completed task has unlocked it and laid out by how many are shown.
 #pragma once
 
+#include <optional>
+
 #include "Classes/data/ButtonIds.h"
 #include "Classes/shell/LayerBase.h"
 #include "platform/ui/Layout.h"
@@ -49,7 +51,8 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
     void stopBtnShowAct(int id);
     void updateBtns();
     void sortBtns();
-    int getWareHouseBtnPosType();
+    // The warehouse button's centre on screen (null when it is not there), for the panel's arrow.
+    std::optional<float> getWareHouseBtnCentreX();
 
     void alchemyBtnCall();
     void buildBtnCall();

@@ -1,6 +1,7 @@
 // The production list: a product keeps its row (and its place) for the life of the screen, new products go
 // to the end, one-time products leave once made; material labels recolour as the stock changes.
 #include "Classes/manor/Produce.h"
+#include "Classes/manor/ScreenKit.h"
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Buiding.h"
@@ -24,18 +25,6 @@ namespace {
 
 int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
 std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
-
-// A line break after `bytes` bytes, moved back to the start of a character so no UTF-8 sequence is split.
-std::string breakAfter(const std::string &s, std::size_t bytes) {
-    if (s.size() <= bytes) return s;
-    std::size_t at = bytes;
-    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80)
-        --at;
-    return s.substr(0, at) + "\n" + s.substr(at);
-}
-
-// The product whose name breaks one byte later.
-constexpr int kLateBreak = 111221;
 
 } // namespace
 
@@ -197,13 +186,10 @@ void Produce::Item::setData(const platform::Variant &value) {
         consume->removeFromParent();
     }
 
-    std::string shown = name;
-    if (iid == kLateBreak)
-        shown = breakAfter(name, 13);
-    else if (name.size() > 12)
-        shown = breakAfter(name, 12);
-    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "name"))
-        label->setString(shown);
+    if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "name")) {
+        label->setString(name);
+        screenkit::fitOnPlate(label, QuilUtils::seekChildByName(pattern, "nameback"));
+    }
     data::Item *items = data::Item::getInstance();
     if (platform::Node *dot = QuilUtils::seekChildByName(pattern, "newdot"))
         dot->setVisible(items->getUserItemAmountByIID(iid) < 1);
@@ -282,7 +268,7 @@ void Produce::Item::build() {
         return;
     }
     SoundManager::getInstance()->playEffect(18);
-    notice->postBoard("制作了: " + textOf(row, "name") + "X1");
+    notice->postBoard("制作了: " + textOf(row, "name") + "x1");
     // A one-time product leaves the player's list as it is made; updateList then drops its row (the cache
     // keeps the row alive until this touch is over).
     items->isProduceDisposable(iid);

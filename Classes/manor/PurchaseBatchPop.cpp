@@ -73,7 +73,7 @@ void PurchaseBatchPop::confirm(int n) {
             couldPay ? data::Lang::getInstance()->getWord(ManorPanel::SAVE_FAILED_TEXT) : std::string("金币不足. "), 1);
     } else {
         const int bought = items->getUserItemAmountByIID(iid()) - before;
-        Notice::getInstance()->postBoard("你购买了" + name() + "X" + std::to_string(bought) + "  ");
+        Notice::getInstance()->postBoard("你购买了" + name() + "x" + std::to_string(bought) + "  ");
     }
     close();
 }

@@ -1,5 +1,6 @@
 // The training popup. The heroes module trains in one change of the save (items, the hero trained from and
 // the new hero together) and refuses without changing anything; the popup only shows what happened.
+#include "Classes/shell/HeroFigures.h"
 #include "Classes/manor/RecruitAsk.h"
 
 #include "Classes/core/TextFormat.h"
@@ -50,8 +51,7 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     std::string power = screenkit::figure(hero, "power");
     if (!power.empty() && power[0] == '-') power.erase(0, 1);
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "attribute"),
-                       "生命: " + screenkit::figure(hero, "life") + "威力: " + power +
-                           "速度: " + screenkit::figure(hero, "speed"));
+                       heroFiguresLine(screenkit::figure(hero, "life"), power, screenkit::figure(hero, "speed")));
 
     const int rid = platform::lookup(hero, "rid").asInt();
     if (platform::Node *price = QuilUtils::seekChildByName(panel.get(), "price")) {

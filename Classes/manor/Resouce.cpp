@@ -119,10 +119,10 @@ void Resouce::update(float) {
 }
 
 void Resouce::updateProperty() {
-    int posType = 0;
+    std::optional<float> buttonX;
     if (Manor::hasInstance())
-        if (ManorMainLayer *main = Manor::getInstance(1)->getMainLayer()) posType = main->getWareHouseBtnPosType();
-    open(posType);
+        if (ManorMainLayer *main = Manor::getInstance(1)->getMainLayer()) buttonX = main->getWareHouseBtnCentreX();
+    open(buttonX);
 }
 
 void Resouce::setVisible(bool visible) {
@@ -133,14 +133,15 @@ void Resouce::setVisible(bool visible) {
     Layout::setVisible(visible);
 }
 
-void Resouce::open(int posType) {
+void Resouce::open(std::optional<float> buttonX) {
     stopActionByTag(kReleaseTag);
     closing = false;
     Layout::setVisible(true);
     updateitems();
     data::Guid::getInstance()->updateGuidInfo(100008);
-    if (arrow && posType == -1) arrow->setAnchorPoint({0.2f, 1});
-    if (arrow && posType == 1) arrow->setAnchorPoint({0.8f, 1});
+    // The arrow points up at the button that opened the panel, wherever the manor's buttons put it.
+    if (arrow && buttonX && arrow->getParent())
+        arrow->setPositionX(arrow->getParent()->convertToNodeSpace({*buttonX, arrow->getWorldPosition().y}).x);
     if (timeline) timeline->play("openanimation", false);
     if (scroll)
         for (const platform::NodePtr &child : scroll->getChildren()) {

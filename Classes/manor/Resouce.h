@@ -4,6 +4,8 @@
 // anywhere outside the goods closes the panel.
 #pragma once
 
+#include <optional>
+
 #include "Classes/manor/PurchaseBatchPop.h"
 #include "Classes/shell/LayerBase.h"
 #include "Classes/shell/LayerNoTouchTrans.h"
@@ -61,7 +63,8 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     static std::shared_ptr<Resouce> create();
     ~Resouce() override;
 
-    void open(int posType);
+    // Opens the panel, its arrow under the warehouse button at `buttonX` (on screen) when given.
+    void open(std::optional<float> buttonX);
     void shut();
     void updateitems();
     void removeUnusedItems(const platform::VariantList &list);

@@ -67,6 +67,15 @@ void setText(platform::Node *node, const std::string &text) {
     if (auto *label = dynamic_cast<platform::ui::TextBase *>(node)) label->setString(text);
 }
 
+void fitOnPlate(platform::Node *label, const platform::Node *plate, float padding) {
+    auto *text = dynamic_cast<platform::ui::TextBase *>(label);
+    if (!text || !plate) return;
+    const float width = plate->getContentSize().width * plate->getScaleX() / std::max(0.01f, label->getScaleX());
+    text->setTextHorizontalAlignment(platform::ui::TextHAlign::Center);
+    text->setTextAreaSize({std::max(1.0f, width - 2 * padding), 0});
+    text->setShrinkToFit(true);
+}
+
 void attachOverlays(platform::Node *host) {
     if (!host || !Notice::exists()) return;
     for (const platform::NodePtr &child : host->getChildren())

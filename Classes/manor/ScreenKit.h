@@ -24,6 +24,9 @@ platform::ui::WidgetPtr emptyNote(float width, int textId);
 platform::ui::WidgetPtr takeOut(platform::Node *root, const std::string &name);
 // Sets what a text widget (label, bitmap-font label, button title) shows; anything else is left alone.
 void setText(platform::Node *node, const std::string &text);
+// Keeps a label's text on one line across `plate` (a name pill) less `padding` each side, in smaller type
+// when a long name needs it; the label stays centred where it was.
+void fitOnPlate(platform::Node *label, const platform::Node *plate, float padding = 16);
 // A figure of the row (a hero's life, power or speed) as a player reads it: the save holds them as real
 // numbers, which print as "110.0"; this gives "110", "1.1", "-30".
 std::string figure(const platform::VariantMap &row, const char *key);

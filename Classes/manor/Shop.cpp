@@ -232,7 +232,7 @@ void Shop::Item::buyAction() {
                          1);
         return;
     }
-    const std::string message = "你购买了: " + textOf(row, "name") + "X" + "1";
+    const std::string message = "你购买了: " + textOf(row, "name") + "x1";
     notice->postBoard(message);
     notice->postTips(message, 0);
     shop->freshList();

@@ -119,7 +119,7 @@ void Notice::unfoldNoticeBoard() { announceFold(false); }
 void Notice::coinReport(const platform::VariantMap &change) {
     const int amount = platform::lookup(change, "amount").asInt();
     if (platform::lookup(change, "iid").asInt() != data::Item::GOLD || amount <= 0) return;
-    postTips("得到了:金币 x " + std::to_string(amount) + "," + data::Lang::getInstance()->getWord(120105) + "  " +
+    postTips("得到了: 金币x" + std::to_string(amount) + ", " + data::Lang::getInstance()->getWord(120105) + ": " +
                  std::to_string(platform::lookup(change, "total").asInt()),
              2);
 }

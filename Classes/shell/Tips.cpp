@@ -22,6 +22,8 @@ constexpr int kPendingTag = 7001;
 constexpr float kDrift = 300;
 // How far around the pressed point a bubble keeps off: about a button's half height.
 constexpr float kPressReach = 90;
+constexpr float kBubblePadding = 10; // around the text, inside the bubble
+constexpr float kWindowMargin = 20;  // between the scaled bubble and the window's sides
 } // namespace
 
 void Tips::onEnter() {
@@ -91,13 +93,19 @@ void Tips::showExe() {
     auto label = platform::ui::TextBMFont::create(webdevlib::trimmed(entry["msg"].asString()), "weiruanyahei.fnt");
     label->setName("tipText");
     label->setTextColor(platform::Color4B(QuilUtils::hexToColor3B(entry["color"].asString()), 255));
+    // A line longer than the window wraps inside the bubble (a screenshot's path, a long sale).
+    const float widest = (window.width - 2 * kWindowMargin) / (bubbleSize * 0.03125f) - 2 * kBubblePadding;
+    if (label->getContentSize().width > widest) {
+        label->setTextHorizontalAlignment(platform::ui::TextHAlign::Center);
+        label->setTextAreaSize({widest, 0});
+    }
     const platform::Size textSize = label->getContentSize();
 
     auto bubble = platform::ui::ImageView::create("xinxilanbeijing.png");
     bubble->setName("tip");
     bubble->setScale9Enabled(true);
     bubble->setCapInsets(platform::ui::CapInsets{20, 20, 20, 20});
-    bubble->setContentSize({textSize.width + 20, textSize.height + 20});
+    bubble->setContentSize({textSize.width + 2 * kBubblePadding, textSize.height + 2 * kBubblePadding});
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2);
     bubble->addChild(label);

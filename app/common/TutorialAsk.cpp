@@ -59,6 +59,7 @@ Ask read() {
     ask.target = label.substr(0, space);
     ask.label = label;
     ask.at = {x, y};
+    ask.finger = hand;
     return ask;
 }
 

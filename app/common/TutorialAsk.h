@@ -7,6 +7,10 @@
 
 #include "platform/scene/Geometry.h"
 
+namespace platform {
+class Node;
+}
+
 namespace tutorial_ask {
 
 struct Ask {
@@ -14,6 +18,7 @@ struct Ask {
     std::string target; // the name the finger's label gives ("" for a tip)
     std::string label;  // the label as shown, or the tip's text
     platform::Vec2 at;  // where to press, in design coordinates
+    platform::Node *finger = nullptr; // the finger's picture (null for a tip)
 };
 
 // What the screen asks for right now; None while no finger or ready tip shows (or a scene change is fading).

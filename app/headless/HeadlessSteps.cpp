@@ -280,16 +280,21 @@ void HeadlessSteps::addTo(HeadlessArgs &args) {
                  consoleStep(static_cast<int>(port));
                  return true;
              });
+    auto dumpStep = [this](std::string (*listing)()) {
+        return [this, listing](const std::string &, std::string &) {
+            steps_.push_back([this, listing](std::string &error) {
+                if (!ensureStarted(error)) return false;
+                std::fputs(listing().c_str(), stdout);
+                std::fflush(stdout);
+                return true;
+            });
+            return true;
+        };
+    };
     args.add("--dump", "", "print the named nodes an eye sees on the window, one a line, with their texts",
-             [this](const std::string &, std::string &) {
-                 steps_.push_back([this](std::string &error) {
-                     if (!ensureStarted(error)) return false;
-                     std::fputs(platform::testing::Player::dump().c_str(), stdout);
-                     std::fflush(stdout);
-                     return true;
-                 });
-                 return true;
-             });
+             dumpStep([] { return platform::testing::Player::dump(); }));
+    args.add("--dump-boxes", "", "the same with each node's drawn box in design coordinates: @X,Y WxH",
+             dumpStep(&platform::testing::Player::dumpBoxes));
     args.add("--realtime", "", "real clocks: frames last 1/60 s and do not wait for background work",
              [this](const std::string &, std::string &) {
                  steps_.push_back([this](std::string &) {

@@ -237,7 +237,14 @@ bool shownOnScreen(const Node *n, const std::vector<Node *> &order) {
     return solidCoverOf(n, points, order) == nullptr;
 }
 
-std::string lineOf(const Node *n, int depth) {
+std::string boxOf(const Node *n) {
+    const Rect r = Player::drawnBox(n);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, " @%.0f,%.0f %.0fx%.0f", r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return buf;
+}
+
+std::string lineOf(const Node *n, int depth, bool boxes) {
     std::ostringstream out;
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << n->getName() << " [" << kindOf(n) << "]";
     std::string text = Player::textOf(n);
@@ -249,23 +256,24 @@ std::string lineOf(const Node *n, int depth) {
     }
     if (auto *bar = dynamic_cast<const ui::LoadingBar *>(n)) out << " " << bar->getPercent() << "%";
     if (auto *cb = dynamic_cast<const ui::CheckBox *>(n)) out << (cb->isSelected() ? " on" : " off");
+    if (boxes) out << boxOf(n);
     out << "\n";
     return out.str();
 }
 
 // The listing of a subtree; a named node is listed when it is shown on screen, or when it has no size of its
 // own (a container) and something below it is listed.
-std::string dumpInto(const Node *n, int depth, const std::vector<Node *> &order) {
+std::string dumpInto(const Node *n, int depth, const std::vector<Node *> &order, bool boxes) {
     if (!n->isVisible()) return "";
     const bool named = !n->getName().empty();
     const int childDepth = named ? depth + 1 : depth;
     std::string below;
     for (const NodePtr &c : n->getChildren())
-        below += dumpInto(c.get(), childDepth, order);
+        below += dumpInto(c.get(), childDepth, order, boxes);
     if (!named) return below;
     const Size s = n->getContentSize();
     const bool container = s.width <= 0 || s.height <= 0;
-    if (shownOnScreen(n, order) || (container && !below.empty())) return lineOf(n, depth) + below;
+    if (shownOnScreen(n, order) || (container && !below.empty())) return lineOf(n, depth, boxes) + below;
     // Not listed itself: what is below moves up a level.
     std::string lifted;
     std::istringstream lines(below);
@@ -474,9 +482,22 @@ std::string Player::textOf(const std::string &name) { return textOf(findAny(name
 std::string Player::dump(const Node *root) {
     if (!root) return "";
     // The covers are looked for in the running scene, which the root is normally part of.
-    return dumpInto(root, 0, currentOrder());
+    return dumpInto(root, 0, currentOrder(), false);
 }
 
 std::string Player::dump() { return dump(running()); }
+
+std::string Player::dumpBoxes() {
+    Node *root = running();
+    return root ? dumpInto(root, 0, currentOrder(), true) : "";
+}
+
+Rect Player::drawnBox(const Node *node) {
+    const Size s = node->getContentSize();
+    Rect local{0, 0, s.width, s.height};
+    if (auto *t = dynamic_cast<const ui::TextBase *>(node); t && !t->getString().empty()) local = t->drawnRect();
+    if (auto *b = dynamic_cast<const ui::Button *>(node); b && !b->getTitleText().empty()) local = b->titleRect();
+    return node->worldTransform().mapRect(local);
+}
 
 } // namespace platform::testing

@@ -94,6 +94,12 @@ class Player {
     // "庄园"`. A named container with no size of its own is listed when something below it is.
     static std::string dump();
     static std::string dump(const Node *root);
+    // The same listing with each node's drawn box in design coordinates appended as ` @X,Y WxH` (a text's
+    // box is that of its drawn glyphs, not its area).
+    static std::string dumpBoxes();
+    // Where a node draws in design coordinates: a text widget's glyphs (a button's title when it has one
+    // bigger than the button), else its content rectangle. Not cut to the window.
+    static Rect drawnBox(const Node *node);
 
     // Touch id used for the next gesture (each gesture uses a new one, like a finger lifted in between).
     static int nextTouchId();

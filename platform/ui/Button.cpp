@@ -1,6 +1,9 @@
 // Buttons: state pictures, title, press zoom.
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/Canvas.h"
 
 namespace platform::ui {
@@ -74,9 +77,19 @@ void Button::draw(Canvas &canvas, const Transform &world) {
         titleDirty_ = false;
     }
     if (!titleTexture_) return;
-    float tw = static_cast<float>(titleTexture_->width()), th = static_cast<float>(titleTexture_->height());
+    const float tw = static_cast<float>(titleTexture_->width()), th = static_cast<float>(titleTexture_->height());
     canvas.drawTexture(*titleTexture_, Rect(0, 0, tw, th), Rect((s.width - tw) / 2, (s.height - th) / 2, tw, th), w,
                        Color4B(Color3B::WHITE, getDisplayedOpacity()));
+}
+
+Rect Button::titleRect() const {
+    const Size s = getContentSize();
+    Rect box(0, 0, s.width, s.height);
+    if (title_.empty()) return box;
+    const Size t = Font::measure(title_, titleStyle_);
+    const float tw = std::max(1.0f, std::floor(t.width)), th = std::max(1.0f, std::floor(t.height));
+    const float x = std::min(0.0f, (s.width - tw) / 2), y = std::min(0.0f, (s.height - th) / 2);
+    return {x, y, std::max(s.width, tw), std::max(s.height, th)};
 }
 
 void Button::copySpecialProperties(const Widget &from) {

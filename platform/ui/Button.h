@@ -24,6 +24,9 @@ class Button : public Widget {
 
     void setTitleText(const std::string &text);
     const std::string &getTitleText() const { return title_; }
+    // Where the title is drawn in the button's own space (centred; larger than the button when it does not
+    // fit), united with the button's box.
+    Rect titleRect() const;
     void setTitleColor(Color3B c);
     Color3B getTitleColor() const { return titleColor_; }
     void setTitleFontSize(float size);

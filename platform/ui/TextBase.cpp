@@ -1,6 +1,9 @@
 // Labels: sizing to the text and drawing the rendered text.
 #include "platform/ui/TextBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/Canvas.h"
 
 namespace platform::ui {
@@ -9,7 +12,7 @@ TextBase::TextBase() { relayout(); }
 
 void TextBase::setStyle(const std::string &font, float size) {
     style_.font = font;
-    style_.size = size > 0 ? size : 1;
+    nominal_ = size > 0 ? size : 1;
     relayout();
 }
 
@@ -35,12 +38,48 @@ void TextBase::setTextHorizontalAlignment(TextHAlign a) {
     relayout();
 }
 
-Size TextBase::getAutoRenderSize() const { return Font::measure(text_, style_); }
+void TextBase::setShrinkToFit(bool shrink) {
+    if (shrink == shrink_) return;
+    shrink_ = shrink;
+    relayout();
+}
+
+Size TextBase::getAutoRenderSize() const { return measured_; }
+
+Rect TextBase::drawnRect() const {
+    const Size box = getContentSize();
+    // The rendered texture is the measured size, at least one pixel each way.
+    const float w = std::max(1.0f, std::floor(measured_.width)), h = std::max(1.0f, std::floor(measured_.height));
+    float x = 0;
+    if (style_.align == TextHAlign::Center)
+        x = (box.width - w) / 2;
+    else if (style_.align == TextHAlign::Right)
+        x = box.width - w;
+    float y = box.height - h;
+    if (valign_ == TextVAlign::Center)
+        y = (box.height - h) / 2;
+    else if (valign_ == TextVAlign::Bottom)
+        y = 0;
+    return {x, y, w, h};
+}
 
 void TextBase::relayout() {
-    style_.wrapWidth = area_.width > 0 ? area_.width : 0;
-    Size measured = Font::measure(text_, style_);
-    Size s = measured;
+    const bool oneLine = shrink_ && area_.width > 0 && area_.height <= 0;
+    style_.wrapWidth = area_.width > 0 && !oneLine ? area_.width : 0;
+    style_.size = nominal_;
+    measured_ = Font::measure(text_, style_);
+    if (shrink_ && area_.width > 0) {
+        auto fits = [this, oneLine] {
+            return oneLine ? measured_.width <= area_.width
+                           : measured_.height <= area_.height && measured_.width <= area_.width;
+        };
+        const float smallest = std::max(1.0f, std::floor(nominal_ / 2));
+        while (!fits() && style_.size - 1 >= smallest) {
+            style_.size -= 1;
+            measured_ = Font::measure(text_, style_);
+        }
+    }
+    Size s = measured_;
     if (area_.width > 0) s.width = area_.width;
     if (area_.height > 0) s.height = area_.height;
     Node::setContentSize(s);
@@ -54,18 +93,9 @@ void TextBase::draw(Canvas &canvas, const Transform &world) {
         dirty_ = false;
     }
     if (!rendered_) return;
-    const Size box = getContentSize();
     const float w = static_cast<float>(rendered_->width()), h = static_cast<float>(rendered_->height());
-    float x = 0;
-    if (style_.align == TextHAlign::Center)
-        x = (box.width - w) / 2;
-    else if (style_.align == TextHAlign::Right)
-        x = box.width - w;
-    float y = box.height - h;
-    if (valign_ == TextVAlign::Center)
-        y = (box.height - h) / 2;
-    else if (valign_ == TextVAlign::Bottom)
-        y = 0;
+    const Rect at = drawnRect();
+    const float x = at.origin.x, y = at.origin.y;
     Color3B tint = getColor();
     auto alpha = static_cast<std::uint8_t>(getDisplayedOpacity() * textColor_.a / 255);
     canvas.drawTexture(*rendered_, Rect(0, 0, w, h), Rect(x, y, w, h), world, Color4B(tint, alpha));
@@ -77,6 +107,8 @@ void TextBase::copySpecialProperties(const Widget &from) {
     style_ = t.style_;
     textColor_ = t.textColor_;
     area_ = t.area_;
+    nominal_ = t.nominal_;
+    shrink_ = t.shrink_;
     valign_ = t.valign_;
     dirty_ = true;
     Size keep = getContentSize(); // the source's size, copied before

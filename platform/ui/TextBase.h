@@ -25,6 +25,13 @@ class TextBase : public Widget {
     void setTextVerticalAlignment(TextVAlign a) { valign_ = a; }
     // The size the text itself takes (before the area).
     Size getAutoRenderSize() const;
+    // Where the glyphs are drawn, in the node's own space: the rendered text placed in the area by the
+    // alignments (it can stick out of a fixed box the text does not fit).
+    Rect drawnRect() const;
+    // Shrinks the type, down to half its size, until the text fits the area: (w, 0) one line no wider than w,
+    // (w, h) the lines wrapped at w no taller than h. Lets a screen take texts of any length in a fixed box.
+    void setShrinkToFit(bool shrink);
+    bool isShrinkToFit() const { return shrink_; }
     const TextStyle &getTextStyle() const { return style_; }
 
     void draw(Canvas &canvas, const Transform &world) override;
@@ -32,6 +39,8 @@ class TextBase : public Widget {
   protected:
     TextBase();
     void setStyle(const std::string &font, float size);
+    // The size asked for; the style's size is smaller while the text is shrunk to fit.
+    float nominalSize() const { return nominal_; }
     void copySpecialProperties(const Widget &from) override;
 
   private:
@@ -40,6 +49,9 @@ class TextBase : public Widget {
     TextStyle style_;
     Color4B textColor_{255, 255, 255, 255};
     Size area_;
+    Size measured_;
+    float nominal_ = 24;
+    bool shrink_ = false;
     TextVAlign valign_ = TextVAlign::Top;
     TexturePtr rendered_;
     bool dirty_ = true;

@@ -57,7 +57,7 @@ TEST_F(BuildScreen, ShortMaterialsAreListedWithWhatIsMissingAndNothingIsPaid) {
     const int ingots = stock(kIngot), parts = stock(kParts);
     // The dispatch centre needs 10 parts and 20 ingots; the manor holds 2 and 6.
     tapName("调度中心");
-    EXPECT_TRUE(sawTip("缺少: 零件X" + std::to_string(10 - parts)));
+    EXPECT_TRUE(sawTip("缺少: 零件x" + std::to_string(10 - parts)));
     EXPECT_EQ(0, buildLevel(kDispatch));
     EXPECT_EQ(ingots, stock(kIngot));
     EXPECT_EQ(parts, stock(kParts));

@@ -141,7 +141,7 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
     EXPECT_GT(after, before);
     EXPECT_EQ(std::to_string(after), shownText("goldTxt"));
     EXPECT_EQ(1, count(shownTexts("tipText"),
-                       "得到了:金币 x " + std::to_string(after - before) + ",库存  " + std::to_string(after)));
+                       "得到了: 金币x" + std::to_string(after - before) + ", 库存: " + std::to_string(after)));
 }
 
 TEST_F(OnTheManor, AMintThatCannotBeSavedShowsItsFailureNotAGain) {

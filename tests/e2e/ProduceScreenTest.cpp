@@ -43,7 +43,7 @@ TEST_F(ProduceScreen, ATapMakesOneUnitAndAHoldUnderASecondToo) {
     Player::stepSeconds(0.2f);
     EXPECT_EQ(ingots + 1, stock(kIngot));
     EXPECT_EQ(ore - 2, stock(kOre));
-    EXPECT_EQ(1, boardLines("制作了: 金属锭X1"));
+    EXPECT_EQ(1, boardLines("制作了: 金属锭x1"));
     holdNode(nameOf("金属锭"), 0.9f);
     Player::stepSeconds(0.2f);
     EXPECT_EQ(ingots + 2, stock(kIngot));
@@ -87,12 +87,12 @@ TEST_F(ProduceScreen, AOneTimeToolNeverOpensTheBatchAndMakingItMovesToTheNextTie
     start();
     openFromMain("produceBtnArea");
     // Its name breaks after the fourth character.
-    holdNode(nameOf("简易工具\n包"), 1.5f);
+    holdNode(nameOf("简易工具包"), 1.5f);
     Player::stepSeconds(0.5f);
     EXPECT_EQ(nullptr, Player::find("tenBtnArea"));
     EXPECT_EQ(1, stock(kToolKit));
-    EXPECT_EQ(nullptr, nameOf("简易工具\n包"));
-    EXPECT_NE(nullptr, nameOf("精良工具\n包"));
+    EXPECT_EQ(nullptr, nameOf("简易工具包"));
+    EXPECT_NE(nullptr, nameOf("精良工具包"));
 }
 
 TEST_F(ProduceScreen, TheListStaysWhereThePlayerScrolledItAndADragFromANameMakesNothing) {

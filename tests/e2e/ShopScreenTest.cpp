@@ -47,10 +47,10 @@ TEST_F(ShopScreen, ATapBuysOneUnit) {
     openFromMain("storeBtnArea");
     const int gold = stock(kGold), wood = stock(kWood);
     tapNode(nameOf(page(), "木材"));
-    EXPECT_TRUE(sawTip("你购买了: 木材X1"));
+    EXPECT_TRUE(sawTip("你购买了: 木材x1"));
     EXPECT_EQ(gold - 5, stock(kGold));
     EXPECT_EQ(wood + 1, stock(kWood));
-    EXPECT_EQ(1, boardLines("你购买了: 木材X1"));
+    EXPECT_EQ(1, boardLines("你购买了: 木材x1"));
     // Scrolling the list from a row's name buys nothing.
     Player::dragAt(Player::centreOf(nameOf(page(), "麦子")), 0, 80);
     Player::stepSeconds(0.5f);
@@ -71,8 +71,8 @@ TEST_F(ShopScreen, TheBatchBuysWhatTheGoldAllowsAndTheBoardSaysHowMany) {
     const int bought = gold / 5;
     EXPECT_EQ(wood + bought, stock(kWood));
     EXPECT_EQ(gold - 5 * bought, stock(kGold));
-    EXPECT_EQ(1, boardLines("你购买了木材X" + std::to_string(bought)));
-    EXPECT_EQ(0, boardLines("X1000"));
+    EXPECT_EQ(1, boardLines("你购买了木材x" + std::to_string(bought)));
+    EXPECT_EQ(0, boardLines("x1000"));
 }
 
 TEST_F(ShopScreen, TooLittleGoldBuysNothing) {

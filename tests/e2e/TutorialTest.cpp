@@ -6,6 +6,8 @@
 #include "tests/e2e/SavePrep.h"
 #include "tests/e2e/TutorialWalk.h"
 
+#include "TutorialAsk.h"
+
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
@@ -106,13 +108,8 @@ TEST(TheTutorial, AFreshSaveFollowsTheFingerThroughEveryBuildItAsksFor) {
     EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT amount FROM user_build WHERE bid BETWEEN 110101 AND 110138"));
 }
 
-// The finger's target as the screen names it ("" without a finger).
-std::string fingerTarget() {
-    platform::Node *hand = Player::find("guideFinger");
-    platform::Node *tag = hand ? hand->getChildByName("guideTarget") : nullptr;
-    const std::string label = tag ? Player::textOf(tag) : "";
-    return label.substr(0, label.find(' '));
-}
+// The target of the finger the player sees, as the screen names it ("" without a finger).
+std::string fingerTarget() { return tutorial_ask::read().target; }
 
 // A tip beginning with `start` shows within two seconds.
 bool sawTipStarting(const std::string &start) {
@@ -170,7 +167,7 @@ TEST(TheTutorial, ABuildThePlayerCannotPayKeepsTheLessonWhereItIsAndTheFingerLea
         platform::Node *farm = buildRowNamed(platform::Director::getInstance()->getRunningScene(), "农田");
         ASSERT_TRUE(farm) << Player::dump();
         Player::tapAt(Player::tapPoint(farm));
-        EXPECT_TRUE(sawTipStarting("缺少: 木材X8")) << Player::dump();
+        EXPECT_TRUE(sawTipStarting("缺少: 木材x8")) << Player::dump();
         Player::stepSeconds(2);
         // Refused: the lesson has not moved.
         EXPECT_EQ(5, data::Guid::getInstance()->getStepByGuidId(110104));
@@ -566,6 +563,8 @@ TEST(TheWholeTutorial, AFreshSaveFollowsTheFingerAloneToTheEnd) {
     };
     ASSERT_TRUE(followUntil(game, tutorialFinished, log, 7200)) << log.stuck;
     EXPECT_TRUE(Guide::missedFingers().empty()) << ::testing::PrintToString(Guide::missedFingers());
+    // At every step the finger was on the window, on top, and on what a tap there presses.
+    EXPECT_TRUE(log.misplaced.empty()) << ::testing::PrintToString(log.misplaced);
     // Once over, the finger is gone and stays away.
     Player::stepSeconds(3);
     EXPECT_EQ(nullptr, Player::find("guideFinger")) << Player::dump();
@@ -630,10 +629,15 @@ namespace {
 TEST(TheWholeTutorial, ARestartInTheMiddleOfALessonComesBackToItsStep) {
     struct Checkpoint {
         int group, done;
-        int doneAfter; // the step after the restart
+        int doneAfter;           // the step after the restart
+        const char *targetAfter; // the finger's target after it ("": the same as before)
     };
-    const Checkpoint checkpoints[] = {{110104, 2, 2}, {110106, 3, 3}, {110109, 2, 2}, {110111, 3, 3}, {110112, 2, 2},
-                                      {110112, 3, 2}, {110113, 1, 1}, {110113, 2, 2}, {110113, 4, 4}};
+    // In the recruit popup the restart comes back to the button that opens it.
+    const Checkpoint checkpoints[] = {{110104, 2, 2, ""}, {110106, 3, 3, ""},
+                                      {110109, 2, 2, ""}, {110111, 3, 3, ""},
+                                      {110112, 2, 2, ""}, {110112, 3, 2, "recruitBtnArea"},
+                                      {110113, 1, 1, ""}, {110113, 2, 2, ""},
+                                      {110113, 4, 4, ""}};
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
@@ -656,7 +660,7 @@ TEST(TheWholeTutorial, ARestartInTheMiddleOfALessonComesBackToItsStep) {
         EXPECT_EQ(c.group, data::Guid::getCurrentGuidId());
         EXPECT_EQ(c.doneAfter, data::Guid::getInstance()->getStepByGuidId(c.group));
         EXPECT_EQ(layer, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
-        EXPECT_EQ(target, fingerTarget()) << Player::dump();
+        EXPECT_EQ(*c.targetAfter ? c.targetAfter : target, fingerTarget()) << Player::dump();
     }
     ASSERT_TRUE(followUntil(game, tutorialFinished, log, 7200)) << log.stuck;
     expectTheTutorialDoneInTheSave(game);

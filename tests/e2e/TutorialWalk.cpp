@@ -3,6 +3,7 @@
 
 #include "tests/e2e/GameSession.h"
 
+#include "Overflows.h"
 #include "TutorialAsk.h"
 
 #include "Classes/data/Guid.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/Node.h"
 #include "platform/testing/Player.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -20,10 +22,45 @@ namespace testing_support {
 
 bool tutorialFinished() { return data::Guid::isGuidFinish(); }
 
+namespace {
+
+// What a player would find wrong with the finger: off the window, hidden under something, or pointing at what
+// the tap cannot reach ("" when it is right).
+std::string misplacement(const tutorial_ask::Ask &ask) {
+    if (!ask.finger) return "";
+    if (std::string why = Overflows::fingerMisfit(ask.finger); !why.empty()) return why;
+    // A finger that points at a place beside its target (a touch there closes the warehouse) taps no widget.
+    platform::Node *target = Player::find(ask.target);
+    if (!target) return "its target " + ask.target + " is not on the screen";
+    const platform::Vec2 centre = Player::tapPoint(target);
+    if (std::abs(centre.x - ask.at.x) > 2 || std::abs(centre.y - ask.at.y) > 2) return "";
+    // The point the hand bobs from on the middle of what it asks to press, not on its edge or beside it.
+    const platform::Vec2 tip = ask.finger->getParent()->getWorldPosition();
+    const platform::Rect box = Player::onScreenRect(target);
+    if (std::abs(tip.x - box.midX()) > box.size.width / 4 + 1 || std::abs(tip.y - box.midY()) > box.size.height / 4 + 1)
+        return "it points beside its target, at " + std::to_string(std::lround(tip.x)) + "," +
+               std::to_string(std::lround(tip.y));
+    std::string why;
+    if (!Player::findReachable(ask.target, &why)) return "its target cannot be pressed: " + why;
+    return "";
+}
+
+void noteMisplaced(WalkLog &log, const tutorial_ask::Ask &ask) {
+    const std::string why = misplacement(ask);
+    if (why.empty()) return;
+    const std::string line = ask.target + ": " + why;
+    for (const std::string &seen : log.misplaced)
+        if (seen.rfind(ask.target + ": ", 0) == 0) return;
+    log.misplaced.push_back(line);
+}
+
+} // namespace
+
 bool followOnce(WalkLog &log) {
     const tutorial_ask::Ask ask = tutorial_ask::read();
     if (ask.kind == tutorial_ask::Ask::None) return false;
     const bool tip = ask.kind == tutorial_ask::Ask::TouchAnywhere;
+    if (!tip) noteMisplaced(log, ask);
     if (log.beforeTap) log.beforeTap(tip ? "tip" : ask.label);
     tutorial_ask::answer(ask);
     log.taps.push_back((tip ? "tip " : "") + ask.label + " @" + std::to_string(data::Guid::getCurrentGuidId()));

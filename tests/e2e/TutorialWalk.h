@@ -16,6 +16,9 @@ struct WalkLog {
     std::vector<std::string> taps;
     // The screen when the walk stopped short (empty when it reached its goal).
     std::string stuck;
+    // Each finger that was off the window, under something drawn over it, or on what a tap cannot reach, once
+    // per target: "buildBtnArea: the finger is covered by ...".
+    std::vector<std::string> misplaced;
     // Called with what is about to be tapped (the finger's label, or "tip" for a tip), before the tap.
     std::function<void(const std::string &)> beforeTap;
 };

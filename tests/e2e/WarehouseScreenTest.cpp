@@ -44,6 +44,16 @@ TEST_F(WarehouseScreen, OpensOverTheMainPanelWithTheGoodsInTwoColumnsAndATouchOu
     EXPECT_FALSE(Player::isVisible(panel()));
 }
 
+// The panel's arrow points up at the warehouse button, not at its neighbour.
+TEST_F(WarehouseScreen, ItsArrowPointsAtTheWarehouseButton) {
+    start();
+    const platform::Vec2 button = Player::centreOf(Player::find("warehouseBtnArea"));
+    openFromMain("warehouseBtnArea");
+    platform::Node *arrow = Player::find("tiparrow");
+    ASSERT_TRUE(arrow);
+    EXPECT_NEAR(button.x, Player::centreOf(arrow).x, 2);
+}
+
 TEST_F(WarehouseScreen, ATapDescribesAGoodAndASecondTapPutsItAway) {
     start();
     openFromMain("warehouseBtnArea");

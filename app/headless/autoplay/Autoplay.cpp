@@ -9,6 +9,7 @@
 
 #include "../HeadlessSteps.h"
 #include "Classes/data/Guid.h"
+#include "Overflows.h"
 #include "SaveCheck.h"
 #include "ScreenScan.h"
 #include "Strategy.h"
@@ -90,7 +91,7 @@ std::string escaped(const std::string &s) {
 }
 
 bool writeReport(const std::string &path, uint64_t seed, double minutes, const std::vector<Hour> &hours,
-                 const Hour &last, const AutoplayResult &result) {
+                 const Hour &last, const Overflows &overflows, const AutoplayResult &result) {
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) return false;
     std::fprintf(f, "{\n  \"seed\": %llu,\n  \"minutes\": %.0f,\n  \"ok\": %s,\n  \"failure\": \"%s\",\n  \"hours\": [",
@@ -98,7 +99,14 @@ bool writeReport(const std::string &path, uint64_t seed, double minutes, const s
                  escaped(result.failure).c_str());
     for (std::size_t i = 0; i < hours.size(); ++i)
         std::fprintf(f, "%s\n    %s", i ? "," : "", json(hours[i]).c_str());
-    std::fprintf(f, "\n  ],\n  \"summary\": %s\n}\n", json(last).c_str());
+    std::fprintf(f, "\n  ],\n  \"summary\": %s,\n  \"overflows\": %d,\n  \"overflowing\": [", json(last).c_str(),
+                 overflows.count());
+    for (std::size_t i = 0; i < overflows.found().size(); ++i) {
+        const Overflows::Found &o = overflows.found()[i];
+        std::fprintf(f, "%s\n    {\"node\": \"%s\", \"why\": \"%s\"}", i ? "," : "", escaped(o.node).c_str(),
+                     escaped(o.why).c_str());
+    }
+    std::fprintf(f, "\n  ]\n}\n");
     return std::fclose(f) == 0;
 }
 
@@ -137,8 +145,10 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     auto fail = [&](const std::string &why) { result = {false, why}; };
     // Achievements found unheld at the hour; one still unheld a simulated second later was never granted.
     std::vector<std::string> unheldAtHour;
+    Overflows overflows;
     while (frame < total && result.ok) {
         const ScreenScan scan = ScreenScan::take();
+        overflows.look();
         Facts facts;
         facts.underWay = save.number("SELECT COUNT(*) FROM user_crusade WHERE depart = 1") > 0;
         facts.foodInPack = save.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
@@ -245,10 +255,16 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     director->setCanvas(canvas);
     steps.setFrameSeconds(normalFrame);
     Hour last = read(save, strategy, static_cast<int>(frame / (60 * kFramesPerMinute)));
-    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n",
+    std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s, overflows %d\n",
                 static_cast<double>(frame) / kFramesPerMinute, static_cast<unsigned long long>(seed),
-                line(last).c_str() + line(last).find(':') + 2);
-    if (!result.ok) {
+                line(last).c_str() + line(last).find(':') + 2, overflows.count());
+    for (const Overflows::Found &o : overflows.found())
+        std::printf("overflow: %s: %s\n", o.node.c_str(), o.why.c_str());
+    const bool stopped = !result.ok;
+    // A text out of its box or a finger out of reach is a fault of the run, though the bot played on.
+    if (result.ok && overflows.count() > 0)
+        result = {false, std::to_string(overflows.count()) + " texts or fingers drawn out of place"};
+    if (stopped) {
         std::printf("autoplay stopped: %s\nlast moves:", result.failure.c_str());
         for (const std::string &m : lastMoves)
             std::printf(" [%s]", m.c_str());
@@ -256,7 +272,7 @@ AutoplayResult autoplay(HeadlessSteps &steps, double minutes, uint64_t seed, con
     }
     std::fflush(stdout);
     platform::setLogSink(nullptr);
-    if (!reportPath.empty() && !writeReport(reportPath, seed, minutes, hours, last, result) && result.ok)
+    if (!reportPath.empty() && !writeReport(reportPath, seed, minutes, hours, last, overflows, result) && result.ok)
         result = {false, "cannot write the report " + reportPath};
     return result;
 }

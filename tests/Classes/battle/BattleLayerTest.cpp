@@ -257,7 +257,7 @@ TEST(BattleLayer, ADefeatPostsTwoBoardLines) {
     for (const platform::Variant &row : data::Board::getInstance()->getHistory(10).asList())
         lines.push_back(row.get("content").asString());
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "你被击败了，探险队伍迷失在了茫茫宇宙中......"));
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "探险死亡: 测试射手X2"));
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "探险死亡: 测试射手x2"));
 }
 
 TEST(BattleLayer, TheTeamBarRisesSlowlyAndFallsAtOnce) {

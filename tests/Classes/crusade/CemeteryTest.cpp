@@ -185,7 +185,7 @@ TEST_F(InTheCemetery, TheInfoButtonDescribesTheHeroOnceItsLightHasFaded) {
     Player::stepSeconds(0.4f);
     platform::Node *bubble = screen->getChildByName("Textpop");
     ASSERT_NE(nullptr, bubble);
-    EXPECT_EQ("受过训练的护卫兵，是突击兵的前身\n效果: 无\n技能: 无\n生命: 110攻击: 9速度: 1", textIn(bubble, "text"));
+    EXPECT_EQ("受过训练的护卫兵，是突击兵的前身\n效果: 无\n技能: 无\n生命: 110  攻击: 9  速度: 1", textIn(bubble, "text"));
     EXPECT_EQ(0, platform::ui::seekByName(rowOf("护卫兵"), "infolight")->getOpacity());
 }
 

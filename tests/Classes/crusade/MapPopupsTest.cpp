@@ -137,7 +137,7 @@ TEST(MapWaysOut, APartyOutOfFoodIsLostAndTheBoardSaysWhoFell) {
     Player::stepSeconds(3);
     EXPECT_TRUE(boardHas("食物耗尽了，探险队伍迷失在了茫茫宇宙中......"))
         << ::testing::PrintToString(shownTexts("item"));
-    EXPECT_TRUE(boardHas("探险死亡: 星际新兵X1")) << ::testing::PrintToString(shownTexts("item"));
+    EXPECT_TRUE(boardHas("探险死亡: 星际新兵x1")) << ::testing::PrintToString(shownTexts("item"));
     EXPECT_EQ(0, data::Role::getInstance()->getUserRoleAmountByRID(RECRUIT));
     EXPECT_EQ(0, data::Crusade::getInstance()->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
 }

@@ -423,7 +423,7 @@ TEST(CrusadeHome, SteppingOnThePortalBringsThePackHome) {
     EXPECT_EQ(3, pack(FOOD)) << "the supplies stay loaded for the next expedition";
     EXPECT_EQ(0, pack(ORE));
     ASSERT_EQ(1u, board.size());
-    EXPECT_EQ("远征带回: 太空能量X3 陨铁碎片X2 ", board[0]);
+    EXPECT_EQ("远征带回: 太空能量x3 陨铁碎片x2 ", board[0]);
 }
 
 TEST(CrusadeHome, AFailedUnloadingLeavesTheExpeditionAsItWas) {

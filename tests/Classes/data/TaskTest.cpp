@@ -209,7 +209,7 @@ TEST(Sudden, ConfirmedItemEventsMoveATenthOrTheSaleAndSayHowMuch) {
     // Seed 1 makes the gamble a loss. The sale takes 50 % of the wheat at 3 gold a unit.
     const Case cases[] = {
         {"gamble of 95 gold stakes 9", 160306, 100101, 95, true, 86, 86, "你输了......(金币 减少了 9)"},
-        {"sale of 60 wheat sells 30", 160302, 110101, 60, true, 30, 90, "出售了  麦子 x 30，获得了  金币  x 90"},
+        {"sale of 60 wheat sells 30", 160302, 110101, 60, true, 30, 90, "出售了 麦子x30，获得了 金币x90"},
         {"sale refused below the amount named", 160302, 110101, 20, false, 20, 0, ""},
     };
     for (const Case &c : cases) {

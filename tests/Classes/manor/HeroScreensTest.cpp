@@ -93,7 +93,7 @@ TEST(HeroLayer, APromotionTakesOneHeroAndClosesBothPopups) {
     ASSERT_TRUE(Player::tap("nameback"));
     Player::stepFrames(2);
     EXPECT_EQ("护卫兵", Player::textOf("heroname"));
-    EXPECT_EQ("金币x200太空能量x10", Player::textOf("condition"));
+    EXPECT_EQ("金币x200  太空能量x10", Player::textOf("condition"));
     ASSERT_TRUE(Player::tap("targetHeroBtn"));
     Player::stepFrames(2);
     EXPECT_EQ("训练一个 护卫兵", Player::textOf("askTitle"));
@@ -168,11 +168,11 @@ TEST(HeroLayer, RowsShowStarsUpToTheLevelAndThePowerWithItsSign) {
         page.open(Manor::HERO);
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(c.stars[k - 1], Player::find("star" + std::to_string(k)) != nullptr) << "star " << k;
-        EXPECT_EQ("威力:-30", Player::textOf("powerInfo"));
+        EXPECT_EQ("攻击:-30", Player::textOf("powerInfo"));
         // The training popup shows the figure without its sign.
         Player::tap("recruitBtnArea");
         Player::stepFrames(2);
-        EXPECT_EQ("生命: 80威力: 30速度: 1", Player::textOf("attribute"));
+        EXPECT_EQ("生命: 80  攻击: 30  速度: 1", Player::textOf("attribute"));
     }
 }
 
@@ -216,7 +216,7 @@ TEST(HeroLayer, TheInfoButtonOpensTheDescriptionAndASecondTapClosesIt) {
     platform::Node *bubble = Player::find("Textpop");
     ASSERT_NE(nullptr, bubble);
     const std::string shown = Player::textOf(platform::ui::seekByName(bubble, "text"));
-    EXPECT_NE(std::string::npos, shown.find("技能: 无\n生命: 80  威力: 6  速度: 1")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("技能: 无\n生命: 80  攻击: 6  速度: 1")) << shown;
     Player::tap("infoBtnArea");
     Player::stepFrames(2);
     EXPECT_EQ(nullptr, Player::find("Textpop"));
@@ -230,15 +230,15 @@ TEST(HeroLayer, FiguresShowAsWholeNumbersUnlessTheyHaveAFraction) {
     data::Role::getInstance()->addRole(BASIC);
     page.open(Manor::HERO);
     EXPECT_EQ("生命:110", Player::textOf("lifeinfo"));
-    EXPECT_EQ("威力:12.5", Player::textOf("powerInfo"));
+    EXPECT_EQ("攻击:12.5", Player::textOf("powerInfo"));
     EXPECT_EQ("速度:1.1", Player::textOf("speedInfo"));
     ASSERT_TRUE(Player::tap("infoBtnArea"));
     Player::stepFrames(2);
     const std::string shown = Player::textOf(platform::ui::seekByName(Player::find("Textpop"), "text"));
-    EXPECT_NE(std::string::npos, shown.find("生命: 110  威力: 12.5  速度: 1.1")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("生命: 110  攻击: 12.5  速度: 1.1")) << shown;
     Player::tap("infoBtnArea");
     Player::stepFrames(2);
     Player::tap("recruitBtnArea");
     Player::stepFrames(2);
-    EXPECT_EQ("生命: 110威力: 12.5速度: 1.1", Player::textOf("attribute"));
+    EXPECT_EQ("生命: 110  攻击: 12.5  速度: 1.1", Player::textOf("attribute"));
 }

@@ -90,7 +90,11 @@ TEST(ManorMainLayer, FiveShownButtonsTakeTheirPlacesInIdOrder) {
         EXPECT_FLOAT_EQ(places[i].y, main->getButton(ids[i])->getPositionY());
     }
     EXPECT_FALSE(main->getButton(110600)->isVisible());
-    EXPECT_EQ(1, main->getWareHouseBtnPosType());
+    // The warehouse's arrow aims at the button's centre on screen.
+    const platform::Node *warehouse = main->getButton(110300);
+    const platform::Size size = warehouse->getContentSize();
+    ASSERT_TRUE(main->getWareHouseBtnCentreX().has_value());
+    EXPECT_FLOAT_EQ(warehouse->convertToWorldSpace({size.width / 2, 0}).x, *main->getWareHouseBtnCentreX());
 }
 
 TEST(Manor, SwipesMoveOnlyFarEnoughAndOnlyToUnlockedPanels) {

@@ -2,6 +2,8 @@
 // the back key and the screen listing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
 #include "platform/testing/Player.h"
@@ -63,6 +65,28 @@ TEST_F(PlayerTest, DumpListsVisibleNamedNodesIndentedWithTheirTexts) {
     root->addChild(unnamed);
     show(root);
     EXPECT_EQ("Panel [layout]\n  goldTxt [text] \"120\"\n  inner [text] \"两行\\n文字\"\n", Player::dump());
+}
+
+// The boxes are where things are drawn: a text's glyphs, not its area, so a text out of its box shows.
+TEST_F(PlayerTest, DumpBoxesGivesWhereEachNodeDraws) {
+    auto root = Layout::create();
+    root->setName("Panel");
+    root->setContentSize({960, 1280});
+    auto label = Text::create("一二三四", "", 20);
+    label->setName("name");
+    label->setTextAreaSize({300, 100});
+    label->setTextHorizontalAlignment(TextHAlign::Center);
+    label->setTextVerticalAlignment(TextVAlign::Center);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(100, 200);
+    root->addChild(label);
+    show(root);
+    const Size glyphs = label->getAutoRenderSize();
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "Panel [layout] @0,0 960x1280\n  name [text] \"一二三四\" @%.0f,%.0f %.0fx%.0f\n",
+                  100 + (300 - glyphs.width) / 2, 200 + (100 - glyphs.height) / 2, glyphs.width, glyphs.height);
+    EXPECT_EQ(expected, Player::dumpBoxes());
+    EXPECT_EQ("Panel [layout]\n  name [text] \"一二三四\"\n", Player::dump());
 }
 
 TEST_F(PlayerTest, DragAndLongPressGoThroughTheTouchRouting) {

@@ -125,3 +125,37 @@ TEST_F(TextTest, TextFieldKeepsToItsMaximumInCharacters) {
     EXPECT_EQ(nullptr, TextField::focused());
     EXPECT_EQ((std::vector<std::string>{"attach", "insert", "delete", "detach"}), events);
 }
+
+// A text shrunk to fit keeps to its area at any length, down to half its type; short texts keep their size.
+TEST_F(TextTest, ShrinkToFitKeepsTheTextInsideItsArea) {
+    const struct {
+        const char *what;
+        std::string text;
+        Size area;
+        bool fits;
+        bool shrunk;
+    } cases[] = {
+        {"a short name on one line", "木材", {200, 0}, true, false},
+        {"a long name on one line", "简易工具包简易工具包", {200, 0}, true, true},
+        {"a long sentence in a box", std::string(60 * 3, 'x') + "，还有中文的部分一起换行。", {300, 120}, true, true},
+        {"past half the type it sticks out", std::string(200, 'W'), {100, 0}, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = Text::create(c.text, "", 30);
+        label->setTextAreaSize(c.area);
+        label->setShrinkToFit(true);
+        const Rect drawn = label->drawnRect();
+        const Size box = label->getContentSize();
+        const bool inside = drawn.minX() >= -0.5f && drawn.maxX() <= box.width + 0.5f && drawn.minY() >= -0.5f &&
+                            drawn.maxY() <= box.height + 0.5f;
+        EXPECT_EQ(c.fits, inside) << drawn.size.width << "x" << drawn.size.height;
+        EXPECT_EQ(c.shrunk, label->getTextStyle().size < 30);
+        EXPECT_GE(label->getTextStyle().size, 15);
+        EXPECT_FLOAT_EQ(30, label->getFontSize()) << "the size asked for stays what it was";
+    }
+    // Without the flag a fixed box lets the text run out of it, and the drawn box says so.
+    auto plain = Text::create("简易工具包简易工具包", "", 30);
+    plain->setTextAreaSize({200, 40});
+    EXPECT_GT(plain->drawnRect().size.height, 40);
+}
