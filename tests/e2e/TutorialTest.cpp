@@ -556,7 +556,7 @@ TEST(TheWholeTutorial, AFreshSaveFollowsTheFingerAloneToTheEnd) {
                                          {"110111 crusadeBtnArea", "tutorial-expedition"},
                                          {"110112 recruitBtnArea", "tutorial-recruit"},
                                          {"110113 crusadeBtnArea", "tutorial-departure"},
-                                         {"110119 enterBtnArea", "tutorial-shelter"},
+                                         {"110124 enterBtnArea", "tutorial-shelter"},
                                          {"110124 getallArea", "tutorial-spoils"}});
     log.beforeTap = [lessonPicture](const std::string &label) {
         lessonPicture(std::to_string(data::Guid::getCurrentGuidId()) + " " + label);
