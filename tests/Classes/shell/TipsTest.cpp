@@ -100,7 +100,7 @@ TEST(Tips, BubblesKeepOffEachOtherAndThePressedSpotAndReadTopToBottom) {
             }
             Player::stepFrames(1);
         }
-        EXPECT_EQ("", fault);
+        EXPECT_TRUE(fault.empty()) << fault;
         EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), seen);
         EXPECT_TRUE(bubblesOnView(tips.get()).empty());
         EXPECT_EQ(0, tips->waiting());
