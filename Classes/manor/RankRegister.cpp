@@ -9,6 +9,7 @@
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/net/Client.h"
 #include "Classes/net/ServiceSettings.h"
+#include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -47,6 +48,8 @@ void RankRegister::init() {
         sure->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase == platform::ui::TouchPhase::Ended) confirm();
         });
+    // The back key cancels the form as its own button does.
+    back_key::setButton(quit);
     if (quit)
         quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase == platform::ui::TouchPhase::Ended) cancel();
@@ -68,8 +71,11 @@ void RankRegister::confirm() {
 void RankRegister::cancel() {
     if (quit) quit->setTouchEnabled(false);
     SoundManager::getInstance()->playEffect(14);
+    // Leaving the ranking takes this popup away with it: it must outlive its own handler, and has nothing left
+    // to remove then (a removal queued on a freed popup would fall on the next one made in its place).
+    const platform::NodePtr keep = self();
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
-    leave();
+    if (getParent()) leave();
 }
 
 // Off the screen at the next frame, not inside the button's own touch handling.

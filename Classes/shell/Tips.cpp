@@ -1,11 +1,11 @@
-// Each line of a message is queued at the front; each showing takes the newest one once half a second of CPU
-// time has passed since the last bubble. Bubbles drift down, so a message's last line goes first and its first
-// line ends on top: the lines read top to bottom.
+// Each line of a message is queued at the front; each showing takes the newest one once half a second of game
+// time has passed since the last bubble. Bubbles drift down together at one speed and each starts above the
+// others, so a message's last line goes first and its first line ends on top: the lines read top to bottom, and
+// bubbles that do not touch at their start never touch.
 #include "Classes/shell/Tips.h"
 
 #include "Classes/core/String.h"
 #include "Classes/shell/QuilUtils.h"
-#include "platform/base/Clock.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ImageView.h"
@@ -24,6 +24,10 @@ constexpr float kDrift = 300;
 constexpr float kPressReach = 90;
 constexpr float kBubblePadding = 10; // around the text, inside the bubble
 constexpr float kWindowMargin = 20;  // between the scaled bubble and the window's sides
+// Space between two bubbles on view.
+constexpr float kGap = 4;
+// How soon a bubble that found no room looks again: the others drift an eighth of their way meanwhile.
+constexpr double kRetry = 0.125;
 } // namespace
 
 void Tips::onEnter() {
@@ -47,14 +51,30 @@ void Tips::onExit() {
     Layout::onExit();
 }
 
-platform::Vec2 Tips::startFor(float bubbleHeight) const {
+std::optional<Tips::Band> Tips::pressBand(float halfHeight) const {
+    if (!pressed) return std::nullopt;
+    // Rows and buttons are wide: whatever its width, a bubble keeps off the press's height.
+    const float reach = halfHeight + kPressReach;
+    return Band{lastPress.y - reach, lastPress.y + kDrift + reach};
+}
+
+std::optional<platform::Vec2> Tips::startFor(float half) const {
     const platform::Size window = getContentSize();
-    const platform::Vec2 middle{window.width / 2, window.height / 2};
-    if (!pressed) return middle;
-    const float half = bubbleHeight / 2 + kPressReach;
-    const bool crosses = lastPress.y < middle.y + half && lastPress.y > middle.y - kDrift - half;
-    if (!crosses) return middle;
-    return {middle.x, std::min(window.height - bubbleHeight, lastPress.y + kDrift + half)};
+    float aboveAll = -half;
+    for (const platform::NodePtr &bubble : getChildren())
+        aboveAll = std::max(aboveAll, bubble->getPositionY() +
+                                          bubble->getContentSize().height * bubble->getScaleY() / 2 + kGap + half);
+    float y = std::max(window.height / 2, aboveAll);
+    if (const std::optional<Band> band = pressBand(half); band && y > band->low && y < band->high) {
+        if (band->high + half <= window.height)
+            y = band->high;
+        else if (band->low >= aboveAll)
+            y = band->low; // no room above: it starts under the press and drifts away from it
+        else
+            return std::nullopt;
+    }
+    if (y + half > window.height) return std::nullopt;
+    return platform::Vec2{window.width / 2, y};
 }
 
 std::shared_ptr<Tips> Tips::create() {
@@ -76,20 +96,11 @@ void Tips::show(const std::string &text, const std::string &color) {
 }
 
 void Tips::showExe() {
-    if (queue.size() == 0) return;
-    const std::int64_t now = platform::Clock::cpuMicros();
-    const double elapsed = static_cast<double>(now - lastShown) / 1000000.0;
-    if (elapsed < interval) {
-        showLater(interval - elapsed);
-        return;
-    }
-    platform::VariantMap entry = queue.del(0).asMap();
-    lastShown = now;
-    // The rest of a message (and what else waits) follows at the pace of one bubble per interval.
-    if (queue.size() > 0) showLater(interval);
-
+    if (queue.size() == 0 || (pending && getActionByTag(kPendingTag))) return;
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
+    const platform::Variant next = queue.del(0);
+    platform::VariantMap entry = next.asMap();
     auto label = platform::ui::TextBMFont::create(webdevlib::trimmed(entry["msg"].asString()), "weiruanyahei.fnt");
     label->setName("tipText");
     label->setTextColor(platform::Color4B(QuilUtils::hexToColor3B(entry["color"].asString()), 255));
@@ -111,12 +122,20 @@ void Tips::showExe() {
     bubble->addChild(label);
     bubble->setAnchorPoint({0.5f, 0.5f});
     bubble->setScale(bubbleSize * 0.03125f);
-    bubble->setPosition(startFor(bubble->getContentSize().height * bubble->getScale()));
+    const std::optional<platform::Vec2> start = startFor(bubble->getContentSize().height * bubble->getScale() / 2);
+    if (!start) {
+        queue.add(next, 0);
+        showLater(kRetry);
+        return;
+    }
+    bubble->setPosition(*start);
     bubble->setOpacity(204);
     addChild(bubble);
     bubble->runAction(platform::Spawn::create(
         platform::MoveBy::create(3.0f, {0, -kDrift}), platform::FadeOut::create(3.0f),
         platform::Sequence::create(platform::DelayTime::create(3.0f), platform::RemoveSelf::create())));
+    // The rest of a message (and what else waits) follows at the pace of one bubble per interval.
+    showLater(interval);
 }
 
 void Tips::showLater(double seconds) {

@@ -1,14 +1,15 @@
 // The tips layer: one-line messages in a bubble at the middle of the screen that drift down and fade out, at
-// most one new bubble every half second. Bubbles take no touch, and one that would drift over the spot the
-// player pressed last starts above it instead, so the button just pressed stays in view.
+// most one new bubble every half second of game time. Bubbles take no touch; a new one starts above those still
+// on view, so none covers another, and off the way down that would cross the spot the player pressed last, so
+// the button just pressed stays in view.
 #pragma once
 
 #include "Classes/shell/MsgQueue.h"
 #include "platform/scene/TouchDispatcher.h"
 #include "platform/ui/Layout.h"
 
-#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Tips : public platform::ui::Layout {
@@ -32,16 +33,20 @@ class Tips : public platform::ui::Layout {
 
   private:
     void showExe();
-    // Where a bubble of that height starts: the window's middle, or above the last press when the bubble's
-    // way down would cross it.
-    platform::Vec2 startFor(float bubbleHeight) const;
+    // Where a bubble of that half height starts now: the window's middle, or higher to clear the bubbles on view
+    // and the last press; none while there is no such room (the bubbles on view make it as they drift).
+    std::optional<platform::Vec2> startFor(float half) const;
+    // The bubble centres whose way down would cross the last press.
+    struct Band {
+        float low, high;
+    };
+    std::optional<Band> pressBand(float halfHeight) const;
 
     MsgQueue queue;
-    std::int64_t lastShown = 0;
     std::shared_ptr<platform::TouchListener> pressWatch;
     bool pressed = false;
     platform::Vec2 lastPress;
-    // Runs showExe `seconds` from now, unless a run is already waiting.
+    // Runs showExe `seconds` of game time from now, unless a run is already waiting; until then nothing shows.
     void showLater(double seconds);
     bool pending = false;
 };

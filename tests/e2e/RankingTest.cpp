@@ -1,7 +1,8 @@
 // The ranking played against a real rank-server on 127.0.0.1 (build/bin/rank-server on a free port, with its
 // own database): the first visit asks for a name, the name is registered, the exploration value goes up and
 // the list shows the player at the right rank among players already there; the exchange logs in once; a name
-// someone else holds is refused with its message and the popup asks again.
+// someone else holds is refused with its message and the popup asks again; the form cancelled comes again on
+// the next visit, and the back key cancels it or leaves the ranking.
 #include "tests/e2e/GameSession.h"
 
 #include "Classes/data/Achievement.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -307,4 +309,40 @@ TEST_F(RankingOnTheService, ThePlayersRowFollowsTheExplorationAtMostOnceAMinute)
     Player::stepSeconds(2);
     EXPECT_EQ(sent + 1, server.answered("addExplore"));
     EXPECT_EQ(lists, server.answered("getRankList"));
+}
+
+TEST_F(RankingOnTheService, TheNameFormCancelledByItsButtonOrTheBackKeyComesAgainAndTheBackKeyLeavesTheRanking) {
+    struct Way {
+        const char *name;
+        std::function<void()> cancel;
+    };
+    const Way ways[] = {
+        {"its cancel button", [] { ASSERT_TRUE(Player::tap("Button_1_0")); }},
+        {"the back key",
+         [] {
+             Player::settle();
+             Player::pressBack();
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        openRanking();
+        // The form comes each visit: one cancelled before takes nothing of the new one with it.
+        ASSERT_NE(nullptr, Player::find("rankRegister")) << Player::dump();
+        way.cancel();
+        Player::stepSeconds(1);
+        EXPECT_EQ(nullptr, Player::find("rankRegister"));
+        EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
+    }
+    EXPECT_EQ(0, server.answered("createUserRole"));
+
+    openRanking();
+    registerAs("归途旅人");
+    ASSERT_EQ(nullptr, Player::find("rankRegister"));
+    ASSERT_EQ(Manor::RANKING, Manor::getInstance(1)->getCurrentLayer());
+    Player::pressBack();
+    Player::stepSeconds(1);
+    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_FALSE(Manor::getInstance(1)->isBackArmed());
+    EXPECT_NE(nullptr, Player::findReachable("rankBtnArea")) << Player::dump();
 }
