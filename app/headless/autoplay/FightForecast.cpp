@@ -20,6 +20,8 @@ constexpr double kGiveUp = 600;
 // The frames the battle spends between a cool-down's end and the flight's start, and on the landing.
 constexpr double kLag = 2.0 / 60;
 constexpr double kNever = std::numeric_limits<double>::max();
+// What is left of a clock after stepping to its end, in rounding.
+constexpr double kDue = 1e-9;
 
 // Where a fighter is in its round: cooling down or its attack flying, and how long that still takes.
 struct Clock {
@@ -58,6 +60,7 @@ class Fight {
     }
 
     double seconds() const { return now; }
+    double foeLeft() const { return foe.blood > 0 ? blood / foe.blood : 0; }
 
   private:
     bool monsterHeld() const { return stunned && !monster.flying; }
@@ -93,13 +96,13 @@ class Fight {
             stunEnds.erase(woken, stunEnds.end());
             stunned = false;
         }
-        if (!monsterHeld() && monster.left <= 0 && blood > 0) {
+        if (!monsterHeld() && monster.left <= kDue && blood > 0) {
             if (monster.flying) monsterLands();
             monster = monster.flying ? Clock{rules::coolDown(foe.speed), false} : Clock{rules::kFlight + kLag, true};
         }
         for (std::size_t i = 0; i < heroes.size() && life > 0 && blood > 0; ++i) {
             Clock &c = clocks[i];
-            if (c.left > 0) continue;
+            if (c.left > kDue) continue;
             if (c.flying) heroLands(*heroes[i]);
             c = c.flying ? Clock{rules::coolDown(heroes[i]->speed), false} : Clock{rules::kFlight + kLag, true};
         }
@@ -169,7 +172,9 @@ class Fight {
 };
 
 bool better(const Outcome &a, const Outcome &b) {
-    return a.winChance != b.winChance ? a.winChance > b.winChance : a.lifeLeft > b.lifeLeft;
+    if (a.winChance != b.winChance) return a.winChance > b.winChance;
+    if (a.lifeLeft != b.lifeLeft) return a.lifeLeft > b.lifeLeft;
+    return a.foeLeft < b.foeLeft;
 }
 
 } // namespace
@@ -181,26 +186,31 @@ float teamLife(const Team &team) {
     return life + team.buffs.teamLife;
 }
 
-float fightOnce(const Team &team, const Foe &foe, uint64_t seed, double *seconds) {
+Outcome fightOnce(const Team &team, const Foe &foe, uint64_t seed) {
     Fight fight(team, foe, seed);
     const float left = fight.play();
-    if (seconds) *seconds = fight.seconds();
-    return left;
+    const float whole = teamLife(team);
+    Outcome out;
+    out.winChance = left > 0;
+    out.lifeLeft = whole > 0 ? left / whole : 0;
+    out.foeLeft = fight.foeLeft();
+    out.seconds = fight.seconds();
+    return out;
 }
 
 Outcome forecast(const Team &team, const Foe &foe, int tries, uint64_t seed) {
     Outcome out;
-    const float whole = teamLife(team);
-    if (tries <= 0 || whole <= 0) return out;
+    if (tries <= 0 || teamLife(team) <= 0) return out;
     for (int i = 0; i < tries; ++i) {
-        double seconds = 0;
-        const float left = fightOnce(team, foe, seed + static_cast<uint64_t>(i), &seconds);
-        out.winChance += left > 0;
-        out.lifeLeft += left / whole;
-        out.seconds += seconds;
+        const Outcome one = fightOnce(team, foe, seed + static_cast<uint64_t>(i));
+        out.winChance += one.winChance;
+        out.lifeLeft += one.lifeLeft;
+        out.foeLeft += one.foeLeft;
+        out.seconds += one.seconds;
     }
     out.winChance /= tries;
     out.lifeLeft /= tries;
+    out.foeLeft /= tries;
     out.seconds /= tries;
     return out;
 }

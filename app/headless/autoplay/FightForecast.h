@@ -47,18 +47,21 @@ struct Foe {
 struct Outcome {
     double winChance = 0;
     double lifeLeft = 0; // the share of the team's life left on average, 0 counted for a fight lost
+    double foeLeft = 0;  // the share of the monster's blood left on average (what tells hopeless teams apart)
     double seconds = 0;  // how long a fight takes on average
 };
 
 // The team's shared life at the start of a fight.
 float teamLife(const Team &team);
-// One fight rolled from `seed`: the team's life left (0 when it fell or the fight ran past ten minutes).
-float fightOnce(const Team &team, const Foe &foe, uint64_t seed, double *seconds = nullptr);
+// One fight rolled from `seed`: its outcome as a forecast of a single try (life left 0 when the team fell or the
+// fight ran past ten minutes).
+Outcome fightOnce(const Team &team, const Foe &foe, uint64_t seed);
 // `tries` fights from seeds seed, seed + 1, ...
 Outcome forecast(const Team &team, const Foe &foe, int tries = 200, uint64_t seed = 1);
 
 // The strongest team of at most `seats` heroes from those at hand (each with the count the manor holds)
-// against `foe`: seats filled one at a time by the hero that raises the win chance most, then the life left.
+// against `foe`: seats filled one at a time by the hero that raises the win chance most, then the life left, then
+// the harm done.
 Team pickTeam(const std::vector<Hero> &atHand, const Buffs &buffs, const Foe &foe, int seats);
 
 } // namespace fight_odds
