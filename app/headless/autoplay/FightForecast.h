@@ -22,18 +22,18 @@ struct Hero {
 
 // The talents' values the battle reads (0 when the player lacks them).
 struct Buffs {
-    float dodge = 0;      // the monster's hit chance down
-    float aim = 0;        // the heroes' hit chance up
+    float dodge = 0;         // the monster's hit chance down
+    float aim = 0;           // the heroes' hit chance up
     bool startReady = false; // the heroes attack at once when the fight begins
     float teamLife = 0;
-    float damage = 0;     // added to every hero's hit
-    float armour = 0;     // taken off every hit on the team
+    float damage = 0; // added to every hero's hit
+    float armour = 0; // taken off every hit on the team
 };
 
 struct Team {
     std::vector<Hero> heroes;
     Buffs buffs;
-    int rations = 0;      // eaten one at a time when the team is down to half its life
+    int rations = 0; // eaten one at a time when the team is down to half its life
     float rationHeal = 0;
 };
 

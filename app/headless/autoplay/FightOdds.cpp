@@ -91,13 +91,26 @@ Buffs buffs(SaveCheck &save) {
                                     2)) {
         const float v = figure(r[1]);
         switch (std::atoi(r[0].c_str())) {
-        case 110101: b.dodge = v; break;
-        case 110201: b.aim = v; break;
-        case 120101: b.startReady = v == 1.0f; break;
-        case 210101: b.teamLife = v; break;
-        case 210201: b.damage = v; break;
-        case 210301: b.armour = v; break;
-        default: break;
+        case 110101:
+            b.dodge = v;
+            break;
+        case 110201:
+            b.aim = v;
+            break;
+        case 120101:
+            b.startReady = v == 1.0f;
+            break;
+        case 210101:
+            b.teamLife = v;
+            break;
+        case 210201:
+            b.damage = v;
+            break;
+        case 210301:
+            b.armour = v;
+            break;
+        default:
+            break;
         }
     }
     return b;
@@ -105,7 +118,8 @@ Buffs buffs(SaveCheck &save) {
 
 Foe foe(SaveCheck &save, long long mid) {
     Foe f;
-    const auto r = save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
+    const auto r =
+        save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
     if (r.empty()) return f;
     f.blood = figure(r[0][0]);
     f.power = figure(r[0][1]);
@@ -116,7 +130,8 @@ Foe foe(SaveCheck &save, long long mid) {
 
 Side monster(SaveCheck &save, long long mid) {
     Side s;
-    const auto r = save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
+    const auto r =
+        save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
     if (r.empty()) return s;
     s.life = real(r[0][0]);
     s.perSecond = perSecond(r[0][1], r[0][2], r[0][3]);

@@ -26,7 +26,7 @@ constexpr int kGuard = 110101;   // 护卫兵
 struct Case {
     const char *name;
     Party party;
-    int mid;             // a shipped monster, or 0 for the figures below
+    int mid; // a shipped monster, or 0 for the figures below
     float blood, power, cd, accuracy;
 };
 
@@ -71,9 +71,8 @@ TEST(FightForecast, AgreesWithSeededRealBattles) {
                 team.rations = 0; // nobody taps the bread button here
                 odds = fight_odds::forecast(team, foeOf(c, save));
             }
-            const platform::VariantMap row =
-                c.mid ? data::Monster::getInstance()->getMonsterByMID(c.mid).asMap()
-                      : BattleScene::monster(c.blood, c.power, c.cd, c.accuracy);
+            const platform::VariantMap row = c.mid ? data::Monster::getInstance()->getMonsterByMID(c.mid).asMap()
+                                                   : BattleScene::monster(c.blood, c.power, c.cd, c.accuracy);
             const Played played = playOut(battle, row, static_cast<unsigned>(seed));
             wins += played.won;
             life += played.lifeLeft;
@@ -81,8 +80,8 @@ TEST(FightForecast, AgreesWithSeededRealBattles) {
         }
         const double realChance = static_cast<double>(wins) / kSeeds;
         const double realLife = life / kSeeds;
-        std::printf("%-45s real %.2f life %.2f %.1f s   forecast %.2f life %.2f %.1f s\n", c.name, realChance,
-                    realLife, seconds / kSeeds, odds.winChance, odds.lifeLeft, odds.seconds);
+        std::printf("%-45s real %.2f life %.2f %.1f s   forecast %.2f life %.2f %.1f s\n", c.name, realChance, realLife,
+                    seconds / kSeeds, odds.winChance, odds.lifeLeft, odds.seconds);
         EXPECT_NEAR(odds.winChance, realChance, 0.2);
         EXPECT_NEAR(odds.lifeLeft, realLife, 0.1);
     }
