@@ -5,6 +5,7 @@
 #include "Classes/battle/BattleViewController.h"
 #include "Classes/battle/Monster.h"
 #include "Classes/battle/Player.h"
+#include "Classes/battle/Rules.h"
 #include "Classes/battle/Skill.h"
 #include "Classes/battle/SkillManager.h"
 #include "Classes/battle/TalentBuff.h"
@@ -46,7 +47,7 @@ bool BattleController::init(const platform::VariantMap &p, BattleViewController 
     values.minLife = 0;
     values.maxLife = values.currentLife = value("blood");
     values.speed = value("speed");
-    values.cd = values.speed > 0 ? 10.0f / values.speed : 10.0f;
+    values.cd = battle_rules::coolDown(values.speed);
     values.accuracy = value("accuracy");
     monster = Monster::create(values);
     player = Player::create();
@@ -102,7 +103,7 @@ void BattleController::onEnter() {
         view->setMonsterHP(foe.currentLife, foe.maxLife);
     }
     started = true;
-    scheduleOnce([this](float) { battleStart(); }, 1.0f, "battleStart");
+    scheduleOnce([this](float) { battleStart(); }, battle_rules::kOpening, "battleStart");
 }
 
 void BattleController::onExit() {

@@ -7,6 +7,7 @@
 #include "Classes/battle/BattleTextManager.h"
 #include "Classes/battle/Monster.h"
 #include "Classes/battle/Player.h"
+#include "Classes/battle/Rules.h"
 #include "Classes/battle/SkillCaption.h"
 #include "Classes/data/Lang.h"
 #include "Classes/shell/LoadingAction.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr float kFlight = 0.5f;
+constexpr float kFlight = battle_rules::kFlight;
 // Flights and bursts fly over the screen's widgets and under the floating labels.
 constexpr int kFlightZ = 90;
 

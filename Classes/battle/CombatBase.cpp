@@ -1,6 +1,7 @@
 // The shared part of every fighter: cool-down, stun, lasting damage, life and death.
 #include "Classes/battle/CombatBase.h"
 
+#include "Classes/battle/Rules.h"
 #include "Classes/battle/SkillManager.h"
 #include "platform/base/Random.h"
 #include "platform/scene/Actions.h"
@@ -91,7 +92,7 @@ void CombatBase::LastHurt(float total, float ticks) {
     if (dead || n == 1) return;
     std::vector<platform::ActionPtr> steps;
     for (int i = 1; i < n; ++i) {
-        steps.push_back(platform::DelayTime::create(1.0f));
+        steps.push_back(platform::DelayTime::create(battle_rules::kBurnTickSeconds));
         steps.push_back(platform::CallFunc::create([this, each] { hurt(each); }));
     }
     lastHurtNode->runAction(platform::Sequence::createWithList(std::move(steps)));

@@ -16,7 +16,7 @@ struct st_BaseData {
     float minLife = 0;     // always 0
     float maxLife = 0;     // most life it can have
     float currentLife = 0; // life left
-    float cd = 0;          // seconds between attacks, always 10 / speed
+    float cd = 0;          // seconds between attacks (battle_rules::coolDown)
     float speed = 0;       // attack speed
     float accuracy = 0;    // hit chance (0.5 is one hit in two)
 };

@@ -2,6 +2,7 @@
 #include "Classes/battle/LastHurtSkill.h"
 
 #include "Classes/battle/CombatBase.h"
+#include "Classes/battle/Rules.h"
 
 std::shared_ptr<LastHurtSkill> LastHurtSkill::create(CombatBase *owner, const platform::Variant &effect) {
     auto skill = std::make_shared<LastHurtSkill>();
@@ -9,5 +10,5 @@ std::shared_ptr<LastHurtSkill> LastHurtSkill::create(CombatBase *owner, const pl
 }
 
 void LastHurtSkill::skillEffect() {
-    if (CombatBase *enemy = owner->getEnemy()) enemy->LastHurt(value, 3);
+    if (CombatBase *enemy = owner->getEnemy()) enemy->LastHurt(value, battle_rules::kBurnTicks);
 }

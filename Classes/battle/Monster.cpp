@@ -2,6 +2,7 @@
 // finish the team.
 #include "Classes/battle/Monster.h"
 
+#include "Classes/battle/Rules.h"
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
@@ -20,11 +21,11 @@ bool Monster::init(const st_BaseData &values) {
 void Monster::attack() {
     if (dead || !enemyAlive()) return;
     const float w = takeWeaken();
-    const double chance = static_cast<double>(data.accuracy) *
-                          (1.0 - 0.05 * static_cast<double>(battle_buff::value(battle_buff::MONSTER_ACCURACY_DOWN)));
-    bool hit = battleRoll() < chance;
+    const double chance =
+        battle_rules::monsterHitChance(data.accuracy, battle_buff::value(battle_buff::MONSTER_ACCURACY_DOWN));
+    bool hit = battle_rules::monsterHits(battleRoll(), chance);
     if (hit) {
-        const float damage = data.power - w;
+        const float damage = battle_rules::monsterDamage(data.power, w);
         const float life = enemy->getBaseData().currentLife;
         // The training field spares the team's last life; a fight inside the tutorial never costs its hero.
         if ((data::Crusade::getInstance()->isInTAI() && damage > life) ||

@@ -1,6 +1,7 @@
 // The hero team: its shared life and the heroes in team order.
 #include "Classes/battle/Player.h"
 
+#include "Classes/battle/Rules.h"
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/battle/Warrior.h"
 #include "Classes/data/Crusade.h"
@@ -96,9 +97,7 @@ void Player::setMissFunc(std::function<void()> f) {
 }
 
 void Player::hurt(float amount) {
-    float taken = amount - battle_buff::value(battle_buff::DAMAGE_TAKEN_DOWN);
-    if (taken < 1) taken = 1;
-    CombatBase::hurt(taken);
+    CombatBase::hurt(battle_rules::damageTaken(amount, battle_buff::value(battle_buff::DAMAGE_TAKEN_DOWN)));
 }
 
 void Player::died() {

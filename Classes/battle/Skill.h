@@ -2,6 +2,7 @@
 // is its owner; the skill types are the four classes below it.
 #pragma once
 
+#include "Classes/battle/Rules.h"
 #include "platform/scene/Node.h"
 #include "platform/value/Variant.h"
 
@@ -12,10 +13,10 @@ class CombatBase;
 class Skill : public platform::Node {
   public:
     // The skill types of the hero table's `effect`.
-    static constexpr int STUN = 110101;
-    static constexpr int WEAKEN = 110201;
-    static constexpr int HEAL = 110301;
-    static constexpr int LAST_HURT = 110401;
+    static constexpr int STUN = battle_rules::STUN;
+    static constexpr int WEAKEN = battle_rules::WEAKEN;
+    static constexpr int HEAL = battle_rules::HEAL;
+    static constexpr int LAST_HURT = battle_rules::LAST_HURT;
 
     virtual bool init(CombatBase *owner);
     virtual void skillEffect() = 0;

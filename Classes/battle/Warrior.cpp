@@ -4,13 +4,12 @@
 #include "Classes/battle/HealSkill.h"
 #include "Classes/battle/LastHurtSkill.h"
 #include "Classes/battle/Player.h"
+#include "Classes/battle/Rules.h"
 #include "Classes/battle/SkillManager.h"
 #include "Classes/battle/StunSkill.h"
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/battle/WeakenSkill.h"
 #include "Classes/data/Guid.h"
-
-#include <cmath>
 
 namespace {
 
@@ -34,7 +33,7 @@ bool Warrior::init(const platform::Variant &row) {
     data.accuracy = row.get("accuracy").asFloat();
     data.maxLife = row.get("life").asFloat();
     data.speed = row.get("speed").asFloat();
-    data.cd = data.speed > 0 ? 10.0f / data.speed : 10.0f;
+    data.cd = battle_rules::coolDown(data.speed);
     data.power = row.get("power").asFloat();
     const platform::Variant &effect = row.get("effect");
     if (effect.isMap() && !effect.asMap().empty()) {
@@ -65,19 +64,18 @@ bool Warrior::isCanAttack() const { return (!owner || !owner->isDead()) && Comba
 
 void Warrior::attack() {
     if (dead || (owner && owner->isDead()) || !enemyAlive() || coolingDown) return;
-    const float chance = static_cast<float>(
-        data.accuracy * (1.0 + 0.05 * static_cast<double>(battle_buff::value(battle_buff::HERO_ACCURACY_UP))));
-    bool hit = battleRoll() <= chance;
+    const float chance =
+        battle_rules::heroHitChance(data.accuracy, battle_buff::value(battle_buff::HERO_ACCURACY_UP));
+    bool hit = battle_rules::heroHits(battleRoll(), chance);
     if (hit) {
         skillManager->allSkillsUse();
-        if (data.power < 0) {
+        if (battle_rules::heroHeals(data.power)) {
             if (owner) owner->heal(-data.power);
-        } else {
-            const float base = std::trunc(skillType == Skill::HEAL ? data.power - 1 : data.power);
-            if (lessonWithoutDamage())
-                hit = false;
-            else if (enemy)
-                enemy->hurt(base + battle_buff::value(battle_buff::HERO_DAMAGE_UP));
+        } else if (lessonWithoutDamage()) {
+            hit = false;
+        } else if (enemy) {
+            enemy->hurt(battle_rules::heroDamage(data.power, skillType,
+                                                 battle_buff::value(battle_buff::HERO_DAMAGE_UP)));
         }
     }
     if (!hit && missFunc) missFunc();

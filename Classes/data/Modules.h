@@ -1,7 +1,7 @@
 // Every data module of the game at once: the one list of them and of the order the boot brings them up in,
 // and their end together when the save closes (a reset of the save, the end of a test or a benchmark run), so
 // the next getInstance() of any module is a new start on the save as it is then. The boot, the tests and the
-// economy simulator all use this list; a module added to the game gets its line here.
+// benchmarks all use this list; a module added to the game gets its line here.
 #pragma once
 
 #include <functional>

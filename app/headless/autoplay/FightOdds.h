@@ -2,17 +2,28 @@
 // takes off it while the team's hits wear the monster down. The bot asks it before it walks into a field.
 #pragma once
 
+#include "FightForecast.h"
+
+#include <vector>
+
 class SaveCheck;
 
 namespace fight_odds {
 
 struct Side {
     double life = 0;
-    double perSecond = 0; // damage a second: power × hit chance × attacks a second (speed / 10)
+    double perSecond = 0; // damage a second: power × hit chance / the cool-down
 };
 
 // The team in the carriage of the expedition under way.
 Side team(SaveCheck &save);
+// The same team hero by hero, with its skills, the talents held and the rations in the pack.
+Team carriage(SaveCheck &save);
+// The living heroes of the manor, each kind with how many of it there are.
+std::vector<Hero> heroesAtHand(SaveCheck &save);
+// The talents' values the player holds.
+Buffs buffs(SaveCheck &save);
+Foe foe(SaveCheck &save, long long mid);
 Side monster(SaveCheck &save, long long mid);
 // The share of its life the team would lose beating the monster (above 1: the team falls first).
 double lifeLost(const Side &team, const Side &monster);

@@ -5,6 +5,7 @@
 
 #include "Classes/battle/BattleController.h"
 #include "Classes/battle/BattleLayer.h"
+#include "Classes/battle/Player.h"
 #include "Classes/data/Monster.h"
 #include "platform/base/Random.h"
 #include "platform/testing/Player.h"
@@ -16,17 +17,26 @@ namespace {
 constexpr int kGiveUpFrames = 64 * 600;
 } // namespace
 
-bool partyBeats(const Party &party, int mid, unsigned seed) {
-    BattleScene battle(party);
+Played playOut(BattleScene &battle, const platform::VariantMap &row, unsigned seed) {
+    Played out;
     platform::Random::shared().seed(seed);
-    const platform::VariantMap row = data::Monster::getInstance()->getMonsterByMID(mid).asMap();
     BattleLayer *layer = battle.open(row);
-    if (!layer) return false;
+    if (!layer) return out;
     const platform::NodePtr keep = layer->self();
     BattleController *controller = layer->getController();
-    for (int i = 0; i < kGiveUpFrames && controller->getOutcome() == BattleController::Outcome::None; ++i)
+    int frames = 0;
+    for (; frames < kGiveUpFrames && controller->getOutcome() == BattleController::Outcome::None; ++frames)
         platform::testing::Player::stepFrames(1);
-    return controller->getOutcome() == BattleController::Outcome::Won;
+    out.won = controller->getOutcome() == BattleController::Outcome::Won;
+    const st_BaseData team = controller->getPlayer()->getBaseData();
+    out.lifeLeft = out.won && team.maxLife > 0 ? team.currentLife / team.maxLife : 0;
+    out.seconds = static_cast<float>(frames) * platform::testing::Player::kFrame;
+    return out;
+}
+
+bool partyBeats(const Party &party, int mid, unsigned seed) {
+    BattleScene battle(party);
+    return playOut(battle, data::Monster::getInstance()->getMonsterByMID(mid).asMap(), seed).won;
 }
 
 int winsOver(const Party &party, int mid, int seeds, unsigned first) {
