@@ -43,9 +43,10 @@ class Ranking : public custom::Event {
     // The service address with `path` after it ("rank.php?ac=getRankList").
     static std::string urlOf(const std::string &path);
 
-    // A reply body as the game reads it. False when it is not JSON or carries no code. With code 0 `list` says
-    // whether the body held a whole list; `rows` are the list rows that passed the checks (rank, name, value,
-    // uid as texts), `userRank` and `userUid` the player's own place.
+    // A reply body as the game reads it. False when it is not JSON, nests deeper than a reply does or carries
+    // no code. With code 0 `list` says whether the body held a whole list; `rows` are the list rows that passed
+    // the checks (rank, name, value, uid as texts; control characters taken out of name and value),
+    // `userRank` and `userUid` the player's own place.
     struct Reply {
         long long code = 0;
         bool list = false;

@@ -19,8 +19,6 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-#include <rapidjson/document.h>
-
 namespace {
 
 constexpr int TEXT_NO_CONNECTION = 190700;
@@ -32,13 +30,13 @@ constexpr int TEXT_EMPTY = 190705;
 
 std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
 
-// The reply's code as the ranking module reads it; -1 when the reply has none.
+// The reply's code as the ranking module reads it; -1 when the reply has none, 1 for a code the screen has
+// no answer of its own for.
 long long codeOf(const std::string &body) {
+    data::Ranking::Reply reply;
+    if (!data::Ranking::readReply(body, reply)) return -1;
     for (long long code : {0LL, 110102LL, 110103LL})
-        if (QuilUtils::reqResultCompare(body, static_cast<int>(code))) return code;
-    rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("code")) return -1;
+        if (reply.code == code) return code;
     return 1;
 }
 
