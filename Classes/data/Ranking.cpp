@@ -119,9 +119,10 @@ void Ranking::report(Chain chain) {
 
 void Ranking::login(Chain chain) {
     ++chain.logins;
-    const std::string device = web::ServiceSettings::deviceId();
+    web::ServiceSettings::Trouble trouble = web::ServiceSettings::Trouble::NONE;
+    const std::string device = web::ServiceSettings::deviceId(&trouble);
     if (device.empty()) {
-        fail(REFUSED);
+        fail(trouble == web::ServiceSettings::Trouble::MALFORMED ? DEVICE_ID_MALFORMED : DEVICE_ID_UNWRITABLE);
         return;
     }
     post(chain, "user.php?ac=login", {{"device", platform::Variant(device)}}, &Ranking::reqLoginCallback);

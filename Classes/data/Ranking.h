@@ -19,7 +19,9 @@ class Ranking : public custom::Event {
     static const std::string REQ_REGISTER; // "reqRegister": no payload
     // "reqRankFailed": int* one of the reasons below; the exchange has ended without a list.
     static const std::string REQ_FAILED;
-    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3 };
+    // DEVICE_ID_MALFORMED: the device id file beside the save holds no id; DEVICE_ID_UNWRITABLE: none can be
+    // kept there. Either way the exchange cannot log in.
+    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3, DEVICE_ID_MALFORMED = 4, DEVICE_ID_UNWRITABLE = 5 };
 
     static Ranking *getInstance();
     static void destroyInstance();

@@ -27,6 +27,24 @@ constexpr int TEXT_NAME_TAKEN = 190702;
 constexpr int TEXT_NAME_INVALID = 190703;
 constexpr int TEXT_REFUSED = 190704;
 constexpr int TEXT_EMPTY = 190705;
+constexpr int TEXT_DEVICE_ID_MALFORMED = 190706;
+constexpr int TEXT_DEVICE_ID_UNWRITABLE = 190707;
+
+// What the screen says when an exchange ends without a list.
+int failureText(int reason) {
+    switch (reason) {
+    case data::Ranking::TRANSPORT:
+        return TEXT_NO_CONNECTION;
+    case data::Ranking::BAD_REPLY:
+        return TEXT_BAD_REPLY;
+    case data::Ranking::DEVICE_ID_MALFORMED:
+        return TEXT_DEVICE_ID_MALFORMED;
+    case data::Ranking::DEVICE_ID_UNWRITABLE:
+        return TEXT_DEVICE_ID_UNWRITABLE;
+    default:
+        return TEXT_REFUSED;
+    }
+}
 
 std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
 
@@ -119,10 +137,7 @@ void Ranking::init() {
                  ranking);
     addEventPool(ranking->addListener(data::Ranking::REQ_FAILED,
                                       [this](const NamedEvent &e) {
-                                          const int reason = e.data ? *static_cast<int *>(e.data) : 0;
-                                          showFailure(reason == data::Ranking::TRANSPORT   ? TEXT_NO_CONNECTION
-                                                      : reason == data::Ranking::BAD_REPLY ? TEXT_BAD_REPLY
-                                                                                           : TEXT_REFUSED);
+                                          showFailure(failureText(e.data ? *static_cast<int *>(e.data) : 0));
                                       }),
                  ranking);
 }

@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 using platform::testing::Player;
 using testing_support::ScriptedReply;
 using testing_support::ScriptedService;
@@ -308,4 +312,43 @@ TEST_F(RankingScreen, NamesAreDrawnWithoutTheirControlCharacters) {
     open();
     const std::vector<std::vector<std::string>> expected = {{"1", "领航者", "900"}};
     EXPECT_EQ(expected, rows());
+}
+
+TEST_F(RankingScreen, ADeviceIdThatCannotBeUsedSaysWhyAndIsLeftAsItWas) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char *name;
+        std::string file;  // what device.id holds ("" none)
+        bool tempIsFolder; // the file it is written through cannot be made
+        int statusText;
+    };
+    const Case cases[] = {
+        {"words", "not a device id\n", false, 190706},
+        {"31 digits", std::string(31, 'a') + "\n", false, 190706},
+        {"capitals", std::string(32, 'A') + "\n", false, 190706},
+        {"empty", "\n", false, 190706},
+        {"nothing can be written", "", true, 190707},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedService &s = fresh();
+        const fs::path file = web::ServiceSettings::deviceIdFile(), temp = file.string() + ".tmp";
+        std::error_code ec;
+        fs::remove_all(file, ec);
+        fs::remove_all(temp, ec);
+        if (!c.file.empty()) std::ofstream(file, std::ios::binary) << c.file;
+        if (c.tempIsFolder) fs::create_directory(temp);
+        s.script("getRankList", {{200, R"({"code":110101})"}});
+        s.script("login", {{200, R"({"code":0})"}});
+        open();
+        EXPECT_EQ(word(c.statusText), status());
+        EXPECT_EQ(0, s.count("login"));
+        EXPECT_EQ(nullptr, Player::find("rankTranslate"));
+        if (!c.file.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(c.file, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        fs::remove_all(file, ec);
+        fs::remove_all(temp, ec);
+    }
 }
