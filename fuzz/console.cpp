@@ -3,9 +3,9 @@
 // the game's six commands, which run against the data modules on a save in a temp folder. A line may be
 // refused with an answer, never crash the game or hang it.
 #include "platform/net/console/Console.h"
-#include "platform/net/console/HttpGuard.h"
 #include "Classes/debug/DebugCommand.h"
 #include "platform/base/Files.h"
+#include "platform/net/console/HttpGuard.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -76,7 +76,8 @@ const char *const kScreenBroken =
     "游戏的界面文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
 const char *const kReadOnly = "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。";
 const char *const kSaveReadOnly = "存档 save.db 是只读文件，游戏无法继续。\n请检查这个文件的权限后重新启动游戏。";
-const char *const kSaveIsFolder = "存档 save.db 是一个文件夹，游戏无法继续。\n请移走这个文件夹或给它改名后重新启动游戏。";
+const char *const kSaveIsFolder =
+    "存档 save.db 是一个文件夹，游戏无法继续。\n请移走这个文件夹或给它改名后重新启动游戏。";
 
 // A refused write is told by what refused it: the save itself, when it is a folder or a read-only file, or
 // else the folder it lives in. The file's own mode counts too, as one who may write anything still sees it.

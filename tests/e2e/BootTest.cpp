@@ -251,8 +251,8 @@ TEST(Boot, ASaveThatIsReadOnlyOrAFolderIsNamedAsTheCause) {
     namespace fs = std::filesystem;
     struct Case {
         const char *name;
-        bool folder;     // save.db is made a folder before the boot
-        bool readOnly;   // save.db loses its write permission when the first module comes up, and a write fails
+        bool folder;   // save.db is made a folder before the boot
+        bool readOnly; // save.db loses its write permission when the first module comes up, and a write fails
         const char *says;
     };
     const Case cases[] = {

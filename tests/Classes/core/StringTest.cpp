@@ -78,8 +78,8 @@ TEST(WithoutControls, TakesOutWhatWouldBreakALineAndKeepsTheRest) {
         {"领航者", "领航者"},
         {"领\n航\r者", "领航者"},
         {std::string("a\0b\x1f\x7f", 5), "ab"},
-        {"x\u0085y\u009fz", "xyz"},        // C1 controls
-        {"行\u2028一\u2029二", "行一二"}, // line and paragraph separators
+        {"x\u0085y\u009fz", "xyz"},         // C1 controls
+        {"行\u2028一\u2029二", "行一二"},   // line and paragraph separators
         {"é\u00a0\u2027", "é\u00a0\u2027"}, // their neighbours stay
         {"\xc2", "\xc2"},                   // a cut-off sequence is left for the font to show
         {"", ""},
