@@ -1,9 +1,11 @@
-// Feeds arbitrary lines to the developer console: the console splits each line into a command and its words
-// and hands them to the game's six commands, which run against the data modules on a save in a temp folder.
-// A line may be refused with an answer, never crash the game or hang it.
+// Feeds arbitrary lines to the developer console as a client sends them: what looks like a web request is
+// dropped as the console drops it, and each other line is split into a command and its words and handed to
+// the game's six commands, which run against the data modules on a save in a temp folder. A line may be
+// refused with an answer, never crash the game or hang it.
 #include "platform/net/console/Console.h"
 #include "Classes/debug/DebugCommand.h"
 #include "platform/base/Files.h"
+#include "platform/net/console/HttpGuard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +43,12 @@ platform::Console &commands() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > platform::Console::kMaxLine) return 0; // the console cuts longer lines before they get here
-    const std::string line(reinterpret_cast<const char *>(data), size);
-    commands().execute(line);
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    bool heard = false;
+    if (platform::http_guard::speaksHttp(text + "\n", heard)) return 0;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        commands().execute(text.substr(start, nl - start));
+    commands().execute(text.substr(start));
     return 0;
 }

@@ -26,6 +26,28 @@ std::string trimmed(const std::string &s) {
     return copy;
 }
 
+std::string withoutControls(const std::string &s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f) continue;
+        const unsigned char next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+        // U+0080..U+009F are C2 80..C2 9F in UTF-8.
+        if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            ++i;
+            continue;
+        }
+        // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+        if (c == 0xe2 && next == 0x80 && i + 2 < s.size() && (s[i + 2] == '\xa8' || s[i + 2] == '\xa9')) {
+            i += 2;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 void appendQuoted(std::string &out, const std::string &text, char quote) {
     out += quote;
     for (char c : text) {

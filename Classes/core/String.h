@@ -13,6 +13,10 @@ inline constexpr const char *BLANKS = " \t\n\r\v\f";
 void trim(std::string &s);
 std::string trimmed(const std::string &s);
 
+// `s` without control characters (C0, DEL, C1) and without the Unicode line and paragraph separators, so a
+// text from outside the game draws as one line of what it says.
+std::string withoutControls(const std::string &s);
+
 // Appends `text` between two `quote` characters with each one inside doubled: the SQL form of a literal ('...')
 // or of an identifier ("...").
 void appendQuoted(std::string &out, const std::string &text, char quote);

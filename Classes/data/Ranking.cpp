@@ -2,14 +2,13 @@
 // sends ends the exchange with BAD_REPLY and changes nothing stored.
 #include "Classes/data/Ranking.h"
 
+#include "Classes/core/String.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/ModuleInstance.h"
 #include "Classes/net/Client.h"
 #include "Classes/net/ServiceSettings.h"
 #include "platform/base/Clock.h"
 #include "platform/tasks/TaskPool.h"
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,18 +29,18 @@ constexpr long long REPORT_EVERY_SECONDS = 60;
 // Texts longer than this in a list row are not a player's name or number: the row is skipped.
 constexpr std::size_t MAX_FIELD_BYTES = 256;
 
+using platform::Variant;
+
 // The reply's "code", an integer or an integer written as decimal text; false when there is none.
-bool replyCode(const rapidjson::Document &doc, long long &code) {
-    if (!doc.IsObject()) return false;
-    auto it = doc.FindMember("code");
-    if (it == doc.MemberEnd()) return false;
-    const rapidjson::Value &v = it->value;
-    if (v.IsInt64()) {
-        code = v.GetInt64();
+bool replyCode(const Variant &doc, long long &code) {
+    if (!doc.isMap()) return false;
+    const Variant &v = doc.get("code");
+    if (v.type() == Variant::Type::Int) {
+        code = v.asInt();
         return true;
     }
-    if (!v.IsString()) return false;
-    const std::string text(v.GetString(), v.GetStringLength());
+    if (!v.isString()) return false;
+    const std::string text = v.asString();
     if (text.empty() || text.size() > 18) return false;
     const std::size_t digits = text[0] == '-' ? 1 : 0;
     if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
@@ -49,13 +48,14 @@ bool replyCode(const rapidjson::Document &doc, long long &code) {
     return true;
 }
 
-bool shortString(const rapidjson::Value &object, const char *name, std::string &out) {
-    auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() > MAX_FIELD_BYTES)
-        return false;
-    out.assign(it->value.GetString(), it->value.GetStringLength());
+bool shortString(const Variant &object, const char *name, std::string &out) {
+    const Variant &v = object.get(name);
+    if (!v.isString() || v.asString().size() > MAX_FIELD_BYTES) return false;
+    out = v.asString();
     return true;
 }
+
+bool isInt(const Variant &v) { return v.type() == Variant::Type::Int; }
 
 enum : long long { OK = 0, NOT_LOGGED_IN = 110101, NO_NAME = 110107, NO_VALUE = 112001 };
 
@@ -119,9 +119,10 @@ void Ranking::report(Chain chain) {
 
 void Ranking::login(Chain chain) {
     ++chain.logins;
-    const std::string device = web::ServiceSettings::deviceId();
+    web::ServiceSettings::Trouble trouble = web::ServiceSettings::Trouble::NONE;
+    const std::string device = web::ServiceSettings::deviceId(&trouble);
     if (device.empty()) {
-        fail(REFUSED);
+        fail(trouble == web::ServiceSettings::Trouble::MALFORMED ? DEVICE_ID_MALFORMED : DEVICE_ID_UNWRITABLE);
         return;
     }
     post(chain, "user.php?ac=login", {{"device", platform::Variant(device)}}, &Ranking::reqLoginCallback);
@@ -152,32 +153,28 @@ void Ranking::fail(int reason) { dispatch(REQ_FAILED, &reason); }
 
 bool Ranking::readReply(const std::string &body, Reply &reply) {
     reply = Reply{};
-    rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !replyCode(doc, reply.code)) return false;
+    const Variant doc = web::Client::parseReply(body);
+    if (!replyCode(doc, reply.code)) return false;
     if (reply.code != OK) return true;
-    auto data = doc.FindMember("data");
-    if (data == doc.MemberEnd() || !data->value.IsObject()) return true;
-    const rapidjson::Value &d = data->value;
-    auto list = d.FindMember("rankList");
-    auto userRank = d.FindMember("userRank");
-    if (list == d.MemberEnd() || !list->value.IsArray() || userRank == d.MemberEnd() || !userRank->value.IsInt() ||
-        !shortString(d, "userUid", reply.userUid))
-        return true;
-    for (const rapidjson::Value &e : list->value.GetArray()) {
-        if (!e.IsObject()) continue;
-        auto rank = e.FindMember("rank");
+    const Variant &d = doc.get("data");
+    const Variant &list = d.get("rankList");
+    const Variant &userRank = d.get("userRank");
+    if (!d.isMap() || !list.isList() || !isInt(userRank) || !shortString(d, "userUid", reply.userUid)) return true;
+    for (const Variant &e : list.asList()) {
+        if (!e.isMap()) continue;
+        const Variant &rank = e.get("rank");
         std::string name, value, uid;
-        if (rank == e.MemberEnd() || !rank->value.IsInt() || !shortString(e, "name", name) ||
-            !shortString(e, "value", value) || !shortString(e, "uid", uid))
+        if (!isInt(rank) || !shortString(e, "name", name) || !shortString(e, "value", value) ||
+            !shortString(e, "uid", uid))
             continue;
-        reply.rows.push_back(
-            platform::Variant(platform::VariantMap{{"rank", platform::Variant(std::to_string(rank->value.GetInt()))},
-                                                   {"name", platform::Variant(name)},
-                                                   {"value", platform::Variant(value)},
-                                                   {"uid", platform::Variant(uid)}}));
+        // Names and values are drawn as they come: a newline or a control character of the service's must not
+        // break the row.
+        reply.rows.push_back(Variant(platform::VariantMap{{"rank", Variant(std::to_string(rank.asInt()))},
+                                                          {"name", Variant(webdevlib::withoutControls(name))},
+                                                          {"value", Variant(webdevlib::withoutControls(value))},
+                                                          {"uid", Variant(uid)}}));
     }
-    reply.userRank = userRank->value.GetInt();
+    reply.userRank = userRank.asInt();
     reply.list = true;
     return true;
 }

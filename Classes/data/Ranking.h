@@ -19,7 +19,9 @@ class Ranking : public custom::Event {
     static const std::string REQ_REGISTER; // "reqRegister": no payload
     // "reqRankFailed": int* one of the reasons below; the exchange has ended without a list.
     static const std::string REQ_FAILED;
-    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3 };
+    // DEVICE_ID_MALFORMED: the device id file beside the save holds no id; DEVICE_ID_UNWRITABLE: none can be
+    // kept there. Either way the exchange cannot log in.
+    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3, DEVICE_ID_MALFORMED = 4, DEVICE_ID_UNWRITABLE = 5 };
 
     static Ranking *getInstance();
     static void destroyInstance();
@@ -43,9 +45,10 @@ class Ranking : public custom::Event {
     // The service address with `path` after it ("rank.php?ac=getRankList").
     static std::string urlOf(const std::string &path);
 
-    // A reply body as the game reads it. False when it is not JSON or carries no code. With code 0 `list` says
-    // whether the body held a whole list; `rows` are the list rows that passed the checks (rank, name, value,
-    // uid as texts), `userRank` and `userUid` the player's own place.
+    // A reply body as the game reads it. False when it is not JSON, nests deeper than a reply does or carries
+    // no code. With code 0 `list` says whether the body held a whole list; `rows` are the list rows that passed
+    // the checks (rank, name, value, uid as texts; control characters taken out of name and value),
+    // `userRank` and `userUid` the player's own place.
     struct Reply {
         long long code = 0;
         bool list = false;

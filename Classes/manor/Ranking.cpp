@@ -19,8 +19,6 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-#include <rapidjson/document.h>
-
 namespace {
 
 constexpr int TEXT_NO_CONNECTION = 190700;
@@ -29,16 +27,34 @@ constexpr int TEXT_NAME_TAKEN = 190702;
 constexpr int TEXT_NAME_INVALID = 190703;
 constexpr int TEXT_REFUSED = 190704;
 constexpr int TEXT_EMPTY = 190705;
+constexpr int TEXT_DEVICE_ID_MALFORMED = 190706;
+constexpr int TEXT_DEVICE_ID_UNWRITABLE = 190707;
+
+// What the screen says when an exchange ends without a list.
+int failureText(int reason) {
+    switch (reason) {
+    case data::Ranking::TRANSPORT:
+        return TEXT_NO_CONNECTION;
+    case data::Ranking::BAD_REPLY:
+        return TEXT_BAD_REPLY;
+    case data::Ranking::DEVICE_ID_MALFORMED:
+        return TEXT_DEVICE_ID_MALFORMED;
+    case data::Ranking::DEVICE_ID_UNWRITABLE:
+        return TEXT_DEVICE_ID_UNWRITABLE;
+    default:
+        return TEXT_REFUSED;
+    }
+}
 
 std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
 
-// The reply's code as the ranking module reads it; -1 when the reply has none.
+// The reply's code as the ranking module reads it; -1 when the reply has none, 1 for a code the screen has
+// no answer of its own for.
 long long codeOf(const std::string &body) {
+    data::Ranking::Reply reply;
+    if (!data::Ranking::readReply(body, reply)) return -1;
     for (long long code : {0LL, 110102LL, 110103LL})
-        if (QuilUtils::reqResultCompare(body, static_cast<int>(code))) return code;
-    rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("code")) return -1;
+        if (reply.code == code) return code;
     return 1;
 }
 
@@ -121,10 +137,7 @@ void Ranking::init() {
                  ranking);
     addEventPool(ranking->addListener(data::Ranking::REQ_FAILED,
                                       [this](const NamedEvent &e) {
-                                          const int reason = e.data ? *static_cast<int *>(e.data) : 0;
-                                          showFailure(reason == data::Ranking::TRANSPORT   ? TEXT_NO_CONNECTION
-                                                      : reason == data::Ranking::BAD_REPLY ? TEXT_BAD_REPLY
-                                                                                           : TEXT_REFUSED);
+                                          showFailure(failureText(e.data ? *static_cast<int *>(e.data) : 0));
                                       }),
                  ranking);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/net/http/HttpClient.h"
+#include "platform/value/Json.h"
 
 namespace web {
 
@@ -63,6 +64,10 @@ void Client::onReply(const platform::HttpResponse &response) {
         std::string error = response.error;
         events.dispatch(ERR, &error);
     }
+}
+
+platform::Variant Client::parseReply(const std::string &body) {
+    return platform::Json::parse(body, nullptr, MAX_REPLY_DEPTH);
 }
 
 std::shared_ptr<Client> Client::sendAndReceive(const std::string &url, const platform::VariantMap &params,

@@ -24,6 +24,13 @@ class Client : public std::enable_shared_from_this<Client> {
     static const std::string ERR;      // "webClientError": std::string* what went wrong in the transport
     // A reply longer than this is a transport failure: nothing a server sends can grow the game's memory.
     static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
+    // The deepest reply (an object, its data, the list, a row) nests four levels; a reply nested deeper than
+    // this is not the service's.
+    static constexpr int MAX_REPLY_DEPTH = 8;
+
+    // A reply body as JSON, read without recursing on the text; null when it is not JSON or nests deeper than
+    // MAX_REPLY_DEPTH.
+    static platform::Variant parseReply(const std::string &body);
 
     // Make it with std::make_shared: the client keeps itself alive until its reply has been handled.
     Client();

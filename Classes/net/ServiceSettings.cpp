@@ -83,7 +83,8 @@ std::string ServiceSettings::deviceIdFile() {
     return platform::Files::join(platform::Files::writableDir(), "device.id");
 }
 
-std::string ServiceSettings::deviceId() {
+std::string ServiceSettings::deviceId(Trouble *trouble) {
+    if (trouble) *trouble = Trouble::NONE;
     const std::string file = deviceIdFile();
     std::lock_guard lock(gMutex);
     if (file == gDeviceFile && !gDeviceId.empty()) return gDeviceId;
@@ -102,7 +103,15 @@ std::string ServiceSettings::deviceId() {
         unlink(temp.c_str());
         id = readId(file);
         if (!written || id.empty()) {
-            platform::log(platform::LogLevel::Warn, "ranking: cannot keep the device id in %s", file.c_str());
+            // A file that is there but gives no id was not left so by this game: it is kept for the player to see.
+            struct stat there {};
+            const bool malformed = stat(file.c_str(), &there) == 0;
+            if (malformed)
+                platform::log(platform::LogLevel::Warn, "ranking: %s holds no device id (32 hex digits); not replaced",
+                              file.c_str());
+            else
+                platform::log(platform::LogLevel::Warn, "ranking: cannot keep the device id in %s", file.c_str());
+            if (trouble) *trouble = malformed ? Trouble::MALFORMED : Trouble::UNWRITABLE;
             return "";
         }
     }

@@ -13,9 +13,12 @@ class ServiceSettings {
     static std::string serviceBaseUrl();
     // Overrides the shipped address for this run ("" goes back to the shipped one).
     static void setServiceBaseUrl(const std::string &url);
+    // Why there is no device id: the file holds something else (never overwritten: it may be the player's
+    // account, damaged), or no file can be written beside the save.
+    enum class Trouble { NONE, MALFORMED, UNWRITABLE };
     // 32 hex digits; made on the first call for a save and read back afterwards. "" when it can be neither
-    // read nor written.
-    static std::string deviceId();
+    // read nor written, with the reason in `trouble`.
+    static std::string deviceId(Trouble *trouble = nullptr);
     // The file that holds it, in the writable folder.
     static std::string deviceIdFile();
     // Forgets the override and the ids read (tests, the reset of the save).

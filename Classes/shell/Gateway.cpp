@@ -26,6 +26,7 @@
 #include "platform/ui/LoadingBar.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -74,6 +75,30 @@ const char *const kDiskFull = "存档无法写入：磁盘已满或文件大小�
 const char *const kScreenBroken =
     "游戏的界面文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
 const char *const kReadOnly = "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。";
+const char *const kSaveReadOnly = "存档 save.db 是只读文件，游戏无法继续。\n请检查这个文件的权限后重新启动游戏。";
+const char *const kSaveIsFolder =
+    "存档 save.db 是一个文件夹，游戏无法继续。\n请移走这个文件夹或给它改名后重新启动游戏。";
+
+// A refused write is told by what refused it: the save itself, when it is a folder or a read-only file, or
+// else the folder it lives in. The file's own mode counts too, as one who may write anything still sees it.
+void readOnlyReason(const char *&message, const char *&why) {
+    namespace fs = std::filesystem;
+    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (fs::is_directory(status)) {
+        message = kSaveIsFolder;
+        why = "save.db is a folder";
+    } else if (fs::is_regular_file(status) &&
+               (access(file.c_str(), W_OK) != 0 || (status.permissions() & writable) == fs::perms::none)) {
+        message = kSaveReadOnly;
+        why = "save.db is a read-only file";
+    } else {
+        message = kReadOnly;
+        why = "the save's folder cannot be written";
+    }
+}
 
 void noteError(int code) {
     switch (code & 0xff) {
@@ -292,8 +317,9 @@ void Gateway::failBoot() {
     const char *why = "the game data cannot be read";
     bootMessage = kDataBroken;
     if (sawReadOnly) {
-        why = "the save's folder cannot be written";
-        bootMessage = kReadOnly;
+        const char *message = nullptr;
+        readOnlyReason(message, why);
+        bootMessage = message;
     } else if (sawFull) {
         why = "the save cannot be written (the disk or the file's size limit is full)";
         bootMessage = kDiskFull;

@@ -2,10 +2,9 @@
 #include "Classes/shell/QuilUtils.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/net/Client.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Widget.h"
-
-#include <rapidjson/document.h>
 
 #include <cmath>
 #include <cstdio>
@@ -79,14 +78,9 @@ std::string QuilUtils::insertEnterInChineseStr(const std::string &s, int n) {
 }
 
 bool QuilUtils::reqResultCompare(const std::string &json, int expected) {
-    rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
-    auto it = doc.FindMember("code");
-    if (it == doc.MemberEnd()) return false;
-    const rapidjson::Value &code = it->value;
-    if (code.IsInt()) return code.GetInt() == expected;
-    if (code.IsString()) return std::string(code.GetString(), code.GetStringLength()) == std::to_string(expected);
+    const platform::Variant code = web::Client::parseReply(json).get("code");
+    if (code.type() == platform::Variant::Type::Int) return code.asInt() == expected;
+    if (code.isString()) return code.asString() == std::to_string(expected);
     return false;
 }
 

@@ -115,6 +115,17 @@ bool field(const httplib::Params &form, const char *name, std::string &out) {
     return true;
 }
 
+// The action, from the request line's query alone: the library also merges a form body's fields into the
+// request's parameters, where a body could name an action of its own.
+std::string actionOf(const httplib::Request &req) {
+    const std::size_t query = req.target.find('?');
+    if (query == std::string::npos) return "";
+    httplib::Params params;
+    httplib::detail::parse_query_text(req.target.substr(query + 1), params);
+    std::string action;
+    return field(params, "ac", action) ? action : "";
+}
+
 // Next code point of valid UTF-8 (no overlongs, no surrogates), or -1.
 long nextCodePoint(const std::string &s, std::size_t &i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -234,7 +245,7 @@ void RankService::routes() {
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const std::string &path) {
         httplib::Params form;
         httplib::detail::parse_query_text(req.body, form);
-        const std::string action = req.get_param_value("ac");
+        const std::string action = actionOf(req);
         int code = UNKNOWN_ACTION;
         std::string body;
         std::string device, name, type, valueText;

@@ -10,11 +10,9 @@ namespace platform {
 
 namespace {
 
-// Deeper nesting than any layout or reply needs reads as null rather than exhausting the stack.
-constexpr int kMaxDepth = 512;
-
+// Only text whose nesting was measured first gets here, so the recursion is bounded by the caller's limit.
 Variant convert(const rapidjson::Value &v, int depth) {
-    if (depth > kMaxDepth) return Variant();
+    if (depth > Json::kMaxDepth) return Variant();
     switch (v.GetType()) {
     case rapidjson::kNullType:
         return Variant();
@@ -69,8 +67,8 @@ int nestingDepth(const std::string &text) {
 
 } // namespace
 
-Variant Json::parse(const std::string &text, std::string *error) {
-    if (nestingDepth(text) > kMaxDepth) {
+Variant Json::parse(const std::string &text, std::string *error, int maxDepth) {
+    if (nestingDepth(text) > std::min(maxDepth, kMaxDepth)) {
         if (error) *error = "nested too deeply";
         return Variant();
     }

@@ -247,6 +247,41 @@ TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     }
 }
 
+TEST(Boot, ASaveThatIsReadOnlyOrAFolderIsNamedAsTheCause) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char *name;
+        bool folder;   // save.db is made a folder before the boot
+        bool readOnly; // save.db loses its write permission when the first module comes up, and a write fails
+        const char *says;
+    };
+    const Case cases[] = {
+        {"save.db a folder", true, false, "save.db 是一个文件夹"},
+        {"save.db read-only", false, true, "save.db 是只读文件"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession game;
+        const std::string save = game.saveFile();
+        if (c.folder) fs::create_directory(save);
+        if (c.readOnly)
+            Gateway::setModuleObserver([save](const std::string &name) {
+                if (name != data::Modules::bootOrder().front().name) return;
+                fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                int payload = SQLITE_READONLY;
+                platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
+            });
+        game.launch();
+        Player::stepSeconds(40);
+        ASSERT_TRUE(Gateway::bootFailed());
+        const std::string shown = shownText("bootError");
+        EXPECT_NE(std::string::npos, shown.find(c.says)) << shown;
+        EXPECT_EQ(std::string::npos, shown.find("文件夹无法写入")) << shown;
+        EXPECT_EQ(c.folder, fs::is_directory(save)) << "left as it was";
+        if (c.readOnly) fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
 TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
     namespace fs = std::filesystem;
     // A save that played once, then had the middle of its file overwritten.

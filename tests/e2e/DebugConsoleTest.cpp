@@ -153,6 +153,24 @@ TEST_F(DebugConsole, ItemCommandsGiveGoodsShopListingsAndRecipes) {
     EXPECT_EQ("", saved(session.saveFile(), "SELECT iid FROM user_product WHERE iid = 110101"));
 }
 
+TEST_F(DebugConsole, AWebPagesPostToThePortRunsNothing) {
+    bootAndConnect();
+    const std::string before = playerRows(session.saveFile());
+    // What a page's fetch() to 127.0.0.1 sends, its body a console line.
+    LoopbackClient page(platform::Console::shared().port());
+    page.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 20\r\n\r\n"
+              "\nitem plus 110101 7\n");
+    for (int i = 0; i < 500 && !page.closed(); ++i) {
+        platform::MainQueue::drain();
+        if (page.readable(10)) page.readLine();
+    }
+    EXPECT_TRUE(page.closed());
+    EXPECT_EQ(before, playerRows(session.saveFile())) << "nothing of the page's ran";
+    // A terminal's line still runs.
+    const int wood = stock(WOOD);
+    EXPECT_EQ("item plus: added 1 x 木材 (110101), stock now " + std::to_string(wood + 1), ask("item plus 110101 1"));
+}
+
 TEST_F(DebugConsole, HostileLinesAreAnsweredAndChangeNothing) {
     bootAndConnect();
     const std::string stocked = "item plus: added 5 x 木材 (110101), stock now " + std::to_string(stock(WOOD) + 5);

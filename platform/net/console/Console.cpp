@@ -2,7 +2,8 @@
 // lines, posts each line to the main thread and writes the answers back. Nothing a client sends can block
 // the game: lines are capped, a client with many unanswered lines is not read until the answers are out,
 // answers a client does not take are capped (the client is dropped past the cap), a client silent for too
-// long is closed, and the number of clients is capped. A client that half-closes still gets every answer.
+// long is closed, and the number of clients is capped. A client that half-closes still gets every answer. A
+// client that speaks HTTP (a web page posting to the port) is dropped before any line of it runs.
 #include "platform/net/console/Console.h"
 
 #include <arpa/inet.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/net/console/HttpGuard.h"
 #include "platform/tasks/MainQueue.h"
 
 namespace platform {
@@ -54,6 +56,7 @@ struct Console::Service {
         bool discarding = false; // inside a refused over-long line, until its newline
         bool closing = false;    // close once the answers are written
         bool dropped = false;    // took too long to read its answers
+        bool heard = false;      // has sent a line with words
         int pending = 0;
         TimePoint lastActive;
     };
@@ -217,6 +220,12 @@ struct Console::Service {
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         c.lastActive = now();
         c.in.append(buffer, static_cast<size_t>(n));
+        // Every line that has come is looked at before any of them runs: a request's body never does.
+        if (http_guard::speaksHttp(c.in, c.heard)) {
+            log(LogLevel::Warn, "console: a client sent an HTTP request (a web page?); dropped, nothing it sent ran");
+            sayBye(c, "console: HTTP requests are refused\n");
+            return false;
+        }
         size_t start = 0;
         for (size_t nl; (nl = c.in.find('\n', start)) != std::string::npos; start = nl + 1) {
             if (c.discarding) {

@@ -69,3 +69,23 @@ TEST(AppendQuoted, DoublesTheQuoteInsideAndLeavesTheOtherKind) {
         EXPECT_EQ("x=" + c.out, out);
     }
 }
+
+TEST(WithoutControls, TakesOutWhatWouldBreakALineAndKeepsTheRest) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"领航者", "领航者"},
+        {"领\n航\r者", "领航者"},
+        {std::string("a\0b\x1f\x7f", 5), "ab"},
+        {"x\u0085y\u009fz", "xyz"},         // C1 controls
+        {"行\u2028一\u2029二", "行一二"},   // line and paragraph separators
+        {"é\u00a0\u2027", "é\u00a0\u2027"}, // their neighbours stay
+        {"\xc2", "\xc2"},                   // a cut-off sequence is left for the font to show
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(c.out, webdevlib::withoutControls(c.in));
+    }
+}

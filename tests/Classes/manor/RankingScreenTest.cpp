@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 using platform::testing::Player;
 using testing_support::ScriptedReply;
 using testing_support::ScriptedService;
@@ -121,6 +125,13 @@ TEST_F(RankingScreen, HostileRepliesEndTheSpinnerWithALineThatSaysWhy) {
         {"unknown code", {200, R"({"code":999})"}, 190704, 0, false},
         {"code as text asks for a name", {200, R"({"code":"110107"})"}, 0, 0, true},
         {"ten megabytes", {200, std::string(10 << 20, '{')}, 190700, 0, false},
+        {"160,000 brackets, inside the size cap", {200, std::string(160000, '[')}, 190701, 0, false},
+        {"a row nested deeper than a reply is",
+         {200, R"({"code":0,"data":{"rankList":[{"rank":1,"name":"a","value":"1","uid":"1","x":[[[[[[]]]]]]}],
+                  "userRank":1,"userUid":"1"}})"},
+         190701,
+         0,
+         false},
         {"server error", {500, R"({"code":0})"}, 190700, 0, false},
         {"no reply until the time-out", {200, R"({"code":0})", true}, 190700, 0, false},
     };
@@ -267,4 +278,77 @@ TEST_F(RankingScreen, ARefusedNameSaysWhyAndAsksAgain) {
     httplib::detail::parse_query_text(s.bodies("createUserRole").at(1), form);
     EXPECT_EQ("新名字", form.find("name")->second);
     EXPECT_EQ(web::ServiceSettings::deviceId(), form.find("device")->second);
+}
+
+TEST_F(RankingScreen, ARegistrationReplyThatIsNotTheServicesSaysSo) {
+    struct Case {
+        const char *name;
+        std::string reply;
+        int statusText;
+    };
+    const Case cases[] = {
+        {"160,000 brackets", std::string(160000, '['), 190701},
+        {"code an array", R"({"code":[0]})", 190701},
+        {"an unknown code", R"({"code":5})", 190704},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedService &s = fresh();
+        s.script("getRankList", {{200, R"({"code":110107})"}});
+        s.script("createUserRole", {{200, c.reply}});
+        open();
+        registerAs("新名字");
+        settle();
+        EXPECT_EQ(1, s.count("createUserRole"));
+        EXPECT_EQ(word(c.statusText), status());
+        EXPECT_EQ(nullptr, Player::find("rankTranslate"));
+    }
+}
+
+TEST_F(RankingScreen, NamesAreDrawnWithoutTheirControlCharacters) {
+    fresh().script("getRankList", {{200, R"({"code":0,"data":{"rankList":[
+        {"rank":1,"name":"领\n航\r者\u0007\u0085\u2028","value":"9\t00","uid":"10000007"}],
+        "userRank":1,"userUid":"10000007"}})"}});
+    open();
+    const std::vector<std::vector<std::string>> expected = {{"1", "领航者", "900"}};
+    EXPECT_EQ(expected, rows());
+}
+
+TEST_F(RankingScreen, ADeviceIdThatCannotBeUsedSaysWhyAndIsLeftAsItWas) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char *name;
+        std::string file;  // what device.id holds ("" none)
+        bool tempIsFolder; // the file it is written through cannot be made
+        int statusText;
+    };
+    const Case cases[] = {
+        {"words", "not a device id\n", false, 190706},
+        {"31 digits", std::string(31, 'a') + "\n", false, 190706},
+        {"capitals", std::string(32, 'A') + "\n", false, 190706},
+        {"empty", "\n", false, 190706},
+        {"nothing can be written", "", true, 190707},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedService &s = fresh();
+        const fs::path file = web::ServiceSettings::deviceIdFile(), temp = file.string() + ".tmp";
+        std::error_code ec;
+        fs::remove_all(file, ec);
+        fs::remove_all(temp, ec);
+        if (!c.file.empty()) std::ofstream(file, std::ios::binary) << c.file;
+        if (c.tempIsFolder) fs::create_directory(temp);
+        s.script("getRankList", {{200, R"({"code":110101})"}});
+        s.script("login", {{200, R"({"code":0})"}});
+        open();
+        EXPECT_EQ(word(c.statusText), status());
+        EXPECT_EQ(0, s.count("login"));
+        EXPECT_EQ(nullptr, Player::find("rankTranslate"));
+        if (!c.file.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(c.file, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        fs::remove_all(file, ec);
+        fs::remove_all(temp, ec);
+    }
 }

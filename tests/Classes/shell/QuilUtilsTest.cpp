@@ -61,14 +61,18 @@ TEST(QuilUtils, ServiceReplyCheck) {
         bool ok;
     };
     const Case cases[] = {
-        {R"({"code":1})", 1, true},  {R"({"code":"1"})", 1, true},   {R"({"code":1.0})", 1, false},
-        {R"({"code":2})", 1, false}, {R"({"data":1})", 1, false},    {"not json", 1, false},
-        {R"([1])", 1, false},        {R"({"code":"01"})", 1, false}, {R"({"code":-3})", -3, true},
+        {R"({"code":1})", 1, true},    {R"({"code":"1"})", 1, true},
+        {R"({"code":1.0})", 1, false}, {R"({"code":2})", 1, false},
+        {R"({"data":1})", 1, false},   {"not json", 1, false},
+        {R"([1])", 1, false},          {R"({"code":"01"})", 1, false},
+        {R"({"code":-3})", -3, true},  {R"({"code":1,"x":[[[[[[[[[]]]]]]]]]})", 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         EXPECT_EQ(c.ok, QuilUtils::reqResultCompare(c.json, c.expected));
     }
+    // A hostile reply nested far deeper than any reply, well inside the reply size cap.
+    EXPECT_FALSE(QuilUtils::reqResultCompare(std::string(160000, '['), 0));
 }
 
 TEST(QuilUtils, LineBreaksNeverSplitACharacter) {

@@ -187,6 +187,12 @@ TEST(RankService, RefusesWhatItCannotTake) {
         {"largest value", "rank.php?ac=addExplore", "value=2147483647", true, 200, 0},
         {"other ranking type", "rank.php?ac=getRankList", "type=friends", true, 200, 100001},
         {"unknown action", "rank.php?ac=dropAll", "", true, 404, 100002},
+        {"action only in the body", "user.php", "ac=createUserRole&name=body&device=another-device-8", false, 404,
+         100002},
+        {"action in the body after another query", "user.php?x=1", "ac=login&device=device-of-taken", false, 404,
+         100002},
+        {"action twice in the query", "user.php?ac=login&ac=createUserRole", "device=device-of-taken", false, 404,
+         100002},
         {"body over the cap", "rank.php?ac=addExplore", "value=1&pad=" + std::string(5000, 'x'), true, 413, -1},
         {"forged session", "rank.php?ac=getRankList", "type=explore", false, 200, 110101},
     };

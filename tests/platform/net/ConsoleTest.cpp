@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/net/console/Console.h"
+#include "platform/net/console/HttpGuard.h"
 #include "tests/support/LoopbackClient.h"
 
 namespace {
@@ -291,6 +292,99 @@ TEST(Console, ClosesIdleClientsSoNewOnesGetIn) {
     late.send("echo in\n");
     ASSERT_TRUE(f.inbox.runNext());
     EXPECT_EQ("in", late.readLine());
+}
+
+TEST(Console, AWebPagesRequestIsDroppedBeforeAnyOfItsLinesRuns) {
+    // What a page's fetch() or a form post sends to 127.0.0.1, in the pieces it may arrive in.
+    const std::string head = "POST / HTTP/1.1\r\nHost: 127.0.0.1:5678\r\nUser-Agent: Mozilla/5.0\r\n"
+                             "Content-Type: text/plain\r\nContent-Length: 20\r\n\r\n";
+    struct Case {
+        const char *name;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"request, headers and body at once", {head + "\necho plus 110101 7\n"}},
+        {"the request line alone first", {"POST / HTTP/1.1\r\n", head.substr(17) + "echo plus 110101 7\n"}},
+        {"a GET with the command in its target", {"GET /echo%20plus HTTP/1.1\r\n\r\n"}},
+        {"headers without a request line", {"X-Anything: 1\r\necho plus 110101 7\n"}},
+        {"a header after lines with nothing to run", {"\r\n  \r\n", "Host: 127.0.0.1\necho plus 110101 7\n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleFixture f;
+        std::vector<std::string> ran;
+        f.console.addCommand("note", "", [&ran](const std::string &args) {
+            ran.push_back(args);
+            return args;
+        });
+        f.console.addCommand("POST", "", [&ran](const std::string &args) {
+            ran.push_back("POST " + args);
+            return args;
+        });
+        ASSERT_TRUE(f.console.start(0));
+        {
+            LoopbackClient page(f.console.port());
+            for (const std::string &piece : c.pieces)
+                page.send(piece);
+            // The farewell line may be lost to the reset of a request not read to its end; the close is not.
+            std::string said = page.readLine();
+            if (!said.empty()) {
+                EXPECT_EQ("console: HTTP requests are refused", said);
+                said = page.readLine();
+            }
+            EXPECT_EQ("", said);
+            EXPECT_TRUE(page.closed());
+        }
+        // A terminal after it: its line is the first that runs, so nothing the page sent was posted before.
+        LoopbackClient terminal(f.console.port());
+        terminal.send("note after\n");
+        ASSERT_TRUE(f.inbox.runNext());
+        EXPECT_EQ("after", terminal.readLine());
+        EXPECT_EQ(std::vector<std::string>{"after"}, ran);
+    }
+}
+
+TEST(Console, ATerminalsLinesAreNotTakenForHttp) {
+    struct Case {
+        const char *line;
+        bool requestLine, header;
+    };
+    const Case cases[] = {
+        {"POST / HTTP/1.1", true, false},
+        {"GET /x?ac=1 HTTP/1.0\r", true, false},
+        {"PRI * HTTP/2.0", true, false},
+        {"Host: 127.0.0.1:5678", false, true},
+        {"content-length:20", false, true},
+        {"item plus 110101 7", false, false},
+        {"echo POST / HTTP/1.1", false, false},
+        {"crusade move 3:4", false, false},
+        {"echo Host: x", false, false},
+        {"help", false, false},
+        {":", false, false},
+        {"POST  HTTP/1.1", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(c.requestLine, platform::http_guard::isRequestLine(c.line));
+        EXPECT_EQ(c.header, platform::http_guard::isHeader(c.line));
+    }
+    // A request line later in a terminal's session is only a line with an unknown command.
+    bool heard = false;
+    EXPECT_FALSE(platform::http_guard::speaksHttp("echo a\nPOST / HTTP/1.1\n", heard));
+    EXPECT_TRUE(heard);
+    // A line still on its way is not looked at yet.
+    heard = false;
+    EXPECT_FALSE(platform::http_guard::speaksHttp("Host: x", heard));
+    EXPECT_FALSE(heard);
+
+    ConsoleFixture f;
+    ASSERT_TRUE(f.console.start(0));
+    LoopbackClient client(f.console.port());
+    client.send("echo Host: x\r\necho GET / HTTP/1.1\n");
+    ASSERT_TRUE(f.inbox.runNext());
+    ASSERT_TRUE(f.inbox.runNext());
+    EXPECT_EQ("Host: x", client.readLine());
+    EXPECT_EQ("GET / HTTP/1.1", client.readLine());
 }
 
 } // namespace

@@ -38,3 +38,19 @@ TEST(Json, DeepNestingDoesNotExhaustTheStack) {
     std::string fine = std::string(100, '[') + std::string(100, ']');
     EXPECT_TRUE(Json::parse(fine).isList());
 }
+
+TEST(Json, ACallersDepthBoundIsKeptToTheLevel) {
+    struct Case {
+        int depth, bound;
+        bool read;
+    };
+    // Strings holding brackets do not count as nesting.
+    const Case cases[] = {{4, 4, true}, {5, 4, false}, {1, 1, true}, {2, 1, false}, {600, 1000, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + " deep, bound " + std::to_string(c.bound));
+        const std::string text = std::string(c.depth - 1, '[') + R"({"a":"[[[[{{"})" + std::string(c.depth - 1, ']');
+        std::string error;
+        EXPECT_EQ(c.read, !Json::parse(text, &error, c.bound).isNull());
+        EXPECT_EQ(c.read, error.empty()) << error;
+    }
+}
