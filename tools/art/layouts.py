@@ -848,11 +848,12 @@ def go_manor():
 
 
 def info_page():
-    return N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
-        image("Image_1", "xinxilanbeijing.png", 480, 700, (820, 760), where="c", nine=20),
-        text("mapName", "", 480, 1020, 36, C_GOLD, where="c"),
-        *[text("Text_%d" % i, "", 140 + (i - 1) % 2 * 360, 900 - (i - 1) // 2 * 110, 26, C_CREAM, where="c",
-               align="left") for i in range(1, 9)]])
+    """The stage's first-arrival page: a frame at the window's centre holding the name and the summary's lines,
+    one under another; the code sizes the frame to them and places them."""
+    lines = [text("Text_%d" % i, "", 410, 200 - i * 50, 26, C_CREAM, ph=None) for i in range(1, 9)]
+    frame = image("Image_1", "xinxilanbeijing.png", 480, 640, (820, 300), where="c", nine=20, children=[
+        text("mapName", "", 410, 250, 36, C_GOLD, ph=None), *lines])
+    return N("layout", None, size=[W, H], percentPos=None, percentSize=[1, 1], anchor=[0, 0], children=[frame])
 
 
 def package():
