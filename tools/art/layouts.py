@@ -517,10 +517,11 @@ def cangku():
             text("name", "", 16, h / 2, 22 if wide else 26, C_CREAM, ph=h, align="left"),
             text("price", "", 246, h / 2, 24, C_GOLD, ph=h, align="right"),
         ], wide)
+    # A hint, not a control: plain dim text as the other screens' hint lines, no row frame.
     text_item = row("textItem", 530, 110, [
-        text(None, "长按物品可以批量出售", 250, 55, 26, C_CREAM, ph=110),
+        text(None, "长按物品可以批量出售", 250, 55, 24, C_DIM, ph=110),
         glyph("closeBtn", "btn_close", 480, 60, ph=110, scale=0.7),
-        area("closeBtnArea", 480, 60, 90, 90, ph=110)], bg="row_wide.png")
+        area("closeBtnArea", 480, 60, 90, 90, ph=110)], bg=None)
     body = N("node", None, size=[W, H], anchor=[0.5, 0.5], percentPos=[0.5, 0.5], pos=[480, 640], children=[
         image("back", "panel.png", 480, 790, (600, 442), nine=24, anchor=(0.5, 1)),
         N("sprite", "tiparrow", image="tiparrow.png", anchor=[0.5, 1], pos=[480, 812], flipY=True),

@@ -93,7 +93,7 @@ TEST(MapWaysOut, TheGoHomeQuestionSaysWhatGoingHomeCostsAndChargesJustThat) {
         EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT depart FROM user_crusade"));
         EXPECT_EQ(c.goldAfter, fromTheSave(game.saveFile(), "SELECT amount FROM user_item WHERE iid = 100101"));
         EXPECT_EQ(c.beaconsAfter, fromTheSave(game.saveFile(), "SELECT IFNULL(SUM(amount), 0) FROM user_item "
-                                                              "WHERE iid = 110206"));
+                                                               "WHERE iid = 110206"));
     }
 }
 
