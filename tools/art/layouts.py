@@ -814,7 +814,7 @@ def question(title_name="title", summary_name="summary"):
         glyph("enterBtn", "btn_gold", w / 2 - 130, 100, ph=h, children=[
             text("Text_1", "进入", 120, 44, 30, C_CREAM, ph=88)]),
         area("enterBtnArea", w / 2 - 130, 100, 240, 88, ph=h),
-        glyph(None, "btn", w / 2 + 130, 100, ph=h, children=[text(None, "离开", 120, 44, 30, C_CREAM, ph=88)]),
+        glyph("quitBtn", "btn", w / 2 + 130, 100, ph=h, children=[text(None, "离开", 120, 44, 30, C_CREAM, ph=88)]),
         area("quitBtnArea", w / 2 + 130, 100, 240, 88, ph=h),
         # A field whose keys are missing names them here, between its text and the buttons.
         text("keyNote", "", w / 2, 175, 26, C_RED, ph=h, box=(620, 44), visible=False)])

@@ -236,6 +236,7 @@ TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
     ASSERT_EQ("星门", shownText("title").substr(0, std::string("星门").size()));
     // No key: the question has no way in, and says which key it wants.
     EXPECT_EQ(nullptr, Player::find("enterBtnArea"));
+    EXPECT_NEAR(Player::window().midX(), Player::centreOf(Player::find("quitBtnArea")).x, 1);
     EXPECT_EQ("需要钥匙: 星门钥匙 x1", shownText("keyNote"));
     ASSERT_TRUE(Player::tap("quitBtnArea"));
     Player::stepSeconds(0.3f);
