@@ -49,6 +49,12 @@ void EnterChoicePop::init() {
     if (field.count("key") && get("round").asInt() == 0 && get("key").asInt() != 1) {
         for (const char *name : {"enterBtnArea", "enterBtn", "Text_1"})
             if (platform::Node *n = crusade_ui::widget(root, name)) n->setVisible(false);
+        // The one way left stands in the middle, not beside an empty place.
+        if (enterArea && quitArea) {
+            const float middle = (enterArea->getPositionX() + quitArea->getPositionX()) / 2;
+            for (const char *name : {"quitBtn", "quitBtnArea"})
+                if (platform::Node *n = crusade_ui::widget(root, name)) n->setPositionX(middle);
+        }
         if (platform::Node *note = crusade_ui::widget(root, "keyNote")) {
             crusade_ui::setText(root, "keyNote", neededKeys(get("fid").asInt()));
             note->setVisible(true);

@@ -14,16 +14,37 @@ std::shared_ptr<MapSummary> MapSummary::create(const std::string &name, const st
     return page;
 }
 
+void MapSummary::fitFrame(platform::Node *root) const {
+    // The frame holds the name and the lines, no more: a short summary is a small box over the map.
+    constexpr float PAD = 40, TITLE_H = 70, ROW_H = 50, MIN_W = 480;
+    platform::Node *frame = crusade_ui::widget(root, "Image_1");
+    if (!frame) return;
+    std::vector<platform::Node *> rows{crusade_ui::widget(frame, "mapName")};
+    for (int i = 0; i < lines; ++i)
+        rows.push_back(crusade_ui::widget(frame, "Text_" + std::to_string(i + 1)));
+    float widest = 0;
+    for (platform::Node *row : rows)
+        if (row) widest = std::max(widest, row->getContentSize().width);
+    const float limit = frame->getContentSize().width;
+    const float w = std::clamp(widest + 2 * PAD, std::min(MIN_W, limit), limit);
+    const float h = PAD + TITLE_H + ROW_H * static_cast<float>(lines) + PAD;
+    frame->setContentSize({w, h});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        platform::Node *row = rows[i];
+        if (!row) continue;
+        const float y = i == 0 ? h - PAD - TITLE_H / 2 : h - PAD - TITLE_H - (static_cast<float>(i) - 0.5f) * ROW_H;
+        row->setPosition(w / 2, y);
+        // A line longer than the widest frame shrinks to fit it.
+        if (const float tw = row->getContentSize().width; tw > w - 2 * PAD) row->setScale((w - 2 * PAD) / tw);
+    }
+}
+
 void MapSummary::init(const std::string &name, const std::string &text) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     platform::NodePtr root = crusade_ui::loadLayout("xinxiyeqian.csb");
     if (!root) return;
     addChild(root);
-    if (platform::Node *back = crusade_ui::widget(root.get(), "Image_1")) {
-        const platform::Size s = back->getContentSize();
-        back->setContentSize({s.width, s.height * window.height / 1280.0f});
-    }
     crusade_ui::setText(root.get(), "mapName", name);
 
     std::vector<std::string> parts;
@@ -35,13 +56,16 @@ void MapSummary::init(const std::string &name, const std::string &text) {
         from = at + 1;
     }
     lines = static_cast<int>(std::min<std::size_t>(parts.size(), MAX_LINES));
+    for (int i = 0; i < lines; ++i)
+        crusade_ui::setText(root.get(), "Text_" + std::to_string(i + 1), parts[static_cast<std::size_t>(i)]);
+    fitFrame(root.get());
+
     std::vector<platform::ActionPtr> steps{platform::DelayTime::create(0.7f)};
     for (int i = 0; i < MAX_LINES; ++i) {
         platform::Node *line = crusade_ui::widget(root.get(), "Text_" + std::to_string(i + 1));
         if (!line) continue;
         line->setOpacity(0);
         if (i >= lines) continue;
-        crusade_ui::setText(root.get(), "Text_" + std::to_string(i + 1), parts[static_cast<std::size_t>(i)]);
         steps.push_back(platform::CallFunc::create([line] { line->runAction(platform::FadeIn::create(1.5f)); }));
         steps.push_back(platform::DelayTime::create(1.5f));
     }

@@ -2,6 +2,7 @@
 // after another, then the whole page fading away.
 #pragma once
 
+#include "platform/scene/Node.h"
 #include "platform/ui/Layout.h"
 
 #include <memory>
@@ -17,5 +18,7 @@ class MapSummary : public platform::ui::Layout {
 
   private:
     void init(const std::string &name, const std::string &text);
+    // Sizes the frame to the name and the shown lines and stacks them in it, centred.
+    void fitFrame(platform::Node *root) const;
     int lines = 0;
 };

@@ -465,7 +465,7 @@ void VentureLayer::goVenture() {
     const int party = crusade->getCarriageCurrent();
     const int food = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
     const int units = crusade->getPackageCurrent();
-    if (living < 1) return tip("现在一个士兵都没有!\n请先去训练界面招募一个士兵吧!  ");
+    if (living < 1) return tip("现在一个士兵都没有!\n请先去英雄界面招募一个士兵吧!  ");
     if (party < 1) return tip("探险队伍一个人也没有!\n请先增加探险人数! ");
     if (party > MAX_PARTY) return tip("人数过多  ");
     if (data::Item::getInstance()->getUserItemAmountByIID(data::Crusade::FOOD_IID) < 1)

@@ -118,7 +118,8 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     setText(body, "name", row.get("name").asString());
     std::string price;
     for (const platform::Variant &item : row.get("condition").asList())
-        price += item.get("name").asString() + std::to_string(item.get("amount").asInt());
+        price += (price.empty() ? "" : "  ") + item.get("name").asString() + "x" +
+                 std::to_string(item.get("amount").asInt());
     setText(body, "price", price);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");

@@ -22,7 +22,7 @@ const std::vector<Row> &table() {
         {0, {110106}, {F(2, 110900), R(3)}},
         {0, {110107}, {F(1, 110200), R(2), F(4, 110100), F(5, 110900), R(6), F(8, 110200), RE(9)}},
         {0, {110108, 110109, 110110}, {F(2, 110900), RE(3)}},
-        {0, {110111}, {F(2, 111000), R(3), F(5, 110200), RE(6)}},
+        {0, {110111}, {F(2, 111000), R(3), F(4, 110200), RE(5)}},
         {0, {110112}, {F(2, 110600), RE(3)}},
         {0, {110113}, {{2, Op::RationsFinger, 111000}, R(3)}},
         // The build screen.
@@ -32,7 +32,7 @@ const std::vector<Row> &table() {
         {1, {110105}, {{1, Op::FingerIfThere, 2}, F(2, 1), R(3), F(5, 2), RE(6)}},
         {1, {110106, 110108, 110109, 110110, 110112}, {F(1, 1), RE(2)}},
         {1, {110107}, {F(2, 111601), F(3, 1), R(4), F(9, 111601), RE(10)}},
-        {1, {110111}, {F(1, 1), R(2), F(6, 111701), RE(7)}},
+        {1, {110111}, {F(1, 1), R(2), F(5, 111701), RE(6)}},
         // The collection screen.
         {2, {110103}, {F(3, 4), R(4)}},
         {2, {110104}, {F(1, 3), RE(2)}},
@@ -48,7 +48,9 @@ const std::vector<Row> &table() {
         {4, {110113}, {F(1, 11), RE(2)}},
         {5, {110112}, {F(4, 13), RE(5)}},
         // The expedition's preparation.
-        {6, {110111}, {F(3, 5), F(4, 6), RE(5)}},
+        // The mine opens the preparation panel, whose departure stays locked until a hero is recruited: the
+        // lesson shows the panel and leads back.
+        {6, {110111}, {F(3, 6), RE(4)}},
         {6, {110113}, {F(3, 110104), F(4, 110001), F(5, 5), RE(6)}},
         // The expedition map.
         {7, {110114, 110118, 110119}, {{1, Op::PointPlayer, 0}, {2, Op::PointPlayerOff, 0}}},

@@ -1,7 +1,7 @@
 // The hero page and its rows. The list follows the heroes module: each training refreshes it, existing rows
 // keep their place and only new kinds are inserted.
-#include "Classes/shell/HeroFigures.h"
 #include "Classes/manor/HeroLayer.h"
+#include "Classes/shell/HeroFigures.h"
 
 #include "Classes/data/Guid.h"
 #include "Classes/data/Role.h"
@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -151,9 +153,7 @@ void HeroLayer::showInfo(const std::string &text, platform::Node *anchor) {
     toggleSummary("Textpop", SUMMARY_Z, text, anchor);
 }
 
-void HeroLayer::listResize() {
-    reachDownToBoard(list);
-}
+void HeroLayer::listResize() { reachDownToBoard(list); }
 
 void HeroLayer::registerRow(std::size_t index, const std::shared_ptr<HeroListItem> &item) {
     if (guide) guide->insertButton(FIRST_ROW_GUIDE + static_cast<int>(index), item->getNameBack());
@@ -240,10 +240,14 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
             if (owner) owner->addTrainHeroPopup(rid);
         });
     }
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "skillinfo"), "技能:" + field(row, "skill"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "lifeinfo"), "生命:" + screenkit::figure(row, "life"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "powerInfo"), "攻击:" + screenkit::figure(row, "power"));
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "speedInfo"), "速度:" + screenkit::figure(row, "speed"));
+    using namespace hero_figures;
+    const std::pair<const char *, std::string> figures[] = {
+        {"skillinfo", heroFigure(SKILL, field(row, "skill"))},
+        {"lifeinfo", heroFigure(LIFE, screenkit::figure(row, "life"))},
+        {"powerInfo", heroFigure(POWER, screenkit::figure(row, "power"))},
+        {"speedInfo", heroFigure(SPEED, screenkit::figure(row, "speed"))}};
+    for (const auto &[name, line] : figures)
+        screenkit::setText(QuilUtils::seekChildByName(clone.get(), name), line);
     infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
     wireInfo();
 

@@ -280,11 +280,16 @@ void ManorMainLayer::initShowUnTouchState() {
 void ManorMainLayer::showUnTouchState(int id) {
     platform::Node *visual = getButton(id);
     if (!visual) return;
-    if (platform::Node *glow = visual->getChildByName("btnback"))
-        if (glow->getOpacity() != 255) glow->setOpacity(255);
+    // The glow behind the button breathes; the button itself stays at full strength (a button fading in and
+    // out reads as disabled).
     visual->stopAllActions();
-    visual->runAction(platform::RepeatForever::create(
-        platform::Sequence::create(platform::FadeTo::create(0.5f, 127), platform::FadeTo::create(0.5f, 255))));
+    visual->setOpacity(255);
+    platform::Node *glow = visual->getChildByName("btnback");
+    if (!glow) return;
+    glow->stopAllActions();
+    glow->setOpacity(255);
+    glow->runAction(platform::RepeatForever::create(
+        platform::Sequence::create(platform::FadeTo::create(0.5f, 60), platform::FadeTo::create(0.5f, 255))));
 }
 
 void ManorMainLayer::runButtonShowAct() {
@@ -305,7 +310,11 @@ void ManorMainLayer::stopBtnShowAct(int id) {
     platform::Node *visual = getButton(id);
     if (!visual) return;
     visual->stopAllActions();
-    if (platform::Node *glow = visual->getChildByName("btnback")) glow->stopAllActions();
+    // Tried once, the button is no longer new: its glow goes out, as on the next start.
+    if (platform::Node *glow = visual->getChildByName("btnback")) {
+        glow->stopAllActions();
+        glow->setOpacity(0);
+    }
 }
 
 void ManorMainLayer::updateBtns() {

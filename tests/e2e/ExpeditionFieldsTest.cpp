@@ -272,7 +272,7 @@ TEST_F(OnTheFields, AHeroRecruitedInAWildTavernJoinsThePlayersHeroes) {
     const int gold = home(GOLD), recruits = roles()->getUserRoleAmountByRID(RECRUIT);
     walkInto(TAVERN);
     enter();
-    EXPECT_EQ("金币200太空能量10", [&] {
+    EXPECT_EQ("金币x200  太空能量x10", [&] {
         platform::Node *row = rowNamed("list", "护卫兵");
         return row ? Player::textOf(platform::ui::seekByName(row, "price")) : std::string();
     }());

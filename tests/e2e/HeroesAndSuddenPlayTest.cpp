@@ -95,7 +95,7 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     ASSERT_TRUE(tapAndWait("sureBtnArea"));
     EXPECT_EQ(std::vector<std::string>{"护卫兵"}, heroRows());
     // Its figures as the player reads them: whole numbers, not "110.0".
-    EXPECT_EQ((std::vector<std::string>{"生命:110", "攻击:9", "速度:1"}),
+    EXPECT_EQ((std::vector<std::string>{"生命: 110", "攻击: 9", "速度: 1"}),
               (std::vector<std::string>{Player::textOf("lifeinfo"), Player::textOf("powerInfo"),
                                         Player::textOf("speedInfo")}));
     EXPECT_EQ(760, stockIn(game, 100101));

@@ -189,6 +189,29 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
     }
 }
 
+// Buttons not yet tried call with their glow; the buttons themselves never fade (a faded button reads as locked).
+TEST_F(OnTheManor, NewButtonsGlowBehindButStayAtFullStrength) {
+    namespace button = data::button;
+    for (int id : {button::BUILD, button::WAREHOUSE, button::STORE, button::PRODUCE, button::HERO, button::SETTINGS}) {
+        platform::VariantMap result{{"type", data::Task::RES_BUTTON}, {"type_id", id}};
+        platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
+        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+    }
+    Player::stepSeconds(1);
+    const char *areas[] = {"alchemyBtnArea", "buildBtnArea",   "warehouseBtnArea",
+                           "storeBtnArea",   "produceBtnArea", "settingsBtnArea"};
+    bool glowMoved = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        Player::stepSeconds(0.1f);
+        for (const char *area : areas) {
+            const platform::Node *visual = Player::find(area)->getParent();
+            EXPECT_EQ(255, visual->getOpacity()) << area << " at frame " << frame;
+            glowMoved = glowMoved || visual->getChildByName("btnback")->getOpacity() != 255;
+        }
+    }
+    EXPECT_TRUE(glowMoved);
+}
+
 TEST(HeadlessRunner, RunsAChainOfStepsAndDumpsTheScreen) {
     testing_support::TempDir dir;
     std::string out;

@@ -553,7 +553,7 @@ TEST(TheWholeTutorial, AFreshSaveFollowsTheFingerAloneToTheEnd) {
                                          {"110104 item", "tutorial-warehouse"},
                                          {"110104 back", "tutorial-sale"},
                                          {"110106 increaseBtnArea", "tutorial-workers"},
-                                         {"110111 crusadeBtnArea", "tutorial-expedition"},
+                                         {"110111 gobacktBtnArea", "tutorial-expedition"},
                                          {"110112 recruitBtnArea", "tutorial-recruit"},
                                          {"110113 crusadeBtnArea", "tutorial-departure"},
                                          {"110124 enterBtnArea", "tutorial-shelter"},

@@ -517,10 +517,11 @@ def cangku():
             text("name", "", 16, h / 2, 22 if wide else 26, C_CREAM, ph=h, align="left"),
             text("price", "", 246, h / 2, 24, C_GOLD, ph=h, align="right"),
         ], wide)
+    # A hint, not a control: plain dim text as the other screens' hint lines, no row frame.
     text_item = row("textItem", 530, 110, [
-        text(None, "长按物品可以批量出售", 250, 55, 26, C_CREAM, ph=110),
+        text(None, "长按物品可以批量出售", 250, 55, 24, C_DIM, ph=110),
         glyph("closeBtn", "btn_close", 480, 60, ph=110, scale=0.7),
-        area("closeBtnArea", 480, 60, 90, 90, ph=110)], bg="row_wide.png")
+        area("closeBtnArea", 480, 60, 90, 90, ph=110)], bg=None)
     body = N("node", None, size=[W, H], anchor=[0.5, 0.5], percentPos=[0.5, 0.5], pos=[480, 640], children=[
         image("back", "panel.png", 480, 790, (600, 442), nine=24, anchor=(0.5, 1)),
         N("sprite", "tiparrow", image="tiparrow.png", anchor=[0.5, 1], pos=[480, 812], flipY=True),
@@ -813,7 +814,7 @@ def question(title_name="title", summary_name="summary"):
         glyph("enterBtn", "btn_gold", w / 2 - 130, 100, ph=h, children=[
             text("Text_1", "进入", 120, 44, 30, C_CREAM, ph=88)]),
         area("enterBtnArea", w / 2 - 130, 100, 240, 88, ph=h),
-        glyph(None, "btn", w / 2 + 130, 100, ph=h, children=[text(None, "离开", 120, 44, 30, C_CREAM, ph=88)]),
+        glyph("quitBtn", "btn", w / 2 + 130, 100, ph=h, children=[text(None, "离开", 120, 44, 30, C_CREAM, ph=88)]),
         area("quitBtnArea", w / 2 + 130, 100, 240, 88, ph=h),
         # A field whose keys are missing names them here, between its text and the buttons.
         text("keyNote", "", w / 2, 175, 26, C_RED, ph=h, box=(620, 44), visible=False)])
@@ -848,11 +849,12 @@ def go_manor():
 
 
 def info_page():
-    return N("layout", None, size=[W, H], percentSize=[1, 1], anchor=[0, 0], children=[
-        image("Image_1", "xinxilanbeijing.png", 480, 700, (820, 760), where="c", nine=20),
-        text("mapName", "", 480, 1020, 36, C_GOLD, where="c"),
-        *[text("Text_%d" % i, "", 140 + (i - 1) % 2 * 360, 900 - (i - 1) // 2 * 110, 26, C_CREAM, where="c",
-               align="left") for i in range(1, 9)]])
+    """The stage's first-arrival page: a frame at the window's centre holding the name and the summary's lines,
+    one under another; the code sizes the frame to them and places them."""
+    lines = [text("Text_%d" % i, "", 410, 200 - i * 50, 26, C_CREAM, ph=None) for i in range(1, 9)]
+    frame = image("Image_1", "xinxilanbeijing.png", 480, 640, (820, 300), where="c", nine=20, children=[
+        text("mapName", "", 410, 250, 36, C_GOLD, ph=None), *lines])
+    return N("layout", None, size=[W, H], percentPos=None, percentSize=[1, 1], anchor=[0, 0], children=[frame])
 
 
 def package():

@@ -11,12 +11,15 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
+#include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/Widget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using platform::testing::Player;
 using namespace testing_support;
@@ -90,7 +93,7 @@ TEST(MapWaysOut, TheGoHomeQuestionSaysWhatGoingHomeCostsAndChargesJustThat) {
         EXPECT_EQ(0, fromTheSave(game.saveFile(), "SELECT depart FROM user_crusade"));
         EXPECT_EQ(c.goldAfter, fromTheSave(game.saveFile(), "SELECT amount FROM user_item WHERE iid = 100101"));
         EXPECT_EQ(c.beaconsAfter, fromTheSave(game.saveFile(), "SELECT IFNULL(SUM(amount), 0) FROM user_item "
-                                                              "WHERE iid = 110206"));
+                                                               "WHERE iid = 110206"));
     }
 }
 
@@ -181,6 +184,43 @@ TEST(MapPages, ASummaryOfTenLinesShowsTheFirstEight) {
     EXPECT_EQ(0, page->getChildrenCount() > 0 ? platform::ui::seekByName(page.get(), "Text_1")->getOpacity() : 1);
 }
 
+// The page's frame is as tall as its name and lines need, centred in the window, and holds each of them.
+TEST(MapPages, TheSummaryFrameFitsItsLinesAndIsCentred) {
+    struct Case {
+        const char *text;
+        int lines;
+    };
+    const Case cases[] = {{"飞船坠落的第一片荒野，遍地是废弃的补给箱。", 1},
+                          {"一\n二\n三", 3},
+                          {"一\n二\n三\n四\n五\n六\n七\n八", 8},
+                          {"很长的一行很长的一行很长的一行很长的一行很长的一行很长的一行很长的一行", 1}};
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    float lastHeight = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto page = MapSummary::create("星海尽头", c.text);
+        platform::Director::getInstance()->getRunningScene()->addChild(page, 1000);
+        const platform::Node *frame = platform::ui::seekByName(page.get(), "Image_1");
+        ASSERT_NE(nullptr, frame);
+        const platform::Rect box = Player::drawnBox(frame), window = Player::window();
+        EXPECT_NEAR(window.midX(), box.midX(), 1);
+        EXPECT_NEAR(window.midY(), box.midY(), 1);
+        EXPECT_TRUE(c.lines == 1 || box.size.height > lastHeight);
+        lastHeight = box.size.height;
+        std::vector<std::string> names{"mapName"};
+        for (int i = 1; i <= c.lines; ++i)
+            names.push_back("Text_" + std::to_string(i));
+        for (const std::string &name : names) {
+            const platform::Rect drawn = Player::drawnBox(platform::ui::seekByName(page.get(), name));
+            EXPECT_TRUE(box.contains({drawn.minX(), drawn.minY()}) && box.contains({drawn.maxX(), drawn.maxY()}))
+                << name;
+        }
+        page->removeFromParent();
+    }
+}
+
 TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
     GameSession game;
     ASSERT_TRUE(departFromManor(game, 20, 1));
@@ -196,6 +236,7 @@ TEST(MapWaysOut, AGateWithoutItsKeyCannotBeEnteredAndWithItOpensTheGateScreen) {
     ASSERT_EQ("星门", shownText("title").substr(0, std::string("星门").size()));
     // No key: the question has no way in, and says which key it wants.
     EXPECT_EQ(nullptr, Player::find("enterBtnArea"));
+    EXPECT_NEAR(Player::window().midX(), Player::centreOf(Player::find("quitBtnArea")).x, 1);
     EXPECT_EQ("需要钥匙: 星门钥匙 x1", shownText("keyNote"));
     ASSERT_TRUE(Player::tap("quitBtnArea"));
     Player::stepSeconds(0.3f);

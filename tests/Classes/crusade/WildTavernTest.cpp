@@ -63,7 +63,7 @@ TEST_F(InTheTavern, ListsItsHeroesWithTheirItemPrices) {
     ASSERT_EQ(9u, rows.size()) << "the head row and the tavern's eight heroes";
     EXPECT_EQ("listitem_0", rows[0]->getName());
     EXPECT_EQ("护卫兵", textIn(rows[1], "name"));
-    EXPECT_EQ("金币200太空能量10", textIn(rows[1], "price"));
+    EXPECT_EQ("金币x200  太空能量x10", textIn(rows[1], "price"));
 }
 
 TEST_F(InTheTavern, AFieldWithoutAnOfferShowsOnlyTheHeadRow) {

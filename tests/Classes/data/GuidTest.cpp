@@ -98,7 +98,7 @@ TEST(Guid, ProgressSurvivesARestartAndAnUpgradeOfTheShippedGroups) {
 
     // A new release ships one more group and gives another more steps: the player's steps stay.
     s.save.writeCsv("user_guid", "gid,cstep,tstep\n110101,0,1\n110104,0,12\n110106,0,4\n110107,0,9\n"
-                                 "110111,0,6\n110112,0,4\n110113,0,5\n110114,0,1\n110117,0,1\n110119,0,1\n"
+                                 "110111,0,5\n110112,0,4\n110113,0,5\n110114,0,1\n110117,0,1\n110119,0,1\n"
                                  "110120,0,1\n110121,0,1\n110122,0,1\n110123,0,1\n110124,0,1\n");
     s.restart();
     Guid *guid = Guid::getInstance();
@@ -139,7 +139,7 @@ TEST(Guid, AFinishedTutorialShowsNothing) {
 
 TEST(Guid, TheWorkshopThatStartsTheHeroesLessonEndsTheMineLessonThatAskedForIt) {
     // However far the mine lesson had come when the workshop was built (its last step asks for it).
-    for (int done : {2, 5}) {
+    for (int done : {2, 4}) {
         SCOPED_TRACE(done);
         ProgressSave s({"guid", "items"});
         Guid *guid = Guid::getInstance();

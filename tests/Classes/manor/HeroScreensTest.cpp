@@ -168,7 +168,7 @@ TEST(HeroLayer, RowsShowStarsUpToTheLevelAndThePowerWithItsSign) {
         page.open(Manor::HERO);
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(c.stars[k - 1], Player::find("star" + std::to_string(k)) != nullptr) << "star " << k;
-        EXPECT_EQ("攻击:-30", Player::textOf("powerInfo"));
+        EXPECT_EQ("攻击: -30", Player::textOf("powerInfo"));
         // The training popup shows the figure without its sign.
         Player::tap("recruitBtnArea");
         Player::stepFrames(2);
@@ -229,9 +229,9 @@ TEST(HeroLayer, FiguresShowAsWholeNumbersUnlessTheyHaveAFraction) {
     page.shell.save.db()->query("UPDATE role SET life = 110, power = 12.5, speed = 1.1 WHERE rid = 110001");
     data::Role::getInstance()->addRole(BASIC);
     page.open(Manor::HERO);
-    EXPECT_EQ("生命:110", Player::textOf("lifeinfo"));
-    EXPECT_EQ("攻击:12.5", Player::textOf("powerInfo"));
-    EXPECT_EQ("速度:1.1", Player::textOf("speedInfo"));
+    EXPECT_EQ("生命: 110", Player::textOf("lifeinfo"));
+    EXPECT_EQ("攻击: 12.5", Player::textOf("powerInfo"));
+    EXPECT_EQ("速度: 1.1", Player::textOf("speedInfo"));
     ASSERT_TRUE(Player::tap("infoBtnArea"));
     Player::stepFrames(2);
     const std::string shown = Player::textOf(platform::ui::seekByName(Player::find("Textpop"), "text"));
