@@ -79,11 +79,11 @@ std::string line(const Period &h, const char *unit) {
 std::string json(const Period &h, const char *unit) {
     char buf[640];
     std::snprintf(buf, sizeof buf,
-                  "{\"%s\": %d, \"minute\": %.0f, \"gold\": %lld, \"buildings\": %lld, \"workers\": %lld, "
-                  "\"heroes\": %lld, \"stagesOpened\": %lld, \"stagesCleared\": %lld, \"battlesWon\": %d, "
-                  "\"battlesLost\": %d, \"tutorialStep\": %lld, \"income\": %s, \"mintShare\": %.4f}",
-                  unit, h.n, h.minute, h.gold, h.buildings, h.workers, h.heroes, h.stagesOpened, cleared(h), h.won,
-                  h.lost, h.guideStep, h.income.json().c_str(), h.income.mintShare());
+                  "{\"%s\": %d, \"gold\": %lld, \"buildings\": %lld, \"workers\": %lld, \"heroes\": %lld, "
+                  "\"stagesOpened\": %lld, \"stagesCleared\": %lld, \"battlesWon\": %d, \"battlesLost\": %d, "
+                  "\"tutorialStep\": %lld, \"minute\": %.0f, \"income\": %s, \"mintShare\": %.4f}",
+                  unit, h.n, h.gold, h.buildings, h.workers, h.heroes, h.stagesOpened, cleared(h), h.won, h.lost,
+                  h.guideStep, h.minute, h.income.json().c_str(), h.income.mintShare());
     return buf;
 }
 
