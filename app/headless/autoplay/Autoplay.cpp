@@ -164,7 +164,6 @@ bool Run::play(const std::function<long long()> &framesLeft) {
             save_.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
         facts.tutorialOn = !data::Guid::isGuidFinish(); // a read of the tutorial's progress
         const Move move = strategy_.next(scan, facts);
-        const bool selling = strategy_.selling();
         const Income::Purse before = Income::read(save_);
         switch (move.kind) {
         case Move::Tap:
@@ -196,7 +195,7 @@ bool Run::play(const std::function<long long()> &framesLeft) {
         steps_.frames(static_cast<int>(run));
         const long long framesBefore = frame;
         frame += run;
-        income_.add(before, Income::read(save_), selling ? Income::Sales : Income::Other);
+        income_.add(before, Income::read(save_), Income::Playing);
         auto crossed = [framesBefore, this](long long every) { return frame / every != framesBefore / every; };
 
         if (platform::Director::getInstance()->isEndRequested()) {
@@ -274,7 +273,7 @@ void Run::back() {
     away_ = false;
     // The gain is settled as the game comes back and reported a second later; the person reads it first.
     steps_.frames(2 * 15);
-    income_.add(before, Income::read(save_), Income::Gain);
+    income_.add(before, Income::read(save_), Income::Returning);
     lookAtStages();
 }
 

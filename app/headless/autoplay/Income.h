@@ -1,7 +1,7 @@
 // The gold the player earned, by where it came from, counted one bot move at a time from the save: minting
 // from the mint's count of presses times the coins a press gives; the spoils from the gold that left the
-// expedition's pack and spoils for the purse; what else the purse gained during the move goes to the source
-// the move's place says (the warehouse's sale, the gain of the time away, else other: tasks' rewards...).
+// expedition's pack and spoils for the purse; a sale where the purse rose as the goods in stock fell; the
+// gain of the time away as the game comes back; the rest (tasks' rewards...) as other.
 #pragma once
 
 #include <string>
@@ -11,18 +11,20 @@ class SaveCheck;
 class Income {
   public:
     enum Source { Sales, Spoils, Gain, Other };
+    // Where a rise of the purse that is no mint, no spoils and no sale came from.
+    enum Context { Playing, Returning };
 
     struct Purse {
         long long gold = 0;
         long long carried = 0; // gold in the expedition's pack and spoils, not the player's yet
+        long long goods = 0;   // everything else in stock
         long long presses = 0; // the mint's counter
         long long perPress = 0;
     };
     static Purse read(SaveCheck &save);
 
-    // The move took the purse from `before` to `after`; a rise beyond the minted coins and the carried gold
-    // brought home came from `source`.
-    void add(const Purse &before, const Purse &after, Source source);
+    // The move took the purse from `before` to `after`.
+    void add(const Purse &before, const Purse &after, Context context);
 
     long long mint() const { return mint_; }
     long long from(Source s) const { return by_[s]; }

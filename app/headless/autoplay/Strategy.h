@@ -55,8 +55,6 @@ class Strategy {
     // Battles the bot saw end with the spoils screen (won) or back at the manor with none (lost).
     int battlesWon() const { return won_; }
     int battlesLost() const { return lost_; }
-    // The warehouse is the screen the bot works in (a rise of the purse there is a sale).
-    bool selling() const { return screen_ == Warehouse; }
 
   private:
     // The manor's screens, by the main-panel button that opened them.

@@ -62,26 +62,27 @@ TEST_F(PaceTest, EachMomentBelongsToTheSittingUnderWayOrTheNextOne) {
 }
 
 TEST(Income, EachRiseOfThePurseGoesToItsSource) {
-    using P = Income::Purse;
+    using P = Income::Purse; // gold, carried, goods, presses, per press
     const struct {
         const char *what;
         P before, after;
-        Income::Source source;
+        Income::Context context;
         long long mint, sales, spoils, gain, other;
     } cases[] = {
-        {"three presses at 10", {100, 0, 5, 10}, {130, 0, 8, 10}, Income::Other, 30, 0, 0, 0, 0},
-        {"a better mint pays its own coins", {0, 0, 8, 10}, {15, 0, 9, 15}, Income::Other, 15, 0, 0, 0, 0},
-        {"a sale in the warehouse", {100, 0, 0, 10}, {400, 0, 0, 10}, Income::Sales, 0, 300, 0, 0, 0},
-        {"the pack's gold comes home", {100, 250, 0, 10}, {350, 0, 0, 10}, Income::Other, 0, 0, 250, 0, 0},
-        {"gold home and a task's reward", {0, 50, 0, 10}, {150, 0, 0, 10}, Income::Other, 0, 0, 50, 0, 100},
-        {"the gain of the time away", {0, 0, 0, 10}, {80, 0, 0, 10}, Income::Gain, 0, 0, 0, 80, 0},
-        {"a purchase earns nothing", {500, 0, 0, 10}, {200, 0, 0, 10}, Income::Sales, 0, 0, 0, 0, 0},
-        {"a press and a purchase at once", {500, 0, 0, 10}, {210, 0, 1, 10}, Income::Other, 10, 0, 0, 0, 0},
-        {"spoils found on the map are not the player's yet", {0, 0, 0, 10}, {0, 40, 0, 10}, Income::Other, 0, 0, 0, 0, 0},
+        {"three presses at 10", {100, 0, 50, 5, 10}, {130, 0, 50, 8, 10}, Income::Playing, 30, 0, 0, 0, 0},
+        {"a better mint pays its own coins", {0, 0, 50, 8, 10}, {15, 0, 50, 9, 15}, Income::Playing, 15, 0, 0, 0, 0},
+        {"goods sold", {100, 0, 50, 0, 10}, {400, 0, 20, 0, 10}, Income::Playing, 0, 300, 0, 0, 0},
+        {"the pack's gold comes home", {100, 250, 50, 0, 10}, {350, 0, 50, 0, 10}, Income::Playing, 0, 0, 250, 0, 0},
+        {"gold home and a task's reward", {0, 50, 50, 0, 10}, {150, 0, 60, 0, 10}, Income::Playing, 0, 0, 50, 0, 100},
+        {"the gain of the time away", {0, 0, 50, 0, 10}, {80, 0, 90, 0, 10}, Income::Returning, 0, 0, 0, 80, 0},
+        {"a purchase earns nothing", {500, 0, 50, 0, 10}, {200, 0, 80, 0, 10}, Income::Playing, 0, 0, 0, 0, 0},
+        {"a press and a purchase at once", {500, 0, 50, 0, 10}, {210, 0, 80, 1, 10}, Income::Playing, 10, 0, 0, 0, 0},
+        {"spoils found on the map are not the player's yet", {0, 0, 50, 0, 10}, {0, 40, 50, 0, 10}, Income::Playing,
+         0, 0, 0, 0, 0},
     };
     for (const auto &c : cases) {
         Income income;
-        income.add(c.before, c.after, c.source);
+        income.add(c.before, c.after, c.context);
         EXPECT_EQ(c.mint, income.mint()) << c.what;
         EXPECT_EQ(c.sales, income.from(Income::Sales)) << c.what;
         EXPECT_EQ(c.spoils, income.from(Income::Spoils)) << c.what;
@@ -90,8 +91,8 @@ TEST(Income, EachRiseOfThePurseGoesToItsSource) {
     }
     Income some;
     EXPECT_EQ(0, some.mintShare()) << "nothing earned yet";
-    some.add({0, 0, 0, 10}, {30, 0, 3, 10}, Income::Other);
-    some.add({30, 0, 3, 10}, {120, 0, 3, 10}, Income::Sales);
+    some.add({0, 0, 50, 0, 10}, {30, 0, 50, 3, 10}, Income::Playing);
+    some.add({30, 0, 50, 3, 10}, {120, 0, 40, 3, 10}, Income::Playing);
     EXPECT_DOUBLE_EQ(0.25, some.mintShare());
     EXPECT_EQ("{\"mint\": 30, \"sales\": 90, \"spoils\": 0, \"gain\": 0, \"other\": 0}", some.json());
 }
