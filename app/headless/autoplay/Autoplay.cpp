@@ -159,12 +159,18 @@ bool Run::play(const std::function<long long()> &framesLeft) {
     for (long long left = framesLeft(); left > 0 && result.ok; left = framesLeft()) {
         const ScreenScan scan = ScreenScan::take();
         Facts facts;
-        facts.underWay = save_.number("SELECT COUNT(*) FROM user_crusade WHERE depart = 1") > 0;
-        facts.foodInPack =
-            save_.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
-        facts.tutorialOn = !data::Guid::isGuidFinish(); // a read of the tutorial's progress
-        const Move move = strategy_.next(scan, facts);
-        const Income::Purse before = Income::read(save_);
+        Move move;
+        Income::Purse before;
+        {
+            // The decision reads one snapshot of the save, let go before the finger moves and the game writes.
+            SaveCheck::Reading reading(save_);
+            facts.underWay = save_.number("SELECT COUNT(*) FROM user_crusade WHERE depart = 1") > 0;
+            facts.foodInPack =
+                save_.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = 110104");
+            facts.tutorialOn = !data::Guid::isGuidFinish(); // a read of the tutorial's progress
+            move = strategy_.next(scan, facts);
+            before = Income::read(save_);
+        }
         switch (move.kind) {
         case Move::Tap:
             Player::tapAt(move.at);
@@ -193,6 +199,7 @@ bool Run::play(const std::function<long long()> &framesLeft) {
         if (plan_.human && move.kind != Move::Wait) wanted = std::max(wanted, pace::kFingerGapFrames);
         const long long run = std::min<long long>(wanted, left);
         steps_.frames(static_cast<int>(run));
+        SaveCheck::Reading reading(save_); // the looks after the frames, as one
         const long long framesBefore = frame;
         frame += run;
         income_.add(before, Income::read(save_), Income::Playing);
