@@ -27,7 +27,8 @@ inline void timeAutoplay(benchmark::State &state, const std::string &dirName, co
     double seconds = 0, minutes = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
-        const std::string command = "'" + program.string() + "' --data-dir '" + dir.string() + "' " + args + " 2>/dev/null";
+        const std::string command =
+            "'" + program.string() + "' --data-dir '" + dir.string() + "' " + args + " 2>/dev/null";
         const auto begin = std::chrono::steady_clock::now();
         FILE *out = popen(command.c_str(), "r");
         if (!out) {

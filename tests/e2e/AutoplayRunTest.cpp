@@ -189,8 +189,10 @@ TEST(Autoplay, APersonsDayIsThreeSittingsWithTheGameAwayBetween) {
     const std::string report = (dir.path() / "day.json").string();
     const std::string rec = (dir.path() / "day.rec").string();
     std::string out;
-    ASSERT_EQ(0, runHeadless("--data-dir " + dir.dir() + " --now \"2027-01-04 06:00:00\" --seed 1 --pace human "
-                             "--autoplay-days 1 --record " + rec + " --autoplay-report " + report,
+    ASSERT_EQ(0, runHeadless("--data-dir " + dir.dir() +
+                                 " --now \"2027-01-04 06:00:00\" --seed 1 --pace human "
+                                 "--autoplay-days 1 --record " +
+                                 rec + " --autoplay-report " + report,
                              false, out, "TZ=UTC "))
         << out;
     EXPECT_EQ(0u, out.find("day 1: gold ")) << out;
@@ -200,9 +202,12 @@ TEST(Autoplay, APersonsDayIsThreeSittingsWithTheGameAwayBetween) {
     constexpr long long kMorning = 1799049600; // 2027-01-04 08:00:00 UTC
     const auto moves = awayAndBack(fileText(rec));
     const std::vector<std::pair<std::string, long long>> expected = {
-        {"background", kMorning + 20 * 60},          {"foreground", kMorning + 5 * 3600},
-        {"background", kMorning + 5 * 3600 + 20 * 60}, {"foreground", kMorning + 12 * 3600},
-        {"background", kMorning + 12 * 3600 + 20 * 60}, {"foreground", kMorning + 24 * 3600},
+        {"background", kMorning + 20 * 60},
+        {"foreground", kMorning + 5 * 3600},
+        {"background", kMorning + 5 * 3600 + 20 * 60},
+        {"foreground", kMorning + 12 * 3600},
+        {"background", kMorning + 12 * 3600 + 20 * 60},
+        {"foreground", kMorning + 24 * 3600},
     };
     EXPECT_EQ(expected, moves);
     EXPECT_NE(std::string::npos, fileText(rec).find("now 1799049600.")) << "the game first opens at 08:00";
@@ -215,7 +220,8 @@ TEST(Autoplay, APersonsDayIsThreeSittingsWithTheGameAwayBetween) {
               json.find("{\"sid\": 111201, \"name\": \"星海尽头\", \"openedMinute\": null, \"clearedMinute\": null}"))
         << json;
     std::smatch share;
-    ASSERT_TRUE(std::regex_search(json, share, std::regex("\"summary\": \\{.*\"mint\": ([0-9]+).*\"mintShare\": ([0-9.]+)\\}")))
+    ASSERT_TRUE(
+        std::regex_search(json, share, std::regex("\"summary\": \\{.*\"mint\": ([0-9]+).*\"mintShare\": ([0-9.]+)\\}")))
         << json;
     EXPECT_GT(std::stoll(share[1].str()), 0) << "the tutorial mints";
     EXPECT_GT(std::stod(share[2].str()), 0.0);

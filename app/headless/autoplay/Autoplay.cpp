@@ -126,7 +126,8 @@ class Run {
     bool isAway() const { return away_; }
 
     double minute() const {
-        return plan_.human ? (platform::Clock::nowSeconds() - start_) / 60 : static_cast<double>(frame) / kFramesPerMinute;
+        return plan_.human ? (platform::Clock::nowSeconds() - start_) / 60
+                           : static_cast<double>(frame) / kFramesPerMinute;
     }
     Period now(int n) { return read(save_, strategy_, income_, n, minute()); }
     // A line for each day passed since the last one.
@@ -349,8 +350,8 @@ AutoplayResult autoplay(HeadlessSteps &steps, const AutoplayPlan &plan) {
     steps.setFrameSeconds(normalFrame);
     run.lookAtStages();
     const char *unit = plan.human ? "day" : "hour";
-    const Period last =
-        run.now(plan.human ? static_cast<int>(run.minute() / 1440) : static_cast<int>(run.frame / (60 * kFramesPerMinute)));
+    const Period last = run.now(plan.human ? static_cast<int>(run.minute() / 1440)
+                                           : static_cast<int>(run.frame / (60 * kFramesPerMinute)));
     const std::string summary = line(last, unit);
     std::printf("autoplay summary after %.0f simulated minutes (seed %llu): %s\n", run.minute(),
                 static_cast<unsigned long long>(plan.seed), summary.c_str() + summary.find(':') + 2);

@@ -2,8 +2,8 @@
 #include "Income.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "SaveCheck.h"
 
@@ -43,7 +43,8 @@ void Income::add(const Purse &before, const Purse &after, Context context) {
 
 std::string Income::json() const {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "{\"mint\": %lld, \"sales\": %lld, \"spoils\": %lld, \"gain\": %lld, \"other\": %lld}",
-                  mint_, by_[Sales], by_[Spoils], by_[Gain], by_[Other]);
+    std::snprintf(buf, sizeof buf,
+                  "{\"mint\": %lld, \"sales\": %lld, \"spoils\": %lld, \"gain\": %lld, \"other\": %lld}", mint_,
+                  by_[Sales], by_[Spoils], by_[Gain], by_[Other]);
     return buf;
 }

@@ -39,8 +39,9 @@ std::string StageTimes::json() const {
     std::string out = "[";
     for (std::size_t i = 0; i < stages_.size(); ++i) {
         const Stage &s = stages_[i];
-        out += (i ? ",\n    " : "\n    ") + std::string("{\"sid\": ") + std::to_string(s.sid) + ", \"name\": \"" + jsonText(s.name) +
-               "\", \"openedMinute\": " + minute(s.opened) + ", \"clearedMinute\": " + minute(s.cleared) + "}";
+        out += (i ? ",\n    " : "\n    ") + std::string("{\"sid\": ") + std::to_string(s.sid) + ", \"name\": \"" +
+               jsonText(s.name) + "\", \"openedMinute\": " + minute(s.opened) +
+               ", \"clearedMinute\": " + minute(s.cleared) + "}";
     }
     return out + (stages_.empty() ? "]" : "\n  ]");
 }

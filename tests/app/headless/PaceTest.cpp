@@ -1,7 +1,7 @@
 // A person's sittings on the game's clock, and the gold counted by source from what the save shows around a
 // bot's move.
-#include "Income.h"
 #include "Pace.h"
+#include "Income.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +44,9 @@ TEST_F(PaceTest, EachMomentBelongsToTheSittingUnderWayOrTheNextOne) {
         int64_t now, start;
         bool in;
     } cases[] = {
-        {at(0), at(8), false},
-        {at(7, 59, 59), at(8), false},
-        {at(8), at(8), true},
-        {at(8, 19, 59), at(8), true},
-        {at(8, 20), at(13), false}, // twenty minutes, not one second more
-        {at(13, 5), at(13), true},
-        {at(19), at(20), false},
-        {at(20, 10), at(20), true},
+        {at(0), at(8), false},           {at(7, 59, 59), at(8), false}, {at(8), at(8), true},
+        {at(8, 19, 59), at(8), true},    {at(8, 20), at(13), false}, // twenty minutes, not one second more
+        {at(13, 5), at(13), true},       {at(19), at(20), false},       {at(20, 10), at(20), true},
         {at(20, 20), at(32), false}, // the next morning
         {at(23, 59, 59), at(32), false},
     };
@@ -77,8 +72,15 @@ TEST(Income, EachRiseOfThePurseGoesToItsSource) {
         {"the gain of the time away", {0, 0, 50, 0, 10}, {80, 0, 90, 0, 10}, Income::Returning, 0, 0, 0, 80, 0},
         {"a purchase earns nothing", {500, 0, 50, 0, 10}, {200, 0, 80, 0, 10}, Income::Playing, 0, 0, 0, 0, 0},
         {"a press and a purchase at once", {500, 0, 50, 0, 10}, {210, 0, 80, 1, 10}, Income::Playing, 10, 0, 0, 0, 0},
-        {"spoils found on the map are not the player's yet", {0, 0, 50, 0, 10}, {0, 40, 50, 0, 10}, Income::Playing,
-         0, 0, 0, 0, 0},
+        {"spoils found on the map are not the player's yet",
+         {0, 0, 50, 0, 10},
+         {0, 40, 50, 0, 10},
+         Income::Playing,
+         0,
+         0,
+         0,
+         0,
+         0},
     };
     for (const auto &c : cases) {
         Income income;
