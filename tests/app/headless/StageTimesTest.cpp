@@ -1,6 +1,6 @@
 // When the report says a stage opened and was cleared, on a small save of three stages.
-#include "SaveCheck.h"
 #include "StageTimes.h"
+#include "SaveCheck.h"
 
 #include "tests/support/TempDir.h"
 
