@@ -23,7 +23,11 @@ inline void timeAutoplay(benchmark::State &state, const std::string &dirName, co
         state.SkipWithError("no headless runner beside the benchmark");
         return;
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / dirName;
+    // The save in memory when the system has it, as scripts/autoplay-check keeps it: the game syncs at every
+    // commit and the bot commits often, so on a disk shared with other work its waits would be measured too.
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path dir =
+        (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) / dirName;
     double seconds = 0, minutes = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
