@@ -37,6 +37,7 @@ class HeadlessSteps {
     // For the host's own steps (the bot, replays): launch the game once, step frames, go to the background
     // and back as --background and --foreground do.
     bool ensureStarted(std::string &error);
+    bool started() const { return started_; }
     void frames(long long count);
     void toBackground();
     void toForeground();

@@ -140,7 +140,7 @@ int main(int argc, char **argv) {
     });
 
     std::string error;
-    if (!args.parse(argc, argv, error)) {
+    if (!args.parse(argc, argv, error) || !autoplayFlagsAgree(error)) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());
         return 2;
     }

@@ -147,3 +147,90 @@ TEST(Autoplay, PlaysTheManorAndSetsOutOnItsOwn) {
         << out;
     EXPECT_EQ(1, saveNumber(save, "SELECT COUNT(*) FROM user_achievement WHERE aid = 120601")) << out;
 }
+
+// The pace's flags are refused, with the reason, when they do not make a run; nothing is played then.
+TEST(Autoplay, RefusesPaceFlagsThatMakeNoRun) {
+    const struct {
+        const char *args, *says;
+    } cases[] = {
+        {"--pace slow --autoplay 2", "--pace: wants human or full"},
+        {"--autoplay-days 2", "--autoplay-days plays at a person's pace: give --pace human too"},
+        {"--pace human", "--pace human wants a run"},
+        {"--pace human --autoplay-days 0", "--autoplay-days: wants a whole number of simulated days"},
+        {"--pace human --autoplay-days 1.5", "--autoplay-days: wants a whole number of simulated days"},
+        {"--autoplay-days 366 --pace human", "--autoplay-days: wants a whole number of simulated days"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        std::string err;
+        EXPECT_EQ(2, runHeadless("--data-dir " + dir.dir() + " " + c.args, true, err)) << c.args;
+        EXPECT_NE(std::string::npos, err.find(c.says)) << c.args << "\n" << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "save.db")) << c.args;
+    }
+}
+
+namespace {
+
+// The game's clock of each foreground and background in a recording.
+std::vector<std::pair<std::string, long long>> awayAndBack(const std::string &recording) {
+    std::vector<std::pair<std::string, long long>> out;
+    std::istringstream in(recording);
+    std::string frame, kind;
+    double clock = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        if (words >> frame >> kind >> clock && (kind == "background" || kind == "foreground"))
+            out.emplace_back(kind, static_cast<long long>(clock));
+    }
+    return out;
+}
+
+} // namespace
+
+// A person's day from a fresh save opened at 06:00: the game first opens at the 08:00 sitting, goes to the
+// background after twenty minutes, comes back at 13:00 and 20:00 and at the next morning's 08:00 as the day
+// ends; the report has the day's line, every stage with the first one open, and minting's part of the gold.
+TEST(Autoplay, APersonsDayIsThreeSittingsWithTheGameAwayBetween) {
+    TempDir dir;
+    const std::string report = (dir.path() / "day.json").string();
+    const std::string rec = (dir.path() / "day.rec").string();
+    std::string out;
+    ASSERT_EQ(0, runHeadless("--data-dir " + dir.dir() +
+                                 " --now \"2027-01-04 06:00:00\" --seed 1 --pace human "
+                                 "--autoplay-days 1 --record " +
+                                 rec + " --autoplay-report " + report,
+                             false, out, "TZ=UTC "))
+        << out;
+    EXPECT_EQ(0u, out.find("day 1: gold ")) << out;
+    EXPECT_EQ(std::string::npos, out.find("\nhour ")) << "a person's pace has daily lines\n" << out;
+    EXPECT_NE(std::string::npos, out.find("autoplay summary after 1440 simulated minutes (seed 1)")) << out;
+
+    constexpr long long kMorning = 1799049600; // 2027-01-04 08:00:00 UTC
+    const auto moves = awayAndBack(fileText(rec));
+    const std::vector<std::pair<std::string, long long>> expected = {
+        {"background", kMorning + 20 * 60},
+        {"foreground", kMorning + 5 * 3600},
+        {"background", kMorning + 5 * 3600 + 20 * 60},
+        {"foreground", kMorning + 12 * 3600},
+        {"background", kMorning + 12 * 3600 + 20 * 60},
+        {"foreground", kMorning + 24 * 3600},
+    };
+    EXPECT_EQ(expected, moves);
+    EXPECT_NE(std::string::npos, fileText(rec).find("now 1799049600.")) << "the game first opens at 08:00";
+
+    const std::string json = fileText(report);
+    EXPECT_NE(std::string::npos, json.find("\"pace\": \"human\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"days\": [\n    {\"day\": 1, \"gold\": ")) << json;
+    EXPECT_NE(std::string::npos, json.find("{\"sid\": 110101, \"name\": \"荒芜星野\", \"openedMinute\": ")) << json;
+    EXPECT_NE(std::string::npos,
+              json.find("{\"sid\": 111201, \"name\": \"星海尽头\", \"openedMinute\": null, \"clearedMinute\": null}"))
+        << json;
+    std::smatch share;
+    ASSERT_TRUE(
+        std::regex_search(json, share, std::regex("\"summary\": \\{.*\"mint\": ([0-9]+).*\"mintShare\": ([0-9.]+)\\}")))
+        << json;
+    EXPECT_GT(std::stoll(share[1].str()), 0) << "the tutorial mints";
+    EXPECT_GT(std::stod(share[2].str()), 0.0);
+    EXPECT_LE(std::stod(share[2].str()), 1.0);
+}

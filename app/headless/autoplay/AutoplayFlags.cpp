@@ -19,6 +19,8 @@ struct Options {
     std::string report;
     uint64_t seed = 0;
     app::SessionRecorder recorder;
+    bool human = false;
+    bool minutesGiven = false, daysGiven = false;
 };
 
 Options &options() {
@@ -89,6 +91,19 @@ void autoplayLaunching() {
 
 void autoplayFinished() { options().recorder.finish(); }
 
+bool autoplayFlagsAgree(std::string &error) {
+    const Options &o = options();
+    if (o.daysGiven && !o.human) {
+        error = "--autoplay-days plays at a person's pace: give --pace human too (or --autoplay MINUTES)";
+        return false;
+    }
+    if (o.human && !o.daysGiven && !o.minutesGiven) {
+        error = "--pace human wants a run: --autoplay-days D or --autoplay MINUTES";
+        return false;
+    }
+    return true;
+}
+
 void addAutoplayFlags(HeadlessArgs &args, HeadlessSteps &steps) {
     // The bot's seed is the game's: --seed is read here too, so "--seed 1 --autoplay 120" plays one way.
     args.add("--autoplay-report", "FILE.json", "with --autoplay: write the hourly lines and the summary as JSON",
@@ -100,21 +115,53 @@ void addAutoplayFlags(HeadlessArgs &args, HeadlessSteps &steps) {
                  options().report = v;
                  return true;
              });
+    // The run reads --pace when it starts, so the flags may come in any order.
+    auto addRun = [&steps](double minutes) {
+        steps.addStep([&steps, minutes](std::string &error) {
+            AutoplayPlan plan;
+            plan.minutes = minutes;
+            plan.seed = platform::Random::shared().currentSeed();
+            plan.report = options().report;
+            plan.human = options().human;
+            const AutoplayResult r = autoplay(steps, plan);
+            if (!r.ok) error = "autoplay: " + r.failure;
+            return r.ok;
+        });
+    };
     args.add("--autoplay", "MINUTES",
              "let the bot play MINUTES simulated minutes through finger moves (seeded by --seed); a line an hour",
-             [&steps](const std::string &v, std::string &why) {
+             [addRun](const std::string &v, std::string &why) {
                  char *end = nullptr;
                  const double minutes = std::strtod(v.c_str(), &end);
                  if (v.empty() || *end != '\0' || !std::isfinite(minutes) || minutes <= 0 || minutes > 100000) {
                      why = "wants a number of simulated minutes above 0";
                      return false;
                  }
-                 steps.addStep([&steps, minutes](std::string &error) {
-                     const AutoplayResult r =
-                         autoplay(steps, minutes, platform::Random::shared().currentSeed(), options().report);
-                     if (!r.ok) error = "autoplay: " + r.failure;
-                     return r.ok;
-                 });
+                 options().minutesGiven = true;
+                 addRun(minutes);
+                 return true;
+             });
+    args.add("--autoplay-days", "D", "with --pace human: let the bot play D simulated days; a line a day",
+             [addRun](const std::string &v, std::string &why) {
+                 long long days = 0;
+                 const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), days);
+                 if (v.empty() || ec != std::errc() || end != v.data() + v.size() || days < 1 || days > 365) {
+                     why = "wants a whole number of simulated days from 1 to 365";
+                     return false;
+                 }
+                 options().daysGiven = true;
+                 addRun(static_cast<double>(days) * 24 * 60);
+                 return true;
+             });
+    args.add("--pace", "human|full",
+             "the bot's pace: full (default) plays on without a pause; human plays 20 minutes at 08:00, 13:00 and "
+             "20:00, the game in the background between, a finger move at most every 1.2 s",
+             [](const std::string &v, std::string &why) {
+                 if (v != "human" && v != "full") {
+                     why = "wants human or full";
+                     return false;
+                 }
+                 options().human = v == "human";
                  return true;
              });
     args.add("--record", "FILE", "write every input with its frame, the seed and the clock to FILE",

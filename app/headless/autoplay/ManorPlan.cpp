@@ -624,6 +624,18 @@ Move Strategy::onVenture(const ScreenScan &scan) {
         loaded_[row.name] = now;
         return tap(*plus, "(load " + row.name + ")");
     }
+    // The heroes' rows follow the goods' and lie below the list's view once the stock holds a few kinds of
+    // gear: with nobody aboard, look further down before pressing to depart.
+    const auto rows = scan.all("increaseBtnArea");
+    if (Player::textOf("carriageNum").rfind("0/", 0) == 0 && !rows.empty() && dragsDone_ < 3) {
+        bool heroShown = false;
+        for (const auto &hero : save_->table("SELECT r.name FROM user_role u JOIN role r ON r.rid = u.rid "
+                                             "WHERE u.amount > u.dead",
+                                             1))
+            for (const auto *plus : rows)
+                heroShown = heroShown || ScreenScan::rowOf(plus->node).name == hero[0];
+        if (!heroShown) return scrollList(rows.front()->at, "the expedition's list");
+    }
     // Three presses that did not take the party away: the panel said why in a tip; come back later.
     if (const auto *depart = scan.find("crusadeBtnArea"))
         if (++departs_ <= 3) return tap(*depart, "(depart)");

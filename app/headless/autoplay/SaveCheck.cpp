@@ -10,8 +10,37 @@
 SaveCheck::~SaveCheck() { close(); }
 
 void SaveCheck::close() {
+    for (auto &[sql, stmt] : statements_)
+        sqlite3_finalize(stmt);
+    statements_.clear();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+SaveCheck::Reading::Reading(SaveCheck &save) : save_(save) {
+    if (sqlite3 *conn = save_.db()) began_ = sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SaveCheck::Reading::~Reading() {
+    if (began_ && save_.db_) sqlite3_exec(save_.db_, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt *SaveCheck::prepared(const std::string &sql) {
+    const auto found = statements_.find(sql);
+    if (found != statements_.end()) return found->second;
+    // Texts made from what the screen shows are many but few recur: keep the cache small.
+    if (statements_.size() >= 512) {
+        for (auto &[text, stmt] : statements_)
+            sqlite3_finalize(stmt);
+        statements_.clear();
+    }
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    statements_.emplace(sql, stmt);
+    return stmt;
 }
 
 sqlite3 *SaveCheck::db() {
@@ -25,8 +54,8 @@ std::vector<std::vector<std::string>> SaveCheck::rows(const std::string &sql, in
     std::vector<std::vector<std::string>> out;
     sqlite3 *conn = db();
     if (!conn) return out;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(conn, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return out;
+    sqlite3_stmt *stmt = prepared(sql);
+    if (!stmt) return out;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<std::string> row;
         const int n = columns > 0 ? columns : sqlite3_column_count(stmt);
@@ -36,7 +65,7 @@ std::vector<std::vector<std::string>> SaveCheck::rows(const std::string &sql, in
         }
         out.push_back(std::move(row));
     }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
     return out;
 }
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class SaveCheck {
   public:
@@ -36,9 +38,26 @@ class SaveCheck {
     // Drops the connection so the next read sees the save afresh (after the game has reset it, say).
     void close();
 
+    // The reads made while one lives share one snapshot of the save (one lock of the file instead of one a
+    // statement). The game must not be played meanwhile: the reads would not see what it writes.
+    class Reading {
+      public:
+        explicit Reading(SaveCheck &save);
+        ~Reading();
+        Reading(const Reading &) = delete;
+        Reading &operator=(const Reading &) = delete;
+
+      private:
+        SaveCheck &save_;
+        bool began_ = false;
+    };
+
   private:
     sqlite3 *db();
     std::vector<std::vector<std::string>> rows(const std::string &sql, int columns);
+    // Each text's statement, prepared once (the bot asks the same few hundred questions over and over).
+    sqlite3_stmt *prepared(const std::string &sql);
     std::string path_;
     sqlite3 *db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> statements_;
 };

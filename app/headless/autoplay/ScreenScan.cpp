@@ -46,24 +46,28 @@ ScreenScan ScreenScan::take() {
     // A popup just opened holds touches back as a fade does: the bot waits them both out.
     scan.fading = director->isInTransition() || director->getEventDispatcher().holdsTouches();
     walk(director->getRunningScene(), scan);
-    // The sudden popup's answers are plain buttons inside "confirm" and "cancel": named after their parent.
-    for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
-             // A hero's row is pressed on its name plate ("nameback" right under "listitem").
-             return pressable(n->getName()) || (n->getName() == "btn" && n->getParent()) ||
-                    (n->getName() == "nameback" && n->getParent() && n->getParent()->getName() == "listitem");
-         })) {
+    // A hero's row is pressed on its name plate ("nameback" right under "listitem").
+    auto isButton = [](const platform::Node *n) {
+        return pressable(n->getName()) || (n->getName() == "btn" && n->getParent()) ||
+               (n->getName() == "nameback" && n->getParent() && n->getParent()->getName() == "listitem");
+    };
+    // The warehouse's rows sit in its scroll view's inner container.
+    auto isStockRow = [](const platform::Node *n) {
+        if (n->getName() != "item") return false;
+        const platform::Node *up = n->getParent();
+        for (int level = 0; up && level < 2; ++level, up = up->getParent())
+            if (up->getName() == "scroll") return true;
+        return false;
+    };
+    // One look over the screen for both (which node a finger reaches is the dear part).
+    for (const Player::Reachable &r :
+         Player::reachableNodes([&](const platform::Node *n) { return isButton(n) || isStockRow(n); })) {
         const std::string &name = r.node->getName();
-        scan.buttons.push_back({name == "btn" ? r.node->getParent()->getName() : name, r.at, r.node});
+        if (isButton(r.node))
+            // The sudden popup's answers are plain buttons inside "confirm" and "cancel": named after their parent.
+            scan.buttons.push_back({name == "btn" ? r.node->getParent()->getName() : name, r.at, r.node});
+        if (isStockRow(r.node)) scan.items.push_back({"item", r.at, r.node});
     }
-    for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
-             if (n->getName() != "item") return false;
-             // Under the warehouse's scroll view (its rows sit in the view's inner container).
-             const platform::Node *up = n->getParent();
-             for (int level = 0; up && level < 2; ++level, up = up->getParent())
-                 if (up->getName() == "scroll") return true;
-             return false;
-         }))
-        scan.items.push_back({"item", r.at, r.node});
     return scan;
 }
 
