@@ -318,9 +318,16 @@ bool Stage::fieldSiege(int id) {
     const Variant cell = getStageMapByID(id);
     const Variant field = getFieldByFID(cell.get("fid").asInt());
     const int round = cell.get("round").asInt() + 1;
-    if (round >= field.get("monster").asInt()) return true;
+    // The last round is written too: a game stopped before the field is cleared clears it when the cell
+    // plays out again, rather than fighting that round a second time.
     db->query("UPDATE user_stage_map SET round = " + num(round) + " WHERE id = " + num(id));
-    return false;
+    return round >= field.get("monster").asInt();
+}
+
+bool Stage::isFieldWon(int id) {
+    const Variant cell = getStageMapByID(id);
+    const int monsters = getFieldByFID(cell.get("fid").asInt()).get("monster").asInt();
+    return monsters > 0 && cell.get("round").asInt() >= monsters;
 }
 
 bool Stage::fieldSiege(int sid, int x, int y) { return fieldSiege(cellID(sid, x, y)); }

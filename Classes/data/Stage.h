@@ -68,8 +68,11 @@ class Stage : public custom::Event, public custom::Memories {
     platform::Variant getFieldMonster(int fid, int sequence);
     void fieldEnter(int id);
     void fieldEnter(int sid, int x, int y);
+    // Credits a won round of a field's fight; true when it was the field's last.
     bool fieldSiege(int id);
     bool fieldSiege(int sid, int x, int y);
+    // Every round of the field's fight is won (its clearing may still be to come).
+    bool isFieldWon(int id);
     void fieldClear(int id);
     void fieldClear(int sid, int x, int y);
     void fieldFailed(int sid, int x, int y);

@@ -241,8 +241,10 @@ TEST(StageField, ALairFallsAfterItsLastRoundAndBecomesACamp) {
     stage()->fieldEnter(id);
     EXPECT_FALSE(stage()->fieldSiege(id));
     EXPECT_EQ(1, stage()->getStageMapByID(id).get("round").asInt());
+    EXPECT_FALSE(stage()->isFieldWon(id));
     EXPECT_TRUE(stage()->fieldSiege(id));
-    EXPECT_EQ(1, stage()->getStageMapByID(id).get("round").asInt()) << "the last round is not written";
+    EXPECT_EQ(2, stage()->getStageMapByID(id).get("round").asInt()) << "the last round is written too";
+    EXPECT_TRUE(stage()->isFieldWon(id));
 
     stage()->fieldClear(id);
     const Variant cell = stage()->getStageMapByID(id);
