@@ -59,8 +59,8 @@ TEST(PrivateStateFolders, TestRunsOfTheGameLeaveTheDevelopersFoldersAlone) {
         {"a killed headless run",
          [](const std::string &dataDir) {
              std::string out;
-             return runHeadlessAndKill({"--data-dir", dataDir, "--seconds", "1", "--dump", "--test-hang"},
-                                       "gameTitle", out);
+             return runHeadlessAndKill({"--data-dir", dataDir, "--seconds", "1", "--dump", "--test-hang"}, "gameTitle",
+                                       out);
          }},
         {"the kill trials",
          [](const std::string &) {
