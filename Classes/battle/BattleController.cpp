@@ -247,7 +247,9 @@ void BattleController::onMonsterDied(CombatBase *) {
     }
     data::Guid::getInstance()->FinishBattleGuide();
     data::Crusade *crusade = data::Crusade::getInstance();
-    crusade->killMonster(platform::lookup(params, "mid").asInt());
+    auto block = params.find("block");
+    crusade->killMonster(platform::lookup(params, "mid").asInt(),
+                         block == params.end() ? 0 : block->second.get("id").asInt());
     const platform::Variant drops = crusade->getDrops();
     if (!drops.isList() || drops.asList().empty()) {
         fightGoOn();

@@ -420,6 +420,9 @@ void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats) {
         if (eats) consume();
         if (wipedOut) return;
         rollEncounter(needsTutorial);
+    } else if (Stage::getInstance()->isFieldWon(cell.get("id").asInt())) {
+        // Its last round was won but the game stopped before the field was cleared: clear it now.
+        fieldClear(cell);
     } else {
         Variant field = cell.get("field");
         VariantMap &f = field.map();
@@ -623,7 +626,8 @@ void Crusade::fieldFailed(int id) { fieldFailed(cellByID(id)); }
 void Crusade::fieldFailed(int cx, int cy) { fieldFailed(cellByCoord(cx, cy)); }
 
 bool Crusade::fieldSiege(const Variant &cell) {
-    if (Stage::getInstance()->fieldSiege(cell.get("id").asInt())) {
+    // The round itself was credited with the victory's spoils (killMonster).
+    if (Stage::getInstance()->isFieldWon(cell.get("id").asInt())) {
         fieldClear(cell);
         return true;
     }
@@ -637,9 +641,9 @@ bool Crusade::fieldSiege(int cx, int cy) { return fieldSiege(cellByCoord(cx, cy)
 
 // ---- Battle outcome --------------------------------------------------------------------------------------
 
-void Crusade::killMonster(int mid) {
+void Crusade::killMonster(int mid, int fieldCellId) {
     if (mid == 0) {
-        pushTower();
+        pushTower(fieldCellId);
         return;
     }
     Monster::getInstance()->getMonsterByMID(mid);
@@ -653,6 +657,9 @@ void Crusade::killMonster(int mid) {
         if (fid != 0 && cell.get("round").asInt() + 1 == field.get("monster").asInt())
             for (const Variant &reward : Stage::getInstance()->getFieldReward(fid).asList())
                 drop(reward.get("iid").asInt(), reward.get("amount").asInt());
+        // The round is won in the same change as its spoils: a game stopped on the spoils screen neither loses
+        // it nor fights it again.
+        if (fieldCellId) Stage::getInstance()->fieldSiege(fieldCellId);
         // A victory whose spoils the save refused is not counted either.
         if (!batch.commit()) return;
     }
@@ -660,14 +667,15 @@ void Crusade::killMonster(int mid) {
     Task::getInstance()->killEnemyCheck(mid);
 }
 
-void Crusade::pushTower() {
+void Crusade::pushTower(int fieldCellId) {
     const Variant cell = getCoord(x, y);
     const int round = cell.get("round").asInt();
     {
         EventBatch batch(db);
         drop(GOLD_IID, round + 20);
         drop(TOWER_TOKEN_IID, 1);
-        batch.commit();
+        if (fieldCellId) Stage::getInstance()->fieldSiege(fieldCellId);
+        if (!batch.commit()) return;
     }
     Task::getInstance()->towerCheck(round);
 }

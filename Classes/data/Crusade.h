@@ -119,8 +119,9 @@ class Crusade : public custom::Event, public custom::Memories {
     void scan(int x, int y);
 
     // Battle outcome.
-    void killMonster(int mid);
-    void pushTower();
+    // `fieldCellId`: the cell of a field whose round this fight was (0 for a fight met on the way).
+    void killMonster(int mid, int fieldCellId = 0);
+    void pushTower(int fieldCellId = 0);
 
     // Pack.
     int getPackageTotal();

@@ -3,6 +3,7 @@
 #include "Classes/data/Modules.h"
 
 #include "Classes/data/Achievement.h"
+#include "Classes/data/AmountCheck.h"
 #include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
@@ -42,6 +43,8 @@ const std::vector<Modules::Module> &Modules::afterBoot() {
 }
 
 void Modules::makeBootModules(const std::function<void(const std::string &name)> &made) {
+    // Before any module reads (and keeps) an amount.
+    mendImpossibleAmounts(DBConnector::getInstance()->open("", false, false));
     for (const Module &m : bootOrder()) {
         m.make();
         if (made) made(m.name);

@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace data {
@@ -97,7 +98,15 @@ bool Stage::isUserStageFirstEnter(int sid) {
     return first;
 }
 
-Variant Stage::getStageBySID(int sid) { return db->getRow("SELECT * FROM stage WHERE sid = " + num(sid) + " LIMIT 1"); }
+Variant Stage::getStageBySID(int sid) {
+    Variant stage = db->getRow("SELECT * FROM stage WHERE sid = " + num(sid) + " LIMIT 1");
+    // The map's sides size what a start makes and draws: kept within what the game can hold, whatever the
+    // catalogue says.
+    if (stage.isMap())
+        for (const char *side : {"width", "height"})
+            stage.map()[side] = std::clamp(stage.get(side).asInt(), MIN_MAP_SIDE, MAX_MAP_SIDE);
+    return stage;
+}
 
 Variant Stage::getStageFields(int sid) {
     return db->getAll("SELECT * FROM stage_field WHERE sid = " + num(sid) +
@@ -108,17 +117,18 @@ Variant Stage::getStageMap(int sid) {
     const Variant stage = getStageBySID(sid);
     const int width = stage.get("width").asInt();
     const int height = stage.get("height").asInt();
+    // Cells outside the stage's sides (a stage the catalogue made smaller) stay in the save, unseen: no
+    // catalogue value ever takes away what the player made of a map.
+    const std::string inside = " AND x >= 0 AND y >= 0 AND x < " + num(width) + " AND y < " + num(height);
     const int count =
-        db->getOne("SELECT COUNT(*) FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid)).asInt();
-    if (count != width * height) {
-        // A stage made smaller in the catalogue keeps what the player made of the cells still inside it; only
-        // a map with cells missing is made anew, in the same transaction.
+        db->getOne("SELECT COUNT(*) FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid) + inside)
+            .asInt();
+    if (count == 0) {
+        addUserStageMap(sid);
+    } else if (count != width * height) {
+        // A stage made larger: the new cells come in fogged and empty around what the player has.
         db::Transaction transaction(db);
-        const bool kept =
-            dropCellsOutside(sid, width, height) &&
-            db->getOne("SELECT COUNT(*) FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid))
-                    .asInt() == width * height;
-        if (!kept && !addUserStageMap(sid)) transaction.fail();
+        if (!addMissingCells(sid, width, height)) transaction.fail();
         transaction.commit();
     }
 
@@ -128,7 +138,7 @@ Variant Stage::getStageMap(int sid) {
     // Field rows are memoised, but the keys are not: keep both per field id for this one read.
     std::unordered_map<int, std::pair<Variant, Variant>> fields;
     const VariantList cells = db->getAll("SELECT * FROM user_stage_map WHERE uid = " + uidText +
-                                         " AND sid = " + num(sid) + " ORDER BY y ASC, x ASC")
+                                         " AND sid = " + num(sid) + inside + " ORDER BY y ASC, x ASC")
                                   .asList();
     for (const Variant &cell : cells) {
         const int y = cell.get("y").asInt();
@@ -154,23 +164,10 @@ bool Stage::addUserStageMap(int sid) {
     const int midX = width / 2;
     const int midY = height / 2;
     std::vector<std::vector<int>> grid(height, std::vector<int>(width, EMPTY_FID));
-    auto clearAround = [](int v, int mid) { return mid >= 5 && mid - 5 < v && v < mid + 5; };
     auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
 
-    // One statement per map row; its cells come from a counting query rather than a long text of values,
-    // which SQLite would have to parse cell by cell.
-    const std::string clearColumns =
-        midX >= 5 ? "x > " + num(midX - 5) + " AND x < " + num(midX + 5) : std::string("0");
     db::Transaction transaction(db);
-    if (!dropCellsOutside(sid, width, height)) return false;
-    for (int y = 0; y < height; ++y) {
-        const std::string fog = clearAround(y, midY) ? "CASE WHEN " + clearColumns + " THEN 0 ELSE 1 END" : "1";
-        const std::string sql = "WITH RECURSIVE xs(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM xs WHERE x + 1 < " +
-                                num(width) + ") REPLACE INTO user_stage_map (uid, x, y, sid, fid, bgid, fog) SELECT " +
-                                uidText + ", x, " + num(y) + ", " + num(sid) + ", 0, " + num(sid) + " + (x + " +
-                                num(y) + ") % 2, " + fog + " FROM xs ORDER BY x";
-        if (!db->query(sql)) return false;
-    }
+    if (!addMissingCells(sid, width, height)) return false;
 
     platform::Random &random = platform::Random::shared();
     for (const Variant &place : getStageFields(sid).asList()) {
@@ -189,7 +186,9 @@ bool Stage::addUserStageMap(int sid) {
             addMapCoord(sid, fid, cx, cy);
             continue;
         }
-        for (int copy = 0; copy < place.get("amount").asInt(); ++copy) {
+        // No more copies than the map has cells, whatever the catalogue asks for.
+        const int copies = std::min(place.get("amount").asInt(), width * height);
+        for (int copy = 0; copy < copies; ++copy) {
             for (int attempt = 0; attempt < PLACE_TRIES; ++attempt) {
                 const int d = random.uniformInt(px, py);
                 const int f = d > midX ? d - midX : 0;
@@ -212,9 +211,24 @@ bool Stage::addUserStageMap(int sid) {
     return transaction.commit();
 }
 
-bool Stage::dropCellsOutside(int sid, int width, int height) {
-    return db->query("DELETE FROM user_stage_map WHERE uid = " + uidText + " AND sid = " + num(sid) +
-                     " AND (x < 0 OR y < 0 OR x >= " + num(width) + " OR y >= " + num(height) + ")");
+bool Stage::addMissingCells(int sid, int width, int height) {
+    const int midX = width / 2;
+    const int midY = height / 2;
+    auto clearAround = [](int v, int mid) { return mid >= 5 && mid - 5 < v && v < mid + 5; };
+    // One statement per map row; its cells come from a counting query rather than a long text of values,
+    // which SQLite would have to parse cell by cell. A cell the save has already is left as it is.
+    const std::string clearColumns =
+        midX >= 5 ? "x > " + num(midX - 5) + " AND x < " + num(midX + 5) : std::string("0");
+    for (int y = 0; y < height; ++y) {
+        const std::string fog = clearAround(y, midY) ? "CASE WHEN " + clearColumns + " THEN 0 ELSE 1 END" : "1";
+        const std::string sql = "WITH RECURSIVE xs(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM xs WHERE x + 1 < " +
+                                num(width) +
+                                ") INSERT OR IGNORE INTO user_stage_map (uid, x, y, sid, fid, bgid, fog) SELECT " +
+                                uidText + ", x, " + num(y) + ", " + num(sid) + ", 0, " + num(sid) + " + (x + " +
+                                num(y) + ") % 2, " + fog + " FROM xs ORDER BY x";
+        if (!db->query(sql)) return false;
+    }
+    return true;
 }
 
 void Stage::addMapCoord(int sid, int fid, unsigned x, unsigned y) {
@@ -318,9 +332,16 @@ bool Stage::fieldSiege(int id) {
     const Variant cell = getStageMapByID(id);
     const Variant field = getFieldByFID(cell.get("fid").asInt());
     const int round = cell.get("round").asInt() + 1;
-    if (round >= field.get("monster").asInt()) return true;
+    // The last round is written too: a game stopped before the field is cleared clears it when the cell
+    // plays out again, rather than fighting that round a second time.
     db->query("UPDATE user_stage_map SET round = " + num(round) + " WHERE id = " + num(id));
-    return false;
+    return round >= field.get("monster").asInt();
+}
+
+bool Stage::isFieldWon(int id) {
+    const Variant cell = getStageMapByID(id);
+    const int monsters = getFieldByFID(cell.get("fid").asInt()).get("monster").asInt();
+    return monsters > 0 && cell.get("round").asInt() >= monsters;
 }
 
 bool Stage::fieldSiege(int sid, int x, int y) { return fieldSiege(cellID(sid, x, y)); }

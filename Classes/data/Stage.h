@@ -21,6 +21,9 @@ class Stage : public custom::Event, public custom::Memories {
     // The module's own note to itself: the task check of a cleared field, run once the clearing is kept.
     static const std::string TASK_CHECK; // "stageTaskCheck"
 
+    // The sides a stage's map may have (the shipped stages run from 20 to 60 cells).
+    static constexpr int MIN_MAP_SIDE = 1;
+    static constexpr int MAX_MAP_SIDE = 128;
     static const std::string TABLE_STAGE;          // "stage"
     static const std::string TABLE_USER_STAGE;     // "user_stage"
     static const std::string TABLE_FIELD;          // "field"
@@ -54,7 +57,8 @@ class Stage : public custom::Event, public custom::Memories {
     bool addUserStageMap(int sid);
     void addMapCoord(int sid, int fid, unsigned x, unsigned y);
     // Deletes the stage's cells outside width × height (a stage made smaller in the catalogue).
-    bool dropCellsOutside(int sid, int width, int height);
+    // Adds the cells within the sides that the save lacks, fogged and empty; the cells it has stay as they are.
+    bool addMissingCells(int sid, int width, int height);
     platform::Variant getStageMapByCoord(int sid, int x, int y);
     platform::Variant getStageMapByID(int id);
     platform::Variant getPortal(int sid);
@@ -68,8 +72,11 @@ class Stage : public custom::Event, public custom::Memories {
     platform::Variant getFieldMonster(int fid, int sequence);
     void fieldEnter(int id);
     void fieldEnter(int sid, int x, int y);
+    // Credits a won round of a field's fight; true when it was the field's last.
     bool fieldSiege(int id);
     bool fieldSiege(int sid, int x, int y);
+    // Every round of the field's fight is won (its clearing may still be to come).
+    bool isFieldWon(int id);
     void fieldClear(int id);
     void fieldClear(int sid, int x, int y);
     void fieldFailed(int sid, int x, int y);

@@ -7,7 +7,9 @@
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace data {
@@ -56,7 +58,12 @@ void User::init() {
     }
     VariantMap row = getUserData();
     if (row.count("uid") && row["uid"].asInt() > 0) uid = row["uid"].asInt();
-    gold = row["gold"].asInt();
+    // Read whole: a purse edited past the game's range is brought back inside it, never wrapped round.
+    const long long stored = row["gold"].asInt64();
+    gold = static_cast<int>(std::clamp<long long>(stored, 0, INT_MAX));
+    if (gold != stored)
+        platform::log(platform::LogLevel::Warn, "the purse held %lld gold, outside 0 to %d: it now holds %d", stored,
+                      INT_MAX, gold);
     setGold(gold);
     setName(row["name"].asString());
     setDate();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -68,6 +69,68 @@ bool isNumber(const std::string &text) {
     char *end = nullptr;
     std::strtod(text.c_str(), &end);
     return end && *end == '\0';
+}
+
+// The table beside the catalogue tables that keeps, per table, what its rows were when last filled.
+const char *kDigestTable = "catalogue_digest";
+
+class Digest {
+  public:
+    void add(const void *data, size_t size) {
+        const unsigned char *bytes = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= bytes[i];
+            hash *= 1099511628211ull;
+        }
+    }
+    // Ends a value, so "ab","c" and "a","bc" differ.
+    void end(unsigned char mark) { add(&mark, 1); }
+    std::string hex() const {
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
+    }
+
+  private:
+    unsigned long long hash = 1469598103934665603ull;
+};
+
+std::string digestOfText(const std::string &text) {
+    Digest d;
+    d.add(text.data(), text.size());
+    return d.hex();
+}
+
+// Every value of the table but the player's own columns, in row order, with its type: one read of the table.
+std::string digestOfRows(sqlite3 *db, DBSqlite &save, const std::string &table, const UpgradeOptions &options) {
+    std::vector<std::string> columns;
+    for (const std::string &c : columnsOf(save, table))
+        if (std::find(options.keepColumns.begin(), options.keepColumns.end(), c) == options.keepColumns.end())
+            columns.push_back(c);
+    if (columns.empty()) return "";
+    const std::string sql =
+        "SELECT " + joinColumns(columns) + " FROM " + DBSqlite::quoteIdentifier(table) + " ORDER BY rowid";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return "";
+    Digest d;
+    const int n = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            const unsigned char type = static_cast<unsigned char>(sqlite3_column_type(stmt, i));
+            const unsigned char *text = sqlite3_column_text(stmt, i);
+            if (text) d.add(text, static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+            d.end(type);
+        }
+        d.end(0xff);
+    }
+    sqlite3_finalize(stmt);
+    return d.hex();
+}
+
+std::string storedDigest(DBSqlite &save, const std::string &table) {
+    if (!save.exist(kDigestTable)) return "";
+    return save.getOne(std::string("SELECT digest FROM ") + kDigestTable + " WHERE name = ? LIMIT 1", {Variant(table)})
+        .asString();
 }
 
 std::atomic<int> upgradeFailureCount{0};
@@ -310,9 +373,18 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
     }
 
     const bool create = stored.empty() || !sameSchema(stored, createSql);
+    const std::string shipped = digestOfText(csvText);
     if (!create) {
         const int count = getOne("SELECT COUNT(*) FROM " + quoteIdentifier(table)).asInt();
-        if (count >= static_cast<int>(parser->rowCount())) return report;
+        // A table that holds just what was last filled from this very file is left alone; one whose rows
+        // were changed in the save, or whose file changed, is filled again from the file.
+        const std::string last = storedDigest(*this, table);
+        if (count >= static_cast<int>(parser->rowCount()) &&
+            last == shipped + ":" + digestOfRows(db, *this, table, options))
+            return report;
+        if (last.rfind(shipped + ":", 0) == 0)
+            platform::log(LogLevel::Warn, "table %s: its rows differ from the shipped %s: filled again from it",
+                          table.c_str(), file.c_str());
     }
 
     CommitWithoutDiskWait relaxed(db, transactionDepth == 0 && options.keepColumns.empty() && !firstStart);
@@ -322,6 +394,9 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
     if (create) {
         if (!stored.empty()) ok = ok && query("DROP TABLE " + quoteIdentifier(table));
         ok = ok && query(createSql);
+    } else {
+        // Rows the file does not have go too: the table holds the shipped rows and nothing else.
+        ok = ok && query("DELETE FROM " + quoteIdentifier(table));
     }
     unsigned failedLine = 0;
     std::string fault = "the import failed and was undone, the old rows stay";
@@ -389,6 +464,11 @@ UpgradeReport DBSqlite::upgradeStaticTable(const std::string &table, const std::
         report.rowsImported = static_cast<int>(parser->rowCount());
     }
     if (ok && kept) ok = restoreKept(*this, table, options);
+    if (ok)
+        ok = query(std::string("CREATE TABLE IF NOT EXISTS ") + kDigestTable +
+                   " (name TEXT PRIMARY KEY, digest TEXT NOT NULL)") &&
+             query(std::string("REPLACE INTO ") + kDigestTable + " (name, digest) VALUES (?, ?)",
+                   {Variant(table), Variant(shipped + ":" + digestOfRows(db, *this, table, options))});
     if (!ok) {
         tx.rollback();
         // A first start still gets the table, empty, so that every later read of it works.

@@ -86,9 +86,9 @@ TEST(SessionReplay, ABrokenRecordingIsRefusedWithItsLine) {
     }
 }
 
-// A short autoplay ends well and writes its report; a save whose purse is below zero stops it at once with
-// the invariant and the last screen.
-TEST(Autoplay, PlaysAndReportsOrStopsOnABrokenInvariant) {
+// A short autoplay ends well and writes its report; a save edited to a purse below zero is mended by the
+// boot's check before the bot looks, so the bot finds no broken invariant and plays on.
+TEST(Autoplay, PlaysAndReportsAlsoOnASaveTheBootHadToMend) {
     TempDir good;
     const std::string report = (good.path() / "report.json").string();
     std::string out;
@@ -103,10 +103,10 @@ TEST(Autoplay, PlaysAndReportsOrStopsOnABrokenInvariant) {
     TempDir broken;
     ASSERT_EQ(0, runHeadless("--data-dir " + broken.dir() + " --seconds 2", false, out));
     saveExec(broken.path() / "save.db", "INSERT OR REPLACE INTO user_item (uid, iid, amount) VALUES (1, 100101, -5)");
-    std::string stopped;
-    EXPECT_NE(0, runHeadless("--data-dir " + broken.dir() + " --seed 1 --autoplay 2", false, stopped));
-    EXPECT_NE(std::string::npos, stopped.find("invariant broken: stock below zero: item 100101 holds -5")) << stopped;
-    EXPECT_NE(std::string::npos, stopped.find("the last screen:\n")) << stopped;
+    std::string played;
+    EXPECT_EQ(0, runHeadless("--data-dir " + broken.dir() + " --seed 1 --autoplay 2", false, played)) << played;
+    EXPECT_EQ(std::string::npos, played.find("invariant broken")) << played;
+    EXPECT_NE(std::string::npos, played.find("autoplay summary after 2 simulated minutes")) << played;
 }
 
 namespace {

@@ -167,23 +167,25 @@ TEST(Boot, TheFirstStartTellsTheStoryOnce) {
     EXPECT_NE(nullptr, Player::find("ManorMainLayer"));
 }
 
-TEST(Boot, ASecondStartOnTheSameSaveImportsNothingAgain) {
+TEST(Boot, ASecondStartPutsBackShippedRowsChangedInTheSave) {
     GameSession game;
     game.launch();
     ASSERT_TRUE(game.bootToManor());
     data::Item::getInstance()->userItemPlus(100101, 35);
     game.stop();
-    // A shipped row changed by hand survives the next start only if that start imports nothing again.
     const std::string save = game.saveFile();
+    const int explored = countRows(save, "SELECT COUNT(*) FROM user_stage_map");
     runSql(save, "UPDATE item SET summary = 'mark' WHERE iid = 100101; UPDATE lang SET \"zh-cn\" = 'mark' WHERE id = "
-                 "120106; UPDATE task SET name = 'mark' WHERE tid = 100101");
+                 "120106; UPDATE task SET name = 'mark' WHERE tid = 100101; UPDATE stage SET width = 'wide'");
     game.startAgain();
     ASSERT_TRUE(game.bootToManor());
     EXPECT_EQ("35", shownText("goldTxt"));
     game.stop();
-    EXPECT_EQ(1, countRows(save, "SELECT COUNT(*) FROM item WHERE iid = 100101 AND summary = 'mark'"));
-    EXPECT_EQ(1, countRows(save, "SELECT COUNT(*) FROM lang WHERE id = 120106 AND \"zh-cn\" = 'mark'"));
-    EXPECT_EQ(1, countRows(save, "SELECT COUNT(*) FROM task WHERE tid = 100101 AND name = 'mark'"));
+    EXPECT_EQ(0, countRows(save, "SELECT COUNT(*) FROM item WHERE summary = 'mark'"));
+    EXPECT_EQ(0, countRows(save, "SELECT COUNT(*) FROM lang WHERE \"zh-cn\" = 'mark'"));
+    EXPECT_EQ(0, countRows(save, "SELECT COUNT(*) FROM task WHERE name = 'mark'"));
+    EXPECT_EQ(0, countRows(save, "SELECT COUNT(*) FROM stage WHERE width = 'wide'"));
+    EXPECT_EQ(explored, countRows(save, "SELECT COUNT(*) FROM user_stage_map"));
 }
 
 TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {

@@ -46,7 +46,7 @@ std::string cellNow() {
 class AKilledExpedition : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(departFromManor(game, 15, 1));
+        ASSERT_TRUE(departFromManor(game, 15, heroes()));
         data::Crusade::getInstance()->encounterSwitch = false;
     }
 
@@ -60,7 +60,15 @@ class AKilledExpedition : public ::testing::Test {
         ASSERT_TRUE(runHeadlessAndKill(args, marker, out)) << out;
     }
 
+    virtual int heroes() const { return 1; }
+
     GameSession game;
+};
+
+// A party strong enough to win a lair's rounds.
+class AKilledLairFight : public AKilledExpedition {
+  protected:
+    int heroes() const override { return 5; }
 };
 
 } // namespace
@@ -95,6 +103,39 @@ TEST_F(AKilledExpedition, WithTheSpoilsScreenOpenNothingComesBackTwice) {
     EXPECT_EQ(units(packBefore) + 1, units(packNow())) << out;
     // What is still on the ground waits on the spoils screen.
     ASSERT_NE(nullptr, Player::find("droplist"));
+}
+
+TEST_F(AKilledLairFight, OnARoundsSpoilsScreenTheRoundStaysWon) {
+    constexpr int LAIR = 201101; // two rounds
+    walk(pathTo([](const platform::VariantMap &cell) { return cell.at("fid").asInt() == LAIR; }));
+    ASSERT_TRUE(Player::tap("enterBtnArea")); // into the lair
+    Player::stepSeconds(1);
+    EXPECT_NE(std::string::npos, shownText("title").find("第1层")) << shownText("title");
+    ASSERT_TRUE(Player::tap("enterBtnArea")); // fight its first round
+    for (int i = 0; i < 64 * 3 && !Player::find("autoBtn"); ++i)
+        Player::stepFrames(1);
+    ASSERT_TRUE(Player::tap("autoBtn"));
+    for (int i = 0; i < 64 * 180 && !Player::find("droplist"); ++i)
+        Player::stepFrames(1);
+    ASSERT_NE(nullptr, Player::find("droplist")) << "won, with spoils";
+    const std::map<int, int> spoils = spoilsNow();
+    game.stop();
+
+    // Killed while the spoils screen, shown again at boot, is still open.
+    std::string out;
+    runAndKill({"--seconds", "1"}, "droplist", out);
+
+    game.startAgain();
+    ASSERT_TRUE(waitForMap(20));
+    Player::stepSeconds(1);
+    ASSERT_NE(nullptr, Player::find("droplist")) << out;
+    EXPECT_EQ(spoils, spoilsNow());
+    ASSERT_TRUE(Player::tap("getallArea"));
+    ASSERT_TRUE(Player::tap("shutdownArea"));
+    Player::stepSeconds(1);
+    ASSERT_TRUE(Player::tap("enterBtnArea")); // the lair asks again: its next round
+    Player::stepSeconds(1);
+    EXPECT_NE(std::string::npos, shownText("title").find("第2层")) << shownText("title");
 }
 
 namespace {

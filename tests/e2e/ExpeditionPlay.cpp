@@ -12,6 +12,7 @@
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/TMXTiledMap.h"
+#include "tests/support/PrivateState.h"
 #include "tests/support/TestPaths.h"
 
 #include <chrono>
@@ -197,8 +198,14 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    const PrivateState folders;
+    std::vector<std::string> env = folders.environment();
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

@@ -1,5 +1,6 @@
 // The game's start and end for tests: every singleton of the game and the engine made anew.
 #include "tests/e2e/GameSession.h"
+#include "tests/support/PrivateState.h"
 
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
@@ -143,8 +144,9 @@ std::vector<std::string> GameSession::modulesMade() const {
 }
 
 int runHeadless(const std::string &args, bool readStderr, std::string &out, const std::string &shell) {
+    const PrivateState folders;
     const std::string command =
-        shell + std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+        folders.shellPrefix() + shell + std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 4096> buf{};

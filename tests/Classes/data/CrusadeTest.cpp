@@ -296,17 +296,58 @@ TEST(CrusadeBattle, TheLastRoundOfALairAddsItsRewardsAndTurnsItIntoACamp) {
     ASSERT_TRUE(crusade()->fieldEnter(7, 10));
     EXPECT_EQ(110105, events.last(Crusade::ENCOUNTER).get("mid").asInt());
     EXPECT_EQ(1, events.last(Crusade::ENCOUNTER).get("field").asInt());
-    crusade()->killMonster(110105);
+    const int lair = crusade()->getCoord(7, 10).get("id").asInt();
+    crusade()->killMonster(110105, lair);
     EXPECT_FALSE(crusade()->fieldSiege(7, 10));
     EXPECT_EQ(20, dropOf(GOLD));
 
-    crusade()->killMonster(110106);
+    crusade()->killMonster(110106, lair);
     EXPECT_EQ(20 + 30 + 50, dropOf(GOLD)) << "round two's gold plus the lair's reward";
     EXPECT_TRUE(crusade()->fieldSiege(7, 10));
     EXPECT_EQ(1, events.count(Crusade::FIELD_CLEAR));
     const Variant cell = crusade()->getCoord(7, 10);
     EXPECT_EQ(201102, cell.get("fid").asInt());
     EXPECT_EQ(0, cell.get("visit").asInt());
+}
+
+// A game stopped on the spoils screen, before it closes: the round won is in the save with its spoils, and
+// a lair whose last round was won is cleared when its cell plays out again, not fought again.
+TEST(CrusadeBattle, ALairRoundIsWonWithItsSpoilsEvenIfTheSpoilsScreenNeverCloses) {
+    struct Case {
+        const char *name;
+        int roundsWon; // kills before the stop
+        int roundAfter;
+        int fidAfter;
+    };
+    const Case cases[] = {
+        {"first round", 1, 1, 201101},
+        {"last round", 2, 0, 201102},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save({"crusade"});
+        departWith(STAGE, 5, 5);
+        crusade()->move(7, 10, false);
+        const int lair = crusade()->getCoord(7, 10).get("id").asInt();
+        const int mids[] = {110105, 110106};
+        for (int k = 0; k < c.roundsWon; ++k) {
+            ASSERT_TRUE(crusade()->fieldEnter(7, 10));
+            crusade()->killMonster(mids[k], lair);
+        }
+        const int gold = dropOf(GOLD);
+        EXPECT_EQ(c.roundsWon, save.count("SELECT round FROM user_stage_map WHERE id = " + std::to_string(lair)));
+
+        save.restart();
+        EventRecorder events;
+        listenAll(events);
+        crusade()->getUserCrusade();
+        crusade()->moveOrigin();
+        EXPECT_EQ(gold, dropOf(GOLD)) << "the spoils wait as they were";
+        const Variant cell = crusade()->getCoord(7, 10);
+        EXPECT_EQ(c.roundAfter, cell.get("round").asInt());
+        EXPECT_EQ(c.fidAfter, cell.get("fid").asInt());
+        EXPECT_EQ(c.roundsWon == 2 ? 0 : 1, events.count(Crusade::FIELD_ENTER)) << "a won lair asks nothing";
+    }
 }
 
 TEST(CrusadeField, AShelterThreeCellsOutGivesThreefold) {

@@ -203,33 +203,71 @@ TEST(StageMap, ACompleteMapIsNeverGeneratedAgain) {
     EXPECT_EQ(before, save.dump("user_stage_map"));
 }
 
-TEST(StageMap, AStageThatShrankKeepsTheCellsInsideItsNewBoundsAndIsNotMadeAgain) {
+TEST(StageMap, AStageThatShrankShowsTheCellsInsideItsNewBoundsAndKeepsEveryCell) {
     TempSave save({"crusade"});
     stage()->getStageMap(110101);
     // The player has walked: some fog is lifted near the corner that stays.
     stage()->scanMap(110101, 1, 1);
-    auto corner = [&save] {
-        return save.db()
-            ->getOne("SELECT group_concat(x || ',' || y || ',' || fid || ',' || fog || ',' || IFNULL(visit, ''), ';') "
-                     "FROM (SELECT * FROM user_stage_map WHERE sid = 110101 AND x < 3 AND y < 3 ORDER BY y, x)")
-            .asString();
-    };
-    const std::string walkedCorner = corner();
+    const std::string walked = save.dump("user_stage_map");
     const Variant old = stage()->getStageBySID(110101);
     const int width = old.get("width").asInt(), height = old.get("height").asInt();
     // The catalogue's next version makes the stage two cells narrower and one shorter.
-    ASSERT_TRUE(save.db()->query("UPDATE stage SET width = width - 2, height = height - 1 WHERE sid = 110101"));
-    stage()->getStageMap(110101);
-    EXPECT_EQ((width - 2) * (height - 1), save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = 110101"));
-    EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = 110101 AND (x >= " +
-                            std::to_string(width - 2) + " OR y >= " + std::to_string(height - 1) + ")"));
-    EXPECT_EQ(walkedCorner, corner());
-    // From then on the map stays what the player made of it.
-    const std::string walked = save.dump("user_stage_map");
-    stage()->getStageMap(110101);
+    save.writeCsv("stage", "sid,name,summary,width,height,encounter,encounter_increase\n"
+                           "110101,试炼星野,测试用的星域," +
+                               std::to_string(width - 2) + "," + std::to_string(height - 1) + ",0.3,0.2\n");
     save.restart();
-    stage()->getStageMap(110101);
-    EXPECT_EQ(walked, save.dump("user_stage_map"));
+    const VariantList rows = stage()->getStageMap(110101).asList();
+    ASSERT_EQ(static_cast<size_t>(height - 1), rows.size());
+    for (const Variant &row : rows)
+        EXPECT_EQ(static_cast<size_t>(width - 2), row.asList().size());
+    EXPECT_EQ(walked, save.dump("user_stage_map")) << "the cells outside stay, unseen, and nothing is made anew";
+}
+
+// Sides and counts the game cannot hold, whether the save or the shipped file says them, never take away the
+// player's cells nor make a map past the largest the game draws.
+TEST(StageMap, CatalogueValuesNeverDeleteCellsNorMakeAHugeMap) {
+    struct Case {
+        const char *name;
+        bool inSave;        // written into the save's stage table, else shipped in the file
+        const char *width;  // SQL literal (save) or CSV field (file)
+        const char *amount; // copies of stage 110201's random lair in the file
+        int side;           // the width the game then uses
+    };
+    const Case cases[] = {
+        {"a word in the save", true, "'wide'", "3", 14},
+        {"no width in the save", true, "0", "3", 14},
+        {"a vast width in the save", true, "100000", "3", 14},
+        {"no width shipped", false, "0", "3", Stage::MIN_MAP_SIDE},
+        {"a negative width shipped", false, "-3", "3", Stage::MIN_MAP_SIDE},
+        {"a vast width shipped", false, "100000", "3", Stage::MAX_MAP_SIDE},
+        {"countless lairs shipped", false, "14", "2000000000", 14},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save({"crusade"});
+        stage()->getStageMap(110101);
+        stage()->scanMap(110101, 1, 1);
+        const std::string walked = save.dump("user_stage_map");
+        if (c.inSave) {
+            ASSERT_TRUE(save.db()->query(std::string("UPDATE stage SET width = ") + c.width + " WHERE sid = 110101"));
+        } else {
+            save.writeCsv("stage", std::string("sid,name,summary,width,height,encounter,encounter_increase\n"
+                                               "110101,试炼星野,测试用的星域,") +
+                                       c.width + ",14,0.3,0.2\n110201,狭小星域,迷雾,8,8,1.0,0\n");
+        }
+        save.writeCsv("stage_field",
+                      std::string("id,sid,fid,coord_type,x,y,amount\n1,110201,201101,1,2,9,") + c.amount + "\n");
+        save.restart();
+        EXPECT_EQ(c.side, stage()->getStageBySID(110101).get("width").asInt());
+        stage()->getStageMap(110101);
+        const std::string now = save.dump("user_stage_map");
+        for (size_t from = 0, to; (to = walked.find('\n', from)) != std::string::npos; from = to + 1)
+            ASSERT_NE(std::string::npos, now.find(walked.substr(from, to + 1 - from))) << "a cell went";
+        EXPECT_LE(save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = 110101"), Stage::MAX_MAP_SIDE * 14);
+        // The other stage, with however many copies asked for, is made within its 64 cells.
+        stage()->getStageMap(110201);
+        EXPECT_EQ(64, save.count("SELECT COUNT(*) FROM user_stage_map WHERE sid = 110201"));
+    }
 }
 
 TEST(StageField, ALairFallsAfterItsLastRoundAndBecomesACamp) {
@@ -241,8 +279,10 @@ TEST(StageField, ALairFallsAfterItsLastRoundAndBecomesACamp) {
     stage()->fieldEnter(id);
     EXPECT_FALSE(stage()->fieldSiege(id));
     EXPECT_EQ(1, stage()->getStageMapByID(id).get("round").asInt());
+    EXPECT_FALSE(stage()->isFieldWon(id));
     EXPECT_TRUE(stage()->fieldSiege(id));
-    EXPECT_EQ(1, stage()->getStageMapByID(id).get("round").asInt()) << "the last round is not written";
+    EXPECT_EQ(2, stage()->getStageMapByID(id).get("round").asInt()) << "the last round is written too";
+    EXPECT_TRUE(stage()->isFieldWon(id));
 
     stage()->fieldClear(id);
     const Variant cell = stage()->getStageMapByID(id);

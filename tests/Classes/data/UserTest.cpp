@@ -117,6 +117,31 @@ TEST(User, APurseThatCannotBeStoredIsNotChanged) {
     }
 }
 
+TEST(User, AnEditedPurseIsBroughtIntoRangeNotWrappedRound) {
+    struct Case {
+        const char *name;
+        const char *stored; // SQL literal written into user.gold before the start
+        int gold;
+    };
+    const Case cases[] = {
+        {"beyond 32 bits", "3000000000", INT_MAX},
+        {"just past INT_MAX", "2147483648", INT_MAX},
+        {"int64 max", "9223372036854775807", INT_MAX},
+        {"negative", "-5", 0},
+        {"int64 min", "-9223372036854775808", 0},
+        {"inside the range", "2147483647", INT_MAX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save;
+        User::getInstance();
+        ASSERT_TRUE(save.db()->query(std::string("UPDATE user SET gold = ") + c.stored));
+        save.restart();
+        EXPECT_EQ(c.gold, User::getInstance()->getGold());
+        EXPECT_EQ(c.gold, save.db()->getOne("SELECT gold FROM user").asInt64());
+    }
+}
+
 TEST(User, InitialGoldNoticeCarriesThePurse) {
     TempSave save;
     User *user = User::getInstance();

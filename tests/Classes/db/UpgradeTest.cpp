@@ -42,26 +42,50 @@ TEST_F(UpgradeTest, SecondStartWithTheSameFilesChangesNothing) {
     EXPECT_EQ(before, sqlite3_total_changes(db()->handle()));
 }
 
-TEST_F(UpgradeTest, StaticCsvChangesReachTheSaveOnlyWithMoreRows) {
+TEST_F(UpgradeTest, ChangedStaticCsvReachesTheSave) {
     struct Case {
         const char *name;
         std::string csv;
-        UpgradeReport::Action action;
         std::string rows;
     };
     const Case cases[] = {
-        {"same count, changed value: kept", "iid,name,price\n100101,金币,7\n100102,宝石,50\n", UpgradeReport::Unchanged,
-         "iid=100101;name=金币;price=1;\niid=100102;name=宝石;price=50;\n"},
-        {"one more row: replaced and added", "iid,name,price\n100101,金币,7\n100102,宝石,50\n110104,太空能量,2\n",
-         UpgradeReport::Refilled,
+        {"same count, changed value", "iid,name,price\n100101,金币,7\n100102,宝石,50\n",
+         "iid=100101;name=金币;price=7;\niid=100102;name=宝石;price=50;\n"},
+        {"one more row", "iid,name,price\n100101,金币,7\n100102,宝石,50\n110104,太空能量,2\n",
          "iid=100101;name=金币;price=7;\niid=100102;name=宝石;price=50;\niid=110104;name=太空能量;price=2;\n"},
+        {"one row fewer", "iid,name,price\n100102,宝石,50\n", "iid=100102;name=宝石;price=50;\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db()->query("DROP TABLE IF EXISTS item");
         db()->upgrade("item", kItem, kItemCsv);
-        EXPECT_EQ(c.action, db()->upgradeStaticTable("item", kItem, c.csv).action);
+        EXPECT_EQ(UpgradeReport::Refilled, db()->upgradeStaticTable("item", kItem, c.csv).action);
         EXPECT_EQ(c.rows, dump("item"));
+        EXPECT_EQ(UpgradeReport::Unchanged, db()->upgradeStaticTable("item", kItem, c.csv).action) << "once";
+    }
+}
+
+// Shipped rows changed in the save (by hand, or by a tool) are put back from the file at the next start.
+TEST_F(UpgradeTest, StaticRowsEditedInTheSaveArePutBack) {
+    struct Case {
+        const char *name;
+        const char *edit;
+    };
+    const Case cases[] = {
+        {"a changed value", "UPDATE item SET price = 0 WHERE iid = 100102"},
+        {"a word for a number", "UPDATE item SET price = 'many' WHERE iid = 100101"},
+        {"an added row", "INSERT INTO item (iid, name, price) VALUES (100103, '假', 1)"},
+        {"a deleted row", "DELETE FROM item WHERE iid = 100101"},
+        {"a row and its number swapped", "UPDATE item SET iid = 100109 WHERE iid = 100101"},
+    };
+    const std::string shipped = "iid=100101;name=金币;price=1;\niid=100102;name=宝石;price=50;\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db()->query("DROP TABLE IF EXISTS item");
+        db()->upgrade("item", kItem, kItemCsv);
+        ASSERT_TRUE(db()->query(c.edit));
+        EXPECT_EQ(UpgradeReport::Refilled, db()->upgradeStaticTable("item", kItem, kItemCsv).action);
+        EXPECT_EQ(shipped, dump("item"));
     }
 }
 
@@ -241,6 +265,13 @@ TEST_F(UpgradeTest, KeptColumnsSurviveARefillAndARecreate) {
     EXPECT_TRUE(db()->upgrade("user_guid", changed, "gid,tstep,cstep\n110101,5,0\n110102,4,0\n110103,2,0\n", keep));
     EXPECT_EQ("2", db()->getOne("SELECT cstep FROM user_guid WHERE gid=110101").asString());
     EXPECT_FALSE(db()->exist("upgrade_keep"));
+    // The player's own column moving on is no edit of the shipped rows: nothing is filled again.
+    db()->query("UPDATE user_guid SET cstep = 3 WHERE gid = 110101");
+    EXPECT_EQ(
+        UpgradeReport::Unchanged,
+        db()->upgradeStaticTable("user_guid", changed, "gid,tstep,cstep\n110101,5,0\n110102,4,0\n110103,2,0\n", keep)
+            .action);
+    EXPECT_EQ("3", db()->getOne("SELECT cstep FROM user_guid WHERE gid=110101").asString());
     // Without the option the import puts the step back, as for any static table.
     db()->upgrade("user_guid", guid, "gid,tstep,cstep\n110101,5,0\n110102,4,0\n110103,2,0\n110104,1,0\n");
     EXPECT_EQ("0", db()->getOne("SELECT cstep FROM user_guid WHERE gid=110101").asString());
