@@ -2,15 +2,13 @@
 // cookie and the JSON replies, over a store (SQLite or Redis) that does the rest.
 #pragma once
 
+#include "HttpGate.h"
 #include "RankStore.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-}
 
 namespace rank {
 
@@ -23,11 +21,10 @@ bool validDevice(const std::string &device);
 bool parseValue(const std::string &text, std::int64_t &value);
 
 struct ServiceOptions {
-    // Request bodies over this are refused (413) before they are read.
-    std::size_t maxBodyBytes = 4096;
     // Rows in the ranking list.
     int listLimit = 100;
-    int threads = 32;
+    // What one connection and one request may cost.
+    GateLimits limits;
 };
 
 class RankService {
@@ -47,12 +44,13 @@ class RankService {
     void setAccessLog(std::function<void(const std::string &)> log) { accessLog = std::move(log); }
 
   private:
+    class Router;
     void routes();
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<HttpGate> gate;
     RankStore &store;
     ServiceOptions options;
     std::function<void(const std::string &)> accessLog;
-    int listenFd = -1;
 };
 
 } // namespace rank
