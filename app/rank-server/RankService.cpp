@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -234,8 +235,22 @@ class RankService::Router : public httplib::Server {
     };
 };
 
+namespace {
+
+std::function<std::int64_t()> clockOr(std::function<std::int64_t()> given) {
+    if (given) return given;
+    return [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
+
+} // namespace
+
 RankService::RankService(RankStore &store, ServiceOptions options)
-    : router(std::make_unique<Router>()), store(store), options(options) {
+    : router(std::make_unique<Router>()), store(store), options(options),
+      registrations(options.registrationsPerMinute, clockOr(options.nowSeconds)),
+      reports(options.reportsPerMinute, clockOr(options.nowSeconds)) {
     router->set_payload_max_length(options.limits.maxBodyBytes);
     gate = std::make_unique<HttpGate>(options.limits, [this](const GateRequest &request, bool &close) {
         return router->answer(request, close);
@@ -254,6 +269,14 @@ void RankService::stop() {
 }
 
 bool RankService::running() const { return gate && gate->running(); }
+
+std::string RankService::clientAddress(const httplib::Request &req) const {
+    if (options.behindProxy) {
+        const std::string forwarded = req.get_header_value("X-Real-IP");
+        if (!forwarded.empty()) return forwarded;
+    }
+    return req.remote_addr;
+}
 
 void RankService::routes() {
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const std::string &path) {
@@ -277,6 +300,8 @@ void RankService::routes() {
                 code = DEVICE_INVALID;
             } else if (!field(form, "name", name) || !validName(name)) {
                 code = NAME_INVALID;
+            } else if (!registrations.allow(clientAddress(req))) {
+                code = TOO_OFTEN;
             } else {
                 LoginResult r = store.createUserRole(device, name);
                 code = r.code;
@@ -285,10 +310,17 @@ void RankService::routes() {
             }
         } else if (path == "/rank.php" && action == "addExplore") {
             std::int64_t value = 0;
+            const std::string session = sessionOf(req);
             if (!field(form, "value", valueText) || !parseValue(valueText, value))
                 code = BAD_REQUEST;
+            else if (value > options.maxValue)
+                code = VALUE_TOO_HIGH;
+            else if (session.empty())
+                code = NOT_LOGGED_IN;
+            else if (!reports.allow(session))
+                code = TOO_OFTEN;
             else
-                code = store.addExplore(sessionOf(req), value);
+                code = store.addExplore(session, value);
         } else if (path == "/rank.php" && action == "getRankList") {
             if (!field(form, "type", type) || type != "explore") {
                 code = BAD_REQUEST;

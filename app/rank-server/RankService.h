@@ -4,11 +4,16 @@
 
 #include "HttpGate.h"
 #include "RankStore.h"
+#include "RateLimit.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
+
+namespace httplib {
+struct Request;
+}
 
 namespace rank {
 
@@ -20,9 +25,22 @@ bool validDevice(const std::string &device);
 // A reported exploration value: decimal digits only, 0 to 2147483647.
 bool parseValue(const std::string &text, std::int64_t &value);
 
+// The most areas the game can report: every cell of its stages (Resources/sql/stage.csv, width by height)
+// cleared once, as clearing turns a field into a kind that cannot be cleared again. A test recounts it.
+constexpr std::int64_t MAX_EXPLORE_VALUE = 19760;
+
 struct ServiceOptions {
     // Rows in the ranking list.
     int listLimit = 100;
+    // A reported value above this is refused (VALUE_TOO_HIGH).
+    std::int64_t maxValue = MAX_EXPLORE_VALUE;
+    // Registrations per client address and reports per session, each per minute (0: no limit).
+    int registrationsPerMinute = 10;
+    int reportsPerMinute = 30;
+    // Behind our own proxy every peer is the proxy: the client's address is then its X-Real-IP header.
+    bool behindProxy = false;
+    // Seconds of the clock the limits count in (tests inject one).
+    std::function<std::int64_t()> nowSeconds;
     // What one connection and one request may cost.
     GateLimits limits;
 };
@@ -46,11 +64,13 @@ class RankService {
   private:
     class Router;
     void routes();
+    std::string clientAddress(const httplib::Request &req) const;
     std::unique_ptr<Router> router;
     std::unique_ptr<HttpGate> gate;
     RankStore &store;
     ServiceOptions options;
     std::function<void(const std::string &)> accessLog;
+    RateLimit registrations, reports;
 };
 
 } // namespace rank

@@ -20,9 +20,11 @@ enum Code : int {
     DEVICE_HAS_NAME = 110105,
     NO_NAME = 110107,
     NO_VALUE = 112001,
+    VALUE_TOO_HIGH = 112002,
     BAD_REQUEST = 100001,
     UNKNOWN_ACTION = 100002,
     STORE_FAILED = 100003,
+    TOO_OFTEN = 100004,
 };
 
 struct RankRow {
