@@ -19,7 +19,8 @@ class Ranking : public custom::Event {
     static const std::string REQ_REGISTER; // "reqRegister": no payload
     // "reqRankFailed": int* one of the reasons below; the exchange has ended without a list.
     static const std::string REQ_FAILED;
-    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3 };
+    // NO_SERVICE: no address is set at all, so nothing was sent.
+    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3, NO_SERVICE = 4 };
 
     static Ranking *getInstance();
     static void destroyInstance();

@@ -2,12 +2,14 @@
 // it starts carries this opening's token, so nothing reaches a screen that has closed.
 #include "Classes/manor/Ranking.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/BoardRoom.h"
@@ -29,6 +31,7 @@ constexpr int TEXT_NAME_TAKEN = 190702;
 constexpr int TEXT_NAME_INVALID = 190703;
 constexpr int TEXT_REFUSED = 190704;
 constexpr int TEXT_EMPTY = 190705;
+constexpr int TEXT_NO_SERVICE = 190706;
 
 std::string word(int id) { return data::Lang::getInstance()->getWord(id); }
 
@@ -122,6 +125,10 @@ void Ranking::init() {
     addEventPool(ranking->addListener(data::Ranking::REQ_FAILED,
                                       [this](const NamedEvent &e) {
                                           const int reason = e.data ? *static_cast<int *>(e.data) : 0;
+                                          if (reason == data::Ranking::NO_SERVICE) {
+                                              showNoService();
+                                              return;
+                                          }
                                           showFailure(reason == data::Ranking::TRANSPORT   ? TEXT_NO_CONNECTION
                                                       : reason == data::Ranking::BAD_REPLY ? TEXT_BAD_REPLY
                                                                                            : TEXT_REFUSED);
@@ -252,6 +259,12 @@ void Ranking::showFailure(int textId) {
     if (!open) return;
     removeSpinner();
     showStatus(word(textId));
+}
+
+void Ranking::showNoService() {
+    if (!open) return;
+    removeSpinner();
+    showStatus(custom::formatText(word(TEXT_NO_SERVICE), {web::ServiceSettings::settingsFile()}));
 }
 
 void Ranking::showStatus(const std::string &text) {
