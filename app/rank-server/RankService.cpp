@@ -249,8 +249,14 @@ std::function<std::int64_t()> clockOr(std::function<std::int64_t()> given) {
 
 RankService::RankService(RankStore &store, ServiceOptions options)
     : router(std::make_unique<Router>()), store(store), options(options),
-      registrations(options.registrationsPerMinute, clockOr(options.nowSeconds)),
-      reports(options.reportsPerMinute, clockOr(options.nowSeconds)) {
+      registrations(options.registrationsPerMinute, clockOr(options.nowSeconds),
+                    [&store](const std::string &key, std::int64_t minute) {
+                        return store.countInMinute("register:" + key, minute);
+                    }),
+      reports(options.reportsPerMinute, clockOr(options.nowSeconds),
+              [&store](const std::string &key, std::int64_t minute) {
+                  return store.countInMinute("report:" + key, minute);
+              }) {
     router->set_payload_max_length(options.limits.maxBodyBytes);
     gate = std::make_unique<HttpGate>(options.limits, [this](const GateRequest &request, bool &close) {
         return router->answer(request, close);

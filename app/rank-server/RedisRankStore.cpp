@@ -202,6 +202,26 @@ class RedisRankStore : public RankStore {
         return true;
     }
 
+    std::int64_t countInMinute(const std::string &what, std::int64_t minute) override {
+        Lease c(*this);
+        if (!c) return -1;
+        const std::string counter = key("limit:" + std::to_string(minute) + ":", what);
+        // The count and its end in one round trip; the key outlives its minute a little, then goes.
+        append(c.get(), {"INCR", counter});
+        append(c.get(), {"EXPIRE", counter, "120"});
+        redisReply *raw = nullptr;
+        std::int64_t count = -1;
+        for (int i = 0; i < 2; ++i) {
+            if (redisGetReply(c.get(), reinterpret_cast<void **>(&raw)) != REDIS_OK) {
+                c.broken();
+                return -1;
+            }
+            Reply r(raw);
+            if (i == 0 && !parseInt(r.get(), count)) count = -1;
+        }
+        return count;
+    }
+
   private:
     // A connection borrowed from the pool for one request; a broken one is dropped instead of given back.
     class Lease {

@@ -75,6 +75,22 @@ TEST_F(Limited, BehindTheProxyEachPlayerAddressHasItsOwnAllowance) {
     EXPECT_EQ(rank::OK, registerName(service.port(), 4, {{"X-Real-IP", "198.51.100.2"}}));
 }
 
+TEST_F(Limited, ServicesOnOneRedisShareTheAllowance) {
+    rank::LocalRedis redis;
+    ASSERT_TRUE(redis.ok()) << redis.error();
+    std::string error;
+    auto shared = rank::openRedisStore(redis.hostPort(), "limits:", error);
+    ASSERT_TRUE(shared) << error;
+    rank::LocalService one(*shared, options), other(*shared, options);
+    ASSERT_TRUE(one.ok() && other.ok());
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(rank::OK, registerName(n % 2 ? other.port() : one.port(), n));
+    EXPECT_EQ(rank::TOO_OFTEN, registerName(other.port(), 3));
+    EXPECT_EQ(rank::TOO_OFTEN, registerName(one.port(), 4));
+    now += 60;
+    EXPECT_EQ(rank::OK, registerName(other.port(), 3));
+}
+
 TEST_F(Limited, ReportsPerSessionPerMinuteAndValuesWithinTheGame) {
     rank::LocalService service(*store, options);
     ASSERT_TRUE(service.ok());
