@@ -191,7 +191,8 @@ struct HttpGate::Loop {
         while (!c.out.empty()) {
             const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                watch(c, EPOLLOUT | EPOLLRDHUP, EPOLL_CTL_MOD);
+                // Only writability: a peer that half-closed meanwhile would otherwise wake the loop without end.
+                watch(c, EPOLLOUT, EPOLL_CTL_MOD);
                 return true;
             }
             if (n <= 0) {
