@@ -132,7 +132,7 @@ void Ranking::post(const Chain &chain, const std::string &path, const platform::
                    void (Ranking::*handler)(Chain, const std::string &)) {
     const std::string url = urlOf(path);
     if (url.empty()) {
-        fail(TRANSPORT);
+        fail(NO_SERVICE);
         return;
     }
     std::weak_ptr<Ranking *> self = alive;

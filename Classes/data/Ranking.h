@@ -20,8 +20,15 @@ class Ranking : public custom::Event {
     // "reqRankFailed": int* one of the reasons below; the exchange has ended without a list.
     static const std::string REQ_FAILED;
     // DEVICE_ID_MALFORMED: the device id file beside the save holds no id; DEVICE_ID_UNWRITABLE: none can be
-    // kept there. Either way the exchange cannot log in.
-    enum FailReason { TRANSPORT = 1, BAD_REPLY = 2, REFUSED = 3, DEVICE_ID_MALFORMED = 4, DEVICE_ID_UNWRITABLE = 5 };
+    // kept there. Either way the exchange cannot log in. NO_SERVICE: no address is set at all, so nothing was sent.
+    enum FailReason {
+        TRANSPORT = 1,
+        BAD_REPLY = 2,
+        REFUSED = 3,
+        DEVICE_ID_MALFORMED = 4,
+        DEVICE_ID_UNWRITABLE = 5,
+        NO_SERVICE = 6
+    };
 
     static Ranking *getInstance();
     static void destroyInstance();

@@ -2,12 +2,14 @@
 // it starts carries this opening's token, so nothing reaches a screen that has closed.
 #include "Classes/manor/Ranking.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
 #include "Classes/manor/ScreenKit.h"
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/BoardRoom.h"
@@ -29,6 +31,7 @@ constexpr int TEXT_REFUSED = 190704;
 constexpr int TEXT_EMPTY = 190705;
 constexpr int TEXT_DEVICE_ID_MALFORMED = 190706;
 constexpr int TEXT_DEVICE_ID_UNWRITABLE = 190707;
+constexpr int TEXT_NO_SERVICE = 190708;
 
 // What the screen says when an exchange ends without a list.
 int failureText(int reason) {
@@ -137,7 +140,12 @@ void Ranking::init() {
                  ranking);
     addEventPool(ranking->addListener(data::Ranking::REQ_FAILED,
                                       [this](const NamedEvent &e) {
-                                          showFailure(failureText(e.data ? *static_cast<int *>(e.data) : 0));
+                                          const int reason = e.data ? *static_cast<int *>(e.data) : 0;
+                                          if (reason == data::Ranking::NO_SERVICE) {
+                                              showNoService();
+                                              return;
+                                          }
+                                          showFailure(failureText(reason));
                                       }),
                  ranking);
 }
@@ -265,6 +273,12 @@ void Ranking::showFailure(int textId) {
     if (!open) return;
     removeSpinner();
     showStatus(word(textId));
+}
+
+void Ranking::showNoService() {
+    if (!open) return;
+    removeSpinner();
+    showStatus(custom::formatText(word(TEXT_NO_SERVICE), {web::ServiceSettings::settingsFile()}));
 }
 
 void Ranking::showStatus(const std::string &text) {

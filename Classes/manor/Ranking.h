@@ -40,6 +40,8 @@ class Ranking : public platform::ui::Layout, public LayerBase {
     void reqRegCallback(const std::string &body);
     // The exchange ended without a list: the spinner stops and the line under it says why.
     void showFailure(int textId);
+    // No address is set: says so, and where to set one.
+    void showNoService();
     void showStatus(const std::string &text);
     void removeSpinner();
 

@@ -53,6 +53,22 @@ std::string newId() {
     return id;
 }
 
+// The address a settings file names; false when the file is missing or names none.
+bool addressIn(const std::string &file, std::string &url) {
+    const std::string text = platform::Files::readText(file);
+    if (text.empty()) return false;
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        platform::log(platform::LogLevel::Warn, "%s: not a JSON object", file.c_str());
+        return false;
+    }
+    auto it = doc.FindMember("serviceBaseUrl");
+    if (it == doc.MemberEnd() || !it->value.IsString() || it->value.GetStringLength() == 0) return false;
+    url = withSlash(it->value.GetString());
+    return true;
+}
+
 } // namespace
 
 std::string ServiceSettings::serviceBaseUrl() {
@@ -60,17 +76,13 @@ std::string ServiceSettings::serviceBaseUrl() {
         std::lock_guard lock(gMutex);
         if (gOverridden) return gOverride;
     }
-    const std::string text = platform::Files::readText("ranking.json");
-    if (text.empty()) return "";
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        platform::log(platform::LogLevel::Warn, "ranking.json: not a JSON object");
-        return "";
-    }
-    auto it = doc.FindMember("serviceBaseUrl");
-    if (it == doc.MemberEnd() || !it->value.IsString()) return "";
-    return withSlash(it->value.GetString());
+    std::string url;
+    if (addressIn(settingsFile(), url) || addressIn("ranking.json", url)) return url;
+    return "";
+}
+
+std::string ServiceSettings::settingsFile() {
+    return platform::Files::join(platform::Files::writableDir(), "ranking.json");
 }
 
 void ServiceSettings::setServiceBaseUrl(const std::string &url) {

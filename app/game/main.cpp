@@ -35,7 +35,7 @@ void usage() {
                 "  --console          open the developer console on 127.0.0.1:5678\n"
                 "  --console-port P   open it on 127.0.0.1:P instead\n"
                 "  --log-level LEVEL  debug, info, warn or error (default info)\n"
-                "  --rank-url URL     the ranking service to use instead of the shipped one\n"
+                "  --rank-url URL     the ranking service to use (else the one in ranking.json)\n"
                 "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
                 "  --version          print the version and the libraries' versions\n");
 }

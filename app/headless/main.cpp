@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
                  settings.resources = v;
                  return !v.empty();
              });
-    args.add("--rank-url", "URL", "the ranking service to use instead of the shipped one",
+    args.add("--rank-url", "URL", "the ranking service to use (else the one in ranking.json)",
              [](const std::string &v, std::string &error) {
                  if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
                      error = "--rank-url wants an http:// or https:// address";

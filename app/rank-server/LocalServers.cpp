@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 extern char **environ;
 
 namespace rank {
-
-namespace {
 
 bool canConnect(int port) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -31,8 +31,6 @@ bool canConnect(int port) {
     close(fd);
     return ok;
 }
-
-} // namespace
 
 int freeLoopbackPort() {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -49,50 +47,118 @@ int freeLoopbackPort() {
     return port;
 }
 
-LocalRedis::LocalRedis() {
-    // Another program may take the port between our look and redis' bind: try a few.
-    for (int attempt = 0; attempt < 5 && port_ <= 0; ++attempt) {
-        const int port = freeLoopbackPort();
-        if (port <= 0) continue;
-        const std::string portText = std::to_string(port);
-        std::vector<std::string> args = {"redis-server", "--port",     portText,       "--bind", "127.0.0.1",
-                                         "--save",       "",           "--appendonly", "no",     "--daemonize",
-                                         "no",           "--loglevel", "warning",      "--dir",  "/tmp"};
-        std::vector<char *> argv;
-        for (std::string &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int rc = posix_spawnp(&pid, "redis-server", &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        if (rc != 0) {
-            error_ = "cannot start redis-server (is it installed? scripts/setup installs it)";
-            return;
-        }
-        // Up within a few seconds, or it failed (most likely the port was taken).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool up = false;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (canConnect(port)) {
-                up = true;
-                break;
-            }
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) break;
-            usleep(5000);
-        }
-        if (up) {
-            pid_ = pid;
-            port_ = port;
-            return;
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        error_ = "redis-server did not start";
+ChildProcess::ChildProcess(const std::vector<std::string> &args, const std::string &logFile) : log_(logFile) {
+    std::vector<std::string> copy = args;
+    std::vector<char *> argv;
+    for (std::string &a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    if (posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+}
+
+ChildProcess &ChildProcess::operator=(ChildProcess &&o) noexcept {
+    if (this != &o) {
+        stop(SIGTERM);
+        pid_ = o.pid_;
+        log_ = std::move(o.log_);
+        o.pid_ = -1;
     }
+    return *this;
+}
+
+void ChildProcess::stop(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+int ChildProcess::finish() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    const bool reaped = waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ChildProcess::log() const {
+    std::ifstream in(log_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ChildProcess::waitForLine(const std::string &text) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        const std::string all = log();
+        const std::size_t at = all.find(text);
+        const std::size_t end = at == std::string::npos ? at : all.find('\n', at);
+        if (end != std::string::npos) return all.substr(at + text.size(), end - at - text.size());
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+        usleep(5000);
+    }
+    return "";
+}
+
+LocalRedis::LocalRedis() : extra_{"--save", "", "--appendonly", "no", "--dir", "/tmp"} {
+    // Another program may take the port between our look and redis' bind: try a few.
+    for (int attempt = 0; attempt < 5 && port_ <= 0; ++attempt)
+        start(freeLoopbackPort());
+}
+
+LocalRedis::LocalRedis(const std::string &configFile, const std::string &dataDir)
+    : extra_{"--dir", dataDir, "--supervised", "no"} {
+    extra_.insert(extra_.begin(), configFile);
+    for (int attempt = 0; attempt < 5 && port_ <= 0; ++attempt)
+        start(freeLoopbackPort());
+}
+
+bool LocalRedis::killAndRestart() {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    const int port = port_;
+    port_ = 0;
+    return start(port);
+}
+
+bool LocalRedis::start(int port) {
+    if (port <= 0) return false;
+    // A configuration file comes first; the flags after it win over what it says.
+    std::vector<std::string> args = {"redis-server"};
+    const bool withConfig = !extra_.empty() && extra_[0].rfind("--", 0) != 0;
+    if (withConfig) args.push_back(extra_[0]);
+    for (const char *flag : {"--port", "", "--bind", "127.0.0.1", "--daemonize", "no", "--loglevel", "warning"})
+        args.push_back(*flag ? flag : std::to_string(port));
+    args.insert(args.end(), extra_.begin() + (withConfig ? 1 : 0), extra_.end());
+    ChildProcess redis(args, "/dev/null");
+    if (!redis.started()) {
+        error_ = "cannot start redis-server (is it installed? scripts/setup installs it)";
+        return false;
+    }
+    // Up within a few seconds (a restart reads its files first), or it failed (most likely the port was taken).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (canConnect(port)) {
+            pid_ = redis.release();
+            port_ = port;
+            return true;
+        }
+        if (waitpid(redis.pid(), nullptr, WNOHANG) == redis.pid()) {
+            redis.release();
+            break;
+        }
+        usleep(5000);
+    }
+    error_ = "redis-server did not start";
+    return false;
 }
 
 LocalRedis::~LocalRedis() {

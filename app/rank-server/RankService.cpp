@@ -7,9 +7,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <chrono>
+#include <cstring>
 #include <random>
-
-#include <sys/socket.h>
 
 namespace rank {
 
@@ -202,44 +202,98 @@ std::string randomToken() {
     return out;
 }
 
+// The library parses and answers a request the gate has already read whole, from memory.
+class RankService::Router : public httplib::Server {
+  public:
+    std::string answer(const GateRequest &request, bool &close) {
+        RequestBytes stream(request);
+        bool closed = false;
+        process_request(stream, request.lastOnConnection, closed, [](httplib::Request &) {});
+        close = closed;
+        return std::move(stream.out);
+    }
+
+  private:
+    class RequestBytes : public httplib::Stream {
+      public:
+        explicit RequestBytes(const GateRequest &r) : r(r) {}
+        bool is_readable() const override { return true; }
+        bool is_writable() const override { return true; }
+        ssize_t read(char *ptr, size_t size) override {
+            const std::size_t n = std::min(size, r.bytes.size() - at);
+            std::memcpy(ptr, r.bytes.data() + at, n);
+            at += n;
+            return static_cast<ssize_t>(n);
+        }
+        ssize_t write(const char *ptr, size_t size) override {
+            out.append(ptr, size);
+            return static_cast<ssize_t>(size);
+        }
+        void get_remote_ip_and_port(std::string &ip, int &port) const override {
+            ip = r.peerAddress;
+            port = r.peerPort;
+        }
+        void get_local_ip_and_port(std::string &ip, int &port) const override {
+            ip.clear();
+            port = 0;
+        }
+        socket_t socket() const override { return r.fd; }
+        std::string out;
+
+      private:
+        const GateRequest &r;
+        std::size_t at = 0;
+    };
+};
+
+namespace {
+
+std::function<std::int64_t()> clockOr(std::function<std::int64_t()> given) {
+    if (given) return given;
+    return [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
+
+} // namespace
+
 RankService::RankService(RankStore &store, ServiceOptions options)
-    : server(std::make_unique<httplib::Server>()), store(store), options(options) {
-    server->set_payload_max_length(options.maxBodyBytes);
-    server->set_read_timeout(5, 0);
-    server->set_write_timeout(5, 0);
-    // Idle keep-alive connections hold a thread each: let them go quickly.
-    server->set_keep_alive_timeout(1);
-    server->set_keep_alive_max_count(1000);
-    // Replies are small and single: waiting to fill a packet only adds the peer's delayed ACK to each one.
-    server->set_tcp_nodelay(true);
-    const int threads = options.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // SO_REUSEADDR only (a restart finds its port at once); never SO_REUSEPORT, so no second program can share it.
-    server->set_socket_options([this](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenFd = sock;
+    : router(std::make_unique<Router>()), store(store), options(options),
+      registrations(options.registrationsPerMinute, clockOr(options.nowSeconds),
+                    [&store](const std::string &key, std::int64_t minute) {
+                        return store.countInMinute("register:" + key, minute);
+                    }),
+      reports(options.reportsPerMinute, clockOr(options.nowSeconds),
+              [&store](const std::string &key, std::int64_t minute) {
+                  return store.countInMinute("report:" + key, minute);
+              }) {
+    router->set_payload_max_length(options.limits.maxBodyBytes);
+    gate = std::make_unique<HttpGate>(options.limits, [this](const GateRequest &request, bool &close) {
+        return router->answer(request, close);
     });
     routes();
 }
 
 RankService::~RankService() { stop(); }
 
-int RankService::bind(const std::string &address, int port) {
-    const int bound = port == 0 ? server->bind_to_any_port(address) : server->bind_to_port(address, port) ? port : -1;
-    // The library listens with a backlog of 5: a burst of players connecting at once would be refused. Listening
-    // again on the same socket only raises the queue.
-    if (bound > 0 && listenFd >= 0) ::listen(listenFd, SOMAXCONN);
-    return bound;
-}
+int RankService::bind(const std::string &address, int port) { return gate->bind(address, port); }
 
-bool RankService::run() { return server->listen_after_bind(); }
+bool RankService::run() { return gate->run(); }
 
 void RankService::stop() {
-    if (server) server->stop();
+    if (gate) gate->stop();
 }
 
-bool RankService::running() const { return server && server->is_running(); }
+bool RankService::running() const { return gate && gate->running(); }
+
+std::string RankService::clientAddress(const httplib::Request &req) const {
+    if (options.behindProxy) {
+        const std::string forwarded = req.get_header_value("X-Real-IP");
+        if (!forwarded.empty()) return forwarded;
+    }
+    return req.remote_addr;
+}
 
 void RankService::routes() {
     auto handle = [this](const httplib::Request &req, httplib::Response &res, const std::string &path) {
@@ -263,6 +317,8 @@ void RankService::routes() {
                 code = DEVICE_INVALID;
             } else if (!field(form, "name", name) || !validName(name)) {
                 code = NAME_INVALID;
+            } else if (!registrations.allow(clientAddress(req))) {
+                code = TOO_OFTEN;
             } else {
                 LoginResult r = store.createUserRole(device, name);
                 code = r.code;
@@ -271,10 +327,17 @@ void RankService::routes() {
             }
         } else if (path == "/rank.php" && action == "addExplore") {
             std::int64_t value = 0;
+            const std::string session = sessionOf(req);
             if (!field(form, "value", valueText) || !parseValue(valueText, value))
                 code = BAD_REQUEST;
+            else if (value > options.maxValue)
+                code = VALUE_TOO_HIGH;
+            else if (session.empty())
+                code = NOT_LOGGED_IN;
+            else if (!reports.allow(session))
+                code = TOO_OFTEN;
             else
-                code = store.addExplore(sessionOf(req), value);
+                code = store.addExplore(session, value);
         } else if (path == "/rank.php" && action == "getRankList") {
             if (!field(form, "type", type) || type != "explore") {
                 code = BAD_REQUEST;
@@ -292,8 +355,8 @@ void RankService::routes() {
             accessLog("POST " + path + "?ac=" + (code != UNKNOWN_ACTION ? action : "?") + " " +
                       std::to_string(res.status) + " code=" + std::to_string(code));
     };
-    server->Post("/user.php", [handle](const httplib::Request &q, httplib::Response &s) { handle(q, s, "/user.php"); });
-    server->Post("/rank.php", [handle](const httplib::Request &q, httplib::Response &s) { handle(q, s, "/rank.php"); });
+    router->Post("/user.php", [handle](const httplib::Request &q, httplib::Response &s) { handle(q, s, "/user.php"); });
+    router->Post("/rank.php", [handle](const httplib::Request &q, httplib::Response &s) { handle(q, s, "/rank.php"); });
 }
 
 } // namespace rank

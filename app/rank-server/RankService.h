@@ -2,14 +2,17 @@
 // cookie and the JSON replies, over a store (SQLite or Redis) that does the rest.
 #pragma once
 
+#include "HttpGate.h"
 #include "RankStore.h"
+#include "RateLimit.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
+
 namespace httplib {
-class Server;
+struct Request;
 }
 
 namespace rank {
@@ -22,12 +25,24 @@ bool validDevice(const std::string &device);
 // A reported exploration value: decimal digits only, 0 to 2147483647.
 bool parseValue(const std::string &text, std::int64_t &value);
 
+// The most areas the game can report: every cell of its stages (Resources/sql/stage.csv, width by height)
+// cleared once, as clearing turns a field into a kind that cannot be cleared again. A test recounts it.
+constexpr std::int64_t MAX_EXPLORE_VALUE = 19760;
+
 struct ServiceOptions {
-    // Request bodies over this are refused (413) before they are read.
-    std::size_t maxBodyBytes = 4096;
     // Rows in the ranking list.
     int listLimit = 100;
-    int threads = 32;
+    // A reported value above this is refused (VALUE_TOO_HIGH).
+    std::int64_t maxValue = MAX_EXPLORE_VALUE;
+    // Registrations per client address and reports per session, each per minute (0: no limit).
+    int registrationsPerMinute = 10;
+    int reportsPerMinute = 30;
+    // Behind our own proxy every peer is the proxy: the client's address is then its X-Real-IP header.
+    bool behindProxy = false;
+    // Seconds of the clock the limits count in (tests inject one).
+    std::function<std::int64_t()> nowSeconds;
+    // What one connection and one request may cost.
+    GateLimits limits;
 };
 
 class RankService {
@@ -47,12 +62,15 @@ class RankService {
     void setAccessLog(std::function<void(const std::string &)> log) { accessLog = std::move(log); }
 
   private:
+    class Router;
     void routes();
-    std::unique_ptr<httplib::Server> server;
+    std::string clientAddress(const httplib::Request &req) const;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<HttpGate> gate;
     RankStore &store;
     ServiceOptions options;
     std::function<void(const std::string &)> accessLog;
-    int listenFd = -1;
+    RateLimit registrations, reports;
 };
 
 } // namespace rank

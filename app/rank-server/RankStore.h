@@ -20,9 +20,11 @@ enum Code : int {
     DEVICE_HAS_NAME = 110105,
     NO_NAME = 110107,
     NO_VALUE = 112001,
+    VALUE_TOO_HIGH = 112002,
     BAD_REQUEST = 100001,
     UNKNOWN_ACTION = 100002,
     STORE_FAILED = 100003,
+    TOO_OFTEN = 100004,
 };
 
 struct RankRow {
@@ -63,6 +65,14 @@ class RankStore {
     virtual bool seed(std::int64_t first, std::int64_t count, std::int64_t (*valueOf)(std::int64_t)) = 0;
     // Drops every player and session (tests).
     virtual bool clear() = 0;
+
+    // Counts one more use of `key` in minute `minute` and returns the count, shared by every service on this
+    // store; -1 when the store keeps no such counts (then each service counts on its own).
+    virtual std::int64_t countInMinute(const std::string &key, std::int64_t minute) {
+        (void)key;
+        (void)minute;
+        return -1;
+    }
 };
 
 // Session ids and the like: 128 bits from the system's random source, as hex.

@@ -1,7 +1,7 @@
 // The store for more players than one machine serves: Redis, with the ranking in one sorted set (score: minus
 // the value, so equal values stand in uid order and rank 0 is the best), players in hashes, and the device,
-// name and session look-ups as plain keys. Names and devices are claimed with SET NX, so two registrations
-// racing for one name cannot both win. Every key and value goes to Redis as its own argument.
+// name and session look-ups as plain keys. A registration is one script, so two registrations racing for one
+// name cannot both win and none is ever left half done. Every key and value goes to Redis as its own argument.
 #include "RankStore.h"
 
 #include <hiredis/hiredis.h>
@@ -23,6 +23,20 @@ struct ContextDeleter {
     void operator()(redisContext *c) const { redisFree(c); }
 };
 using Context = std::unique_ptr<redisContext, ContextDeleter>;
+
+// Claims the device and the name, writes the player and opens its session, all or nothing: Redis runs a
+// script whole, so a connection cut or a crash leaves either the whole player or no trace of it.
+// KEYS: device, name, player, session, player's session; ARGV: uid, name, device, session seconds, session.
+const char *const kRegister = R"(
+if redis.call('EXISTS', KEYS[1]) == 1 then return 1 end
+if redis.call('EXISTS', KEYS[2]) == 1 then return 2 end
+redis.call('SET', KEYS[1], ARGV[1])
+redis.call('SET', KEYS[2], ARGV[1])
+redis.call('HSET', KEYS[3], 'name', ARGV[2], 'device', ARGV[3])
+redis.call('SET', KEYS[4], ARGV[1], 'EX', ARGV[4])
+redis.call('SET', KEYS[5], ARGV[5], 'EX', ARGV[4])
+return 0
+)";
 
 bool parseInt(const redisReply *r, std::int64_t &out) {
     if (!r) return false;
@@ -72,26 +86,20 @@ class RedisRankStore : public RankStore {
     LoginResult createUserRole(const std::string &device, const std::string &name) override {
         Lease c(*this);
         if (!c) return {};
-        Reply known = run(c.get(), {"EXISTS", key("device:", device)});
-        std::int64_t exists = 0;
-        if (!parseInt(known.get(), exists)) return {};
-        if (exists) return {DEVICE_HAS_NAME, "", ""};
+        // A number drawn and then not used is only a gap in the uids; everything else is the one script.
         run(c.get(), {"SET", key("nextuid"), std::to_string(FIRST_UID - 1), "NX"});
         std::int64_t n = 0;
         if (!parseInt(run(c.get(), {"INCR", key("nextuid")}).get(), n)) return {};
-        const std::string uid = std::to_string(n);
-        Reply claimName = run(c.get(), {"SET", key("name:", name), uid, "NX"});
-        if (!claimName) return {};
-        if (claimName->type == REDIS_REPLY_NIL) return {NAME_TAKEN, "", ""};
-        Reply claimDevice = run(c.get(), {"SET", key("device:", device), uid, "NX"});
-        if (!claimDevice || claimDevice->type == REDIS_REPLY_NIL) {
-            // Another registration of this device won in between: the name goes back.
-            run(c.get(), {"DEL", key("name:", name)});
-            return {claimDevice ? DEVICE_HAS_NAME : STORE_FAILED, "", ""};
-        }
-        Reply player = run(c.get(), {"HSET", key("player:", uid), "name", name, "device", device});
-        if (!player || player->type == REDIS_REPLY_ERROR) return {};
-        return newSession(c.get(), uid);
+        const std::string uid = std::to_string(n), sid = randomToken();
+        Reply r = run(c.get(), {"EVAL", kRegister, "5", key("device:", device), key("name:", name),
+                                key("player:", uid), key("session:", sid), key("usession:", uid), uid, name, device,
+                                std::to_string(SESSION_SECONDS), sid});
+        std::int64_t outcome = 0;
+        if (!parseInt(r.get(), outcome)) return {};
+        if (outcome == 1) return {DEVICE_HAS_NAME, "", ""};
+        if (outcome == 2) return {NAME_TAKEN, "", ""};
+        if (outcome != 0) return {};
+        return {OK, sid, uid};
     }
 
     int addExplore(const std::string &session, std::int64_t value) override {
@@ -192,6 +200,26 @@ class RedisRankStore : public RankStore {
                 run(c.get(), {"DEL", std::string(keys->element[i]->str, keys->element[i]->len)});
         } while (cursor != "0");
         return true;
+    }
+
+    std::int64_t countInMinute(const std::string &what, std::int64_t minute) override {
+        Lease c(*this);
+        if (!c) return -1;
+        const std::string counter = key("limit:" + std::to_string(minute) + ":", what);
+        // The count and its end in one round trip; the key outlives its minute a little, then goes.
+        append(c.get(), {"INCR", counter});
+        append(c.get(), {"EXPIRE", counter, "120"});
+        redisReply *raw = nullptr;
+        std::int64_t count = -1;
+        for (int i = 0; i < 2; ++i) {
+            if (redisGetReply(c.get(), reinterpret_cast<void **>(&raw)) != REDIS_OK) {
+                c.broken();
+                return -1;
+            }
+            Reply r(raw);
+            if (i == 0 && !parseInt(r.get(), count)) count = -1;
+        }
+        return count;
     }
 
   private:

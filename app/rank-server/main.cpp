@@ -22,7 +22,11 @@ void usage(FILE *to) {
                      "  --listen ADDR       the address to listen on (default 127.0.0.1)\n"
                      "  --redis HOST:PORT   keep the players in Redis instead of the SQLite file\n"
                      "  --redis-prefix P    the prefix of every Redis key (default \"rank:\")\n"
-                     "  --quiet             no line per request\n");
+                     "  --quiet             no line per request\n"
+                     "  --registrations-per-minute N   per client address (default 10, 0: no limit)\n"
+                     "  --reports-per-minute N         per session (default 30, 0: no limit)\n"
+                     "  --max-value N       the highest exploration value taken (default: the game's areas)\n"
+                     "  --behind-proxy      the client's address is the proxy's X-Real-IP header\n");
 }
 
 } // namespace
@@ -31,6 +35,7 @@ int main(int argc, char **argv) {
     std::string db, address = "127.0.0.1", redis, prefix = "rank:";
     int port = -1;
     bool quiet = false;
+    rank::ServiceOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string &out) {
@@ -39,7 +44,25 @@ int main(int argc, char **argv) {
             return true;
         };
         std::string text;
-        if (arg == "--port" && value(text)) {
+        // A count from 0 to `most`, or false.
+        auto count = [&](long long most, long long &out) {
+            if (!value(text)) return false;
+            char *end = nullptr;
+            out = std::strtoll(text.c_str(), &end, 10);
+            return !text.empty() && !*end && out >= 0 && out <= most;
+        };
+        long long n = 0;
+        if (arg == "--registrations-per-minute" || arg == "--reports-per-minute" || arg == "--max-value") {
+            if (!count(arg == "--max-value" ? 2147483647LL : 1000000LL, n)) {
+                std::fprintf(stderr, "rank-server: %s wants a number\n", arg.c_str());
+                return 2;
+            }
+            if (arg == "--registrations-per-minute") options.registrationsPerMinute = static_cast<int>(n);
+            if (arg == "--reports-per-minute") options.reportsPerMinute = static_cast<int>(n);
+            if (arg == "--max-value") options.maxValue = n;
+        } else if (arg == "--behind-proxy") {
+            options.behindProxy = true;
+        } else if (arg == "--port" && value(text)) {
             char *end = nullptr;
             long p = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end || p < 0 || p > 65535) {
@@ -81,7 +104,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "rank-server: %s\n", error.c_str());
         return 1;
     }
-    rank::RankService service(*store);
+    rank::RankService service(*store, options);
     std::mutex out;
     if (!quiet)
         service.setAccessLog([&out](const std::string &line) {

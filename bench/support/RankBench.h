@@ -34,7 +34,11 @@ class RankBench {
             failure = error.empty() ? "cannot seed the players" : error;
             return;
         }
-        service = std::make_unique<rank::LocalService>(*store);
+        // One player reporting as fast as it can: the cost of a report, not the abuse limits.
+        rank::ServiceOptions unlimited;
+        unlimited.reportsPerMinute = 0;
+        unlimited.maxValue = 2147483647;
+        service = std::make_unique<rank::LocalService>(*store, unlimited);
         client = std::make_unique<httplib::Client>("127.0.0.1", service->port());
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);

@@ -48,7 +48,9 @@ class RankServer {
     RankServer() {
         logFile = (dir.path() / "rank-server.log").string();
         std::vector<std::string> args = {std::string(MANOR_BIN_DIR) + "/rank-server", "--port", "0", "--db",
-                                         (dir.path() / "rank.db").string()};
+                                         (dir.path() / "rank.db").string(),
+                                         // The tests seed many players from this one address.
+                                         "--registrations-per-minute", "0"};
         std::vector<char *> argv;
         for (std::string &a : args)
             argv.push_back(a.data());

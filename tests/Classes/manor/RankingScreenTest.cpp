@@ -4,6 +4,7 @@
 #include "tests/Classes/net/ScriptedService.h"
 #include "tests/Classes/shell/ShellFixture.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
 #include "Classes/manor/Ranking.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -351,4 +353,24 @@ TEST_F(RankingScreen, ADeviceIdThatCannotBeUsedSaysWhyAndIsLeftAsItWas) {
         fs::remove_all(file, ec);
         fs::remove_all(temp, ec);
     }
+}
+
+TEST_F(RankingScreen, WithNoServiceSetItSaysSoAndWhereToSetOne) {
+    reset();
+    open();
+    EXPECT_EQ(nullptr, Player::find("rankTranslate"));
+    const std::string file = web::ServiceSettings::settingsFile();
+    EXPECT_EQ(custom::formatText(word(190708), {file}), status());
+    EXPECT_NE(std::string::npos, status().find("--rank-url"));
+    EXPECT_NE(std::string::npos, status().find(file));
+    EXPECT_NE(word(190700), status()) << "no service is not a failed connection";
+    // The player names one in that file: the next opening shows its list.
+    ScriptedService &s = fresh();
+    web::ServiceSettings::reset();
+    std::ofstream(file, std::ios::trunc) << R"({"serviceBaseUrl":")" << s.base() << R"("})";
+    s.script("getRankList", {{200, LIST_OF_TWO}});
+    open();
+    EXPECT_EQ("", status());
+    EXPECT_EQ(2u, rows().size());
+    std::remove(file.c_str());
 }

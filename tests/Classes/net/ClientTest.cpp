@@ -13,6 +13,8 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <httplib.h>
 // The resolver header that the server library pulls in defines STATUS as a macro.
 #undef STATUS
@@ -125,11 +127,31 @@ TEST_F(WebClient, KeepsOneDeviceIdPerSaveInAPrivateFile) {
     EXPECT_NE(first, second);
 }
 
-TEST_F(WebClient, TheCommandLineAddressWinsOverTheShippedOne) {
+TEST_F(WebClient, TheCommandLineAddressWinsOverThePlayersFileWhichWinsOverTheShippedNone) {
     platform::Files::setResourceRoot(MANOR_RESOURCES_DIR);
-    EXPECT_EQ("http://127.0.0.1:18360/", web::ServiceSettings::serviceBaseUrl());
-    web::ServiceSettings::setServiceBaseUrl("http://127.0.0.1:9/base");
-    EXPECT_EQ("http://127.0.0.1:9/base/", web::ServiceSettings::serviceBaseUrl());
-    web::ServiceSettings::setServiceBaseUrl("");
-    EXPECT_EQ("http://127.0.0.1:18360/", web::ServiceSettings::serviceBaseUrl());
+    // The shipped file names no service: an installed game has none until the player sets one.
+    EXPECT_EQ("", web::ServiceSettings::serviceBaseUrl());
+    EXPECT_EQ((dir.path() / "ranking.json").string(), web::ServiceSettings::settingsFile());
+    const auto write = [&](const std::string &text) {
+        std::ofstream(web::ServiceSettings::settingsFile(), std::ios::trunc) << text;
+    };
+    struct Case {
+        const char *what;
+        std::string file;
+        const char *expected;
+    } cases[] = {
+        {"the player's address", R"({"serviceBaseUrl":"http://127.0.0.1:7/r"})", "http://127.0.0.1:7/r/"},
+        {"an empty address", R"({"serviceBaseUrl":""})", ""},
+        {"not JSON", "serviceBaseUrl=http://127.0.0.1:7/", ""},
+        {"an address that is not text", R"({"serviceBaseUrl":7})", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.file);
+        EXPECT_EQ(c.expected, web::ServiceSettings::serviceBaseUrl());
+        web::ServiceSettings::setServiceBaseUrl("http://127.0.0.1:9/base");
+        EXPECT_EQ("http://127.0.0.1:9/base/", web::ServiceSettings::serviceBaseUrl());
+        web::ServiceSettings::setServiceBaseUrl("");
+        EXPECT_EQ(c.expected, web::ServiceSettings::serviceBaseUrl());
+    }
 }

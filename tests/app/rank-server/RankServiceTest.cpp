@@ -184,7 +184,10 @@ TEST(RankService, RefusesWhatItCannotTake) {
         {"negative value", "rank.php?ac=addExplore", "value=-1", true, 200, 100001},
         {"value not a number", "rank.php?ac=addExplore", "value=1e3", true, 200, 100001},
         {"value over int", "rank.php?ac=addExplore", "value=2147483648", true, 200, 100001},
-        {"largest value", "rank.php?ac=addExplore", "value=2147483647", true, 200, 0},
+        {"largest value", "rank.php?ac=addExplore", "value=" + std::to_string(rank::MAX_EXPLORE_VALUE), true, 200, 0},
+        {"over the game's most areas", "rank.php?ac=addExplore",
+         "value=" + std::to_string(rank::MAX_EXPLORE_VALUE + 1), true, 200, 112002},
+        {"largest number", "rank.php?ac=addExplore", "value=2147483647", true, 200, 112002},
         {"other ranking type", "rank.php?ac=getRankList", "type=friends", true, 200, 100001},
         {"unknown action", "rank.php?ac=dropAll", "", true, 404, 100002},
         {"action only in the body", "user.php", "ac=createUserRole&name=body&device=another-device-8", false, 404,
@@ -253,7 +256,11 @@ TEST(RankService, KeepsEveryReportUnderLoad) {
     Stores stores;
     for (auto &[kind, store] : stores.all) {
         SCOPED_TRACE(kind);
-        LocalService service(*store);
+        // The store under load, not the abuse limits: one address registers all, values go past the game's.
+        rank::ServiceOptions unlimited;
+        unlimited.registrationsPerMinute = unlimited.reportsPerMinute = 0;
+        unlimited.maxValue = 2147483647;
+        LocalService service(*store, unlimited);
         ASSERT_TRUE(service.ok());
         std::atomic<int> failures{0};
         std::vector<std::thread> threads;
