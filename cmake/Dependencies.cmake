@@ -17,8 +17,9 @@ pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 add_library(rapidjson_headers INTERFACE)
 target_include_directories(rapidjson_headers SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 
-# The CJK font that texts render with; the shipped Resources/fonts copy wins when present.
-find_file(MANOR_SYSTEM_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy NO_DEFAULT_PATH)
+# The CJK font that texts render with when the data folder has no copy of its own (the .deb depends on the
+# distribution's font package instead of carrying it).
+set(MANOR_SYSTEM_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "The system's CJK font")
 # The ranking service's HTTP server (its pkg-config file carries the defines the package was built with) and
 # the Redis client of its second store.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -27,8 +27,8 @@
 namespace {
 
 void usage() {
-    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
-                "            [--rank-url URL] [--record FILE] [--version]\n"
+    std::printf("usage: " MANOR_PACKAGE " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
+                "                         [--rank-url URL] [--record FILE] [--version]\n"
                 "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
                 "/ beside the program)\n"
                 "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"

@@ -145,9 +145,9 @@ int main(int argc, char **argv) {
         return 2;
     }
     if (settings.help) {
-        std::printf("%s", args.usage("headless").c_str());
+        std::printf("%s", args.usage(MANOR_PACKAGE "-headless").c_str());
         std::printf("\nSteps run in the order given, e.g.\n"
-                    "  headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
+                    "  " MANOR_PACKAGE "-headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
                     "--foreground --seconds 2 --dump\n");
         return 0;
     }
