@@ -13,6 +13,8 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
+# Names the functions, files and lines of a crash's backtrace.
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 
 add_library(rapidjson_headers INTERFACE)
 target_include_directories(rapidjson_headers SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})

@@ -1,0 +1,58 @@
+// A crash of a program built with symbols (this test program) names its functions, with file and line, in the
+// crash file; functions that no symbol table outside the program's own exports (file-local ones) included.
+#include "platform/base/CrashReport.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+__attribute__((noinline)) void crashDeepInsideTheTest(volatile int *where) {
+    *where = 1;
+    std::abort();
+}
+
+__attribute__((noinline)) void crashingCaller() {
+    crashDeepInsideTheTest(nullptr);
+    asm volatile("");  // keeps the call a call, not a jump, so this frame stays on the stack
+}
+
+std::string contentOf(const std::filesystem::path &file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(CrashReport, NamesTheFunctionsFilesAndLinesOfACrash) {
+    testing_support::TempDir dir;
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        platform::CrashReport::install(dir.dir(), "a test 1.0");
+        crashingCaller();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child died of its fault as it would have";
+    EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+
+    const std::string crash = contentOf(dir.path() / "crash.txt");
+    EXPECT_EQ(0u, crash.rfind("a test 1.0\nsignal: SEGV\nbacktrace:\n", 0)) << crash;
+    const size_t functions = crash.find("\nfunctions:\n");
+    ASSERT_NE(std::string::npos, functions) << crash;
+    const std::string named = crash.substr(functions);
+    for (const char *frame : {"::crashDeepInsideTheTest(int volatile*)", "::crashingCaller() at "})
+        EXPECT_NE(std::string::npos, named.find(frame)) << frame << "\n" << crash;
+    EXPECT_NE(std::string::npos, named.find("/tests/platform/base/CrashReportTest.cpp:20 (platform_tests+0x")) << crash;
+}
+
+} // namespace
