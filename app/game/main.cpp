@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppInfo.h"
+#include "CrashNotice.h"
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/net/ServiceSettings.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv) {
     }
     app::nameFolders();
     app::startLogs(level);
+    app::tellOfEarlierCrash(app::earlierCrashFile());
     if (resources.empty()) resources = app::findShippedData();
     if (resources.empty()) return fail("the game's data is not installed beside the program (--resources DIR)");
     platform::Files::setResourceRoot(resources);

@@ -1,6 +1,7 @@
 // The headless runner: the whole game with no window, driven by steps on the command line as a player would
 // drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
 #include "AppInfo.h"
+#include "CrashNotice.h"
 #include "Classes/db/Table.h"
 #include "Classes/debug/DebugCommand.h"
 #include "Classes/net/ServiceSettings.h"
@@ -157,6 +158,7 @@ int main(int argc, char **argv) {
     }
     app::nameFolders();
     app::startLogs(settings.logLevel);
+    app::tellOfEarlierCrash(app::earlierCrashFile());
     if (settings.resources.empty()) {
         std::fprintf(stderr, "headless: the shipped data is not beside the program; give --resources DIR\n");
         return 1;
