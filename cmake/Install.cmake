@@ -34,10 +34,12 @@ install(FILES LICENSE COPYRIGHT DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MANOR
 install(FILES packaging/${MANOR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT programs)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${MANOR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT programs)
-foreach(size 48 64 128 256 512)
+foreach(size 16 32 48 64 128 256 512)
     install(FILES packaging/icons/${size}x${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${MANOR_APP_ID}.png COMPONENT programs)
 endforeach()
+install(FILES packaging/icons/scalable.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${MANOR_APP_ID}.svg COMPONENT programs)
 
 # Man pages and changelogs go in compressed, without a time stamp, as the distribution's tools would leave them.
 find_program(MANOR_GZIP gzip REQUIRED)
