@@ -15,6 +15,8 @@ pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(LIBUNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 # Names the functions, files and lines of a crash's backtrace.
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+# Asks the X server whether a window manager runs (fullscreen needs one, or is done by hand).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 add_library(rapidjson_headers INTERFACE)
 target_include_directories(rapidjson_headers SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
