@@ -8,13 +8,13 @@
 #include <string>
 
 #include "AppInfo.h"
-#include "CrashNotice.h"
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
+#include "CrashNotice.h"
 #include "GameInfo.h"
 #include "SessionRecording.h"
 #include "Startup.h"
@@ -28,7 +28,8 @@
 namespace {
 
 void usage() {
-    std::printf("usage: " MANOR_PACKAGE " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
+    std::printf("usage: " MANOR_PACKAGE
+                " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
                 "                         [--rank-url URL] [--record FILE] [--version]\n"
                 "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
                 "/ beside the program)\n"

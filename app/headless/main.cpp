@@ -1,12 +1,12 @@
 // The headless runner: the whole game with no window, driven by steps on the command line as a player would
 // drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
 #include "AppInfo.h"
-#include "CrashNotice.h"
 #include "Classes/db/Table.h"
 #include "Classes/debug/DebugCommand.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "CrashNotice.h"
 #include "GameInfo.h"
 #include "HeadlessArgs.h"
 #include "HeadlessSteps.h"
@@ -148,7 +148,8 @@ int main(int argc, char **argv) {
     if (settings.help) {
         std::printf("%s", args.usage(MANOR_PACKAGE "-headless").c_str());
         std::printf("\nSteps run in the order given, e.g.\n"
-                    "  " MANOR_PACKAGE "-headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
+                    "  " MANOR_PACKAGE
+                    "-headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
                     "--foreground --seconds 2 --dump\n");
         return 0;
     }

@@ -24,9 +24,8 @@ void writeFrame(int fd, Dwfl *dwfl, int index, Dwarf_Addr pc) {
     Dwfl_Module *module = dwfl ? dwfl_addrmodule(dwfl, pc) : nullptr;
     const char *symbol = module ? dwfl_module_addrname(module, pc) : nullptr;
     Dwarf_Addr start = 0;
-    const char *moduleName = module ? dwfl_module_info(module, nullptr, &start, nullptr, nullptr, nullptr,
-                                                       nullptr, nullptr)
-                                    : nullptr;
+    const char *moduleName =
+        module ? dwfl_module_info(module, nullptr, &start, nullptr, nullptr, nullptr, nullptr, nullptr) : nullptr;
     int status = -1;
     char *demangled = symbol ? abi::__cxa_demangle(symbol, nullptr, nullptr, &status) : nullptr;
     char line[1024];
@@ -40,8 +39,7 @@ void writeFrame(int fd, Dwfl *dwfl, int index, Dwarf_Addr pc) {
         std::snprintf(line, sizeof line, " at %s:%d", file, lineNumber);
         writeText(fd, line);
     }
-    std::snprintf(line, sizeof line, " (%s+0x%" PRIx64 ")\n", baseName(moduleName),
-                  static_cast<uint64_t>(pc - start));
+    std::snprintf(line, sizeof line, " (%s+0x%" PRIx64 ")\n", baseName(moduleName), static_cast<uint64_t>(pc - start));
     writeText(fd, line);
 }
 

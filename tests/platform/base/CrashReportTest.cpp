@@ -16,6 +16,8 @@
 
 namespace {
 
+// The line of the fault below, which the crash file names.
+constexpr int kFaultLine = __LINE__ + 2;
 __attribute__((noinline)) void crashDeepInsideTheTest(volatile int *where) {
     *where = 1;
     std::abort();
@@ -23,7 +25,7 @@ __attribute__((noinline)) void crashDeepInsideTheTest(volatile int *where) {
 
 __attribute__((noinline)) void crashingCaller() {
     crashDeepInsideTheTest(nullptr);
-    asm volatile("");  // keeps the call a call, not a jump, so this frame stays on the stack
+    asm volatile(""); // keeps the call a call, not a jump, so this frame stays on the stack
 }
 
 std::string contentOf(const std::filesystem::path &file) {
@@ -52,7 +54,8 @@ TEST(CrashReport, NamesTheFunctionsFilesAndLinesOfACrash) {
     const std::string named = crash.substr(functions);
     for (const char *frame : {"::crashDeepInsideTheTest(int volatile*)", "::crashingCaller() at "})
         EXPECT_NE(std::string::npos, named.find(frame)) << frame << "\n" << crash;
-    EXPECT_NE(std::string::npos, named.find("/tests/platform/base/CrashReportTest.cpp:20 (platform_tests+0x")) << crash;
+    const std::string where = "/tests/platform/base/CrashReportTest.cpp:" + std::to_string(kFaultLine) + " (";
+    EXPECT_NE(std::string::npos, named.find(where)) << where << "\n" << crash;
 }
 
 } // namespace
