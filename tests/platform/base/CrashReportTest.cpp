@@ -18,13 +18,12 @@ namespace {
 
 // The line of the fault below, which the crash file names.
 constexpr int kFaultLine = __LINE__ + 2;
-__attribute__((noinline)) void crashDeepInsideTheTest(volatile int *where) {
-    *where = 1;
+__attribute__((noinline)) void crashDeepInsideTheTest() {
     std::abort();
 }
 
 __attribute__((noinline)) void crashingCaller() {
-    crashDeepInsideTheTest(nullptr);
+    crashDeepInsideTheTest();
     asm volatile(""); // keeps the call a call, not a jump, so this frame stays on the stack
 }
 
@@ -45,14 +44,14 @@ TEST(CrashReport, NamesTheFunctionsFilesAndLinesOfACrash) {
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child died of its fault as it would have";
-    EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+    EXPECT_EQ(SIGABRT, WTERMSIG(status));
 
     const std::string crash = contentOf(dir.path() / "crash.txt");
-    EXPECT_EQ(0u, crash.rfind("a test 1.0\nsignal: SEGV\nbacktrace:\n", 0)) << crash;
+    EXPECT_EQ(0u, crash.rfind("a test 1.0\nsignal: ABRT\nbacktrace:\n", 0)) << crash;
     const size_t functions = crash.find("\nfunctions:\n");
     ASSERT_NE(std::string::npos, functions) << crash;
     const std::string named = crash.substr(functions);
-    for (const char *frame : {"::crashDeepInsideTheTest(int volatile*)", "::crashingCaller() at "})
+    for (const char *frame : {"::crashDeepInsideTheTest() at ", "::crashingCaller() at "})
         EXPECT_NE(std::string::npos, named.find(frame)) << frame << "\n" << crash;
     const std::string where = "/tests/platform/base/CrashReportTest.cpp:" + std::to_string(kFaultLine) + " (";
     EXPECT_NE(std::string::npos, named.find(where)) << where << "\n" << crash;
