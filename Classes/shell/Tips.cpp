@@ -46,6 +46,12 @@ void Tips::onEnter() {
     platform::Director::getInstance()->getEventDispatcher().addListener(pressWatch, this);
 }
 
+void Tips::onEnterTransitionDidFinish() {
+    Layout::onEnterTransitionDidFinish();
+    // What was posted while no screen showed the tips (during the boot) shows once its screen is in full view.
+    showExe();
+}
+
 void Tips::onExit() {
     if (pressWatch) platform::Director::getInstance()->getEventDispatcher().removeListener(pressWatch);
     Layout::onExit();
@@ -96,7 +102,7 @@ void Tips::show(const std::string &text, const std::string &color) {
 }
 
 void Tips::showExe() {
-    if (queue.size() == 0 || (pending && getActionByTag(kPendingTag))) return;
+    if (!isRunning() || queue.size() == 0 || (pending && getActionByTag(kPendingTag))) return;
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     const platform::Variant next = queue.del(0);

@@ -29,6 +29,7 @@ class Tips : public platform::ui::Layout {
     void removeBubbles();
     int waiting() const { return queue.size(); }
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
 
   private:

@@ -10,6 +10,10 @@
 
 namespace app {
 
+namespace {
+std::string earlierCrash;
+} // namespace
+
 void nameFolders() {
     namespace fs = std::filesystem;
     platform::Files::setAppFolder(MANOR_PACKAGE);
@@ -36,12 +40,14 @@ std::string startLogs(platform::LogLevel level) {
     platform::setLogLevel(platform::LogLevel::Info);
     platform::log(platform::LogLevel::Info, "%s", versionLine().c_str());
     platform::setLogLevel(asked);
-    const std::string earlier = platform::CrashReport::takeEarlier(dir);
+    earlierCrash = platform::CrashReport::takeEarlier(dir);
     platform::CrashReport::install(dir, versionLine());
-    if (!earlier.empty())
-        platform::log(platform::LogLevel::Warn, "the last run crashed; its crash file is %s", earlier.c_str());
+    if (!earlierCrash.empty())
+        platform::log(platform::LogLevel::Warn, "the last run crashed; its crash file is %s", earlierCrash.c_str());
     if (!opened) platform::log(platform::LogLevel::Warn, "cannot write the log file %s", path.c_str());
     return opened ? path : "";
 }
+
+const std::string &earlierCrashFile() { return earlierCrash; }
 
 } // namespace app

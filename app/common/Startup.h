@@ -15,5 +15,7 @@ void nameFolders();
 // Opens <state folder>/game.log (rotated), writes the version line, installs the crash file and reports an
 // earlier crash. Returns the log file's path ("" when it could not be opened: lines go to stderr only).
 std::string startLogs(platform::LogLevel level);
+// The crash file that startLogs found left by the last run, under its kept name; "" when that run ended well.
+const std::string &earlierCrashFile();
 
 } // namespace app

@@ -14,6 +14,7 @@
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "Classes/shell/Notice.h"
+#include "CrashNotice.h"
 #include "GameInfo.h"
 #include "SessionRecording.h"
 #include "Startup.h"
@@ -27,8 +28,9 @@
 namespace {
 
 void usage() {
-    std::printf("usage: game [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
-                "            [--rank-url URL] [--record FILE] [--version]\n"
+    std::printf("usage: " MANOR_PACKAGE
+                " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
+                "                         [--rank-url URL] [--record FILE] [--version]\n"
                 "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
                 "/ beside the program)\n"
                 "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
@@ -93,6 +95,7 @@ int main(int argc, char **argv) {
     }
     app::nameFolders();
     app::startLogs(level);
+    app::tellOfEarlierCrash(app::earlierCrashFile());
     if (resources.empty()) resources = app::findShippedData();
     if (resources.empty()) return fail("the game's data is not installed beside the program (--resources DIR)");
     platform::Files::setResourceRoot(resources);

@@ -6,6 +6,7 @@
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "CrashNotice.h"
 #include "GameInfo.h"
 #include "HeadlessArgs.h"
 #include "HeadlessSteps.h"
@@ -145,9 +146,10 @@ int main(int argc, char **argv) {
         return 2;
     }
     if (settings.help) {
-        std::printf("%s", args.usage("headless").c_str());
+        std::printf("%s", args.usage(MANOR_PACKAGE "-headless").c_str());
         std::printf("\nSteps run in the order given, e.g.\n"
-                    "  headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
+                    "  " MANOR_PACKAGE
+                    "-headless --data-dir /tmp/save --seconds 25 --tap alchemyBtnArea --background --seconds 3600 "
                     "--foreground --seconds 2 --dump\n");
         return 0;
     }
@@ -157,6 +159,7 @@ int main(int argc, char **argv) {
     }
     app::nameFolders();
     app::startLogs(settings.logLevel);
+    app::tellOfEarlierCrash(app::earlierCrashFile());
     if (settings.resources.empty()) {
         std::fprintf(stderr, "headless: the shipped data is not beside the program; give --resources DIR\n");
         return 1;

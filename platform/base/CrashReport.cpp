@@ -1,7 +1,8 @@
-// The crash handler writes with plain system calls only: in a signal handler nothing may allocate or take a
-// lock, so the file's path and first line are made when it is installed.
+// The crash handler first writes with plain system calls only: in a signal handler nothing may allocate or take
+// a lock, so the file's path and first line are made when it is installed. Naming the functions comes after.
 #include "platform/base/CrashReport.h"
 
+#include "platform/base/CrashFrames.h"
 #include "platform/base/Log.h"
 
 #include <execinfo.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -18,37 +20,36 @@ namespace platform {
 
 namespace {
 
+constexpr unsigned kSecondsToNameFunctions = 10;
 char gPath[4096];
 char gHeader[512];
-
-void put(int fd, const char *text) {
-    size_t left = std::strlen(text);
-    while (left > 0) {
-        ssize_t n = ::write(fd, text, left);
-        if (n <= 0) return;
-        text += n;
-        left -= static_cast<size_t>(n);
-    }
-}
 
 void onFatalSignal(int sig) {
     int fd = ::open(gPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     void *frames[64];
     const int count = backtrace(frames, 64);
     if (fd >= 0) {
-        put(fd, gHeader);
-        put(fd, "signal: ");
-        put(fd, sigabbrev_np(sig) ? sigabbrev_np(sig) : "?");
-        put(fd, "\nbacktrace:\n");
+        writeText(fd, gHeader);
+        writeText(fd, "signal: ");
+        writeText(fd, sigabbrev_np(sig) ? sigabbrev_np(sig) : "?");
+        writeText(fd, "\nbacktrace:\n");
         backtrace_symbols_fd(frames, count, fd);
-        ::close(fd);
     }
     // The log and the terminal hear it too.
     for (int out : {logFileDescriptor(), STDERR_FILENO}) {
         if (out < 0) continue;
-        put(out, "[error] the game crashed; the crash file is ");
-        put(out, gPath);
-        put(out, "\n");
+        writeText(out, "[error] the game crashed; the crash file is ");
+        writeText(out, gPath);
+        writeText(out, "\n");
+    }
+    // What is written so far needed no lock and no allocation. Naming the functions needs both, so it comes
+    // last, and an alarm ends the process should a lock held by the fault keep it waiting.
+    if (fd >= 0) {
+        writeText(fd, "functions:\n");
+        alarm(kSecondsToNameFunctions);
+        writeCrashFrames(fd, frames, count);
+        alarm(0);
+        ::close(fd);
     }
     signal(sig, SIG_DFL);
     raise(sig);
@@ -59,6 +60,7 @@ void onFatalSignal(int sig) {
 void CrashReport::install(const std::string &dir, const std::string &versionLine) {
     std::snprintf(gPath, sizeof gPath, "%scrash.txt", dir.c_str());
     std::snprintf(gHeader, sizeof gHeader, "%s\n", versionLine.c_str());
+    prepareCrashFrames();
     // The first backtrace loads the unwinder; done here, the handler never has to.
     void *warm[1];
     backtrace(warm, 1);

@@ -1,5 +1,6 @@
 // When the program dies of a fault (a bad memory access, an abort), it leaves a crash file beside its log: the
-// version, the signal and a backtrace. The next start says where the last one is, so a player can send it.
+// version, the signal and a backtrace, then the same frames with their functions (and files and lines where the
+// symbols are installed). The next start says where the last one is, so a player can send it.
 #pragma once
 
 #include <string>

@@ -3,14 +3,14 @@
 
 Made from the game's own pictures (Resources/loading/planet.png, Resources/manor/b110101.png) with the standard
 library only, so it runs anywhere the other generators do:  tools/art/app_icon.py
-Writes packaging/icons/<N>x<N>.png.
+Writes packaging/icons/<N>x<N>.png (packaging/icons/scalable.svg is drawn by hand after them).
 """
 import pathlib
 import struct
 import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-SIZES = (48, 64, 128, 256, 512)
+SIZES = (16, 32, 48, 64, 128, 256, 512)
 
 
 def read_png(path):

@@ -1,21 +1,25 @@
 // Fullscreen is the desktop's resolution (no mode switch), so switching is quick and the design area is
-// letterboxed into it as into any window size.
+// letterboxed into it as into any window size. It is asked of the window manager; without one the window is
+// moved and sized over the display by hand.
 #include "platform/render/sdl/DesktopKeys.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #include "platform/base/Log.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/render/sdl/WindowManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ScrollView.h"
 
 namespace platform {
 
 DesktopKeys::DesktopKeys(SdlWindow &window, Options options) : window_(window), options_(std::move(options)) {
+    if (!options_.windowIsManaged) options_.windowIsManaged = platform::windowIsManaged;
     noteWindowed();
 }
 
@@ -51,16 +55,38 @@ bool DesktopKeys::handle(const SDL_Event &e) {
 }
 
 bool DesktopKeys::isFullscreen() const {
-    return (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return coveredByHand_ ||
+           (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool DesktopKeys::toggleFullscreen() {
     const bool to = !isFullscreen();
     if (to) noteWindowed();
+    if (coveredByHand_ || !options_.windowIsManaged(window_.window())) return coverDisplayByHand(to);
     if (SDL_SetWindowFullscreen(window_.window(), to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log(LogLevel::Warn, "window: cannot switch fullscreen %s: %s", to ? "on" : "off", SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool DesktopKeys::coverDisplayByHand(bool cover) {
+    SDL_Window *window = window_.window();
+    coveredByHand_ = cover;
+    if (!cover) {
+        SDL_SetWindowSize(window, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+        return true;
+    }
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+        log(LogLevel::Warn, "window: no display to cover: %s", SDL_GetError());
+        coveredByHand_ = false;
+        return false;
+    }
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
     return true;
 }
 

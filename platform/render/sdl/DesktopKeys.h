@@ -9,6 +9,7 @@
 #include "platform/render/sdl/WindowPlace.h"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace platform {
 
@@ -21,6 +22,8 @@ class DesktopKeys {
         std::string screenshotDir;
         // Hears where a screenshot went, to tell the player.
         std::function<void(const std::string &path)> onScreenshot;
+        // Whether a window manager will do fullscreen when asked (tests stand in for a bare X server).
+        std::function<bool(SDL_Window *)> windowIsManaged = nullptr;
     };
 
     DesktopKeys(SdlWindow &window, Options options);
@@ -36,10 +39,13 @@ class DesktopKeys {
 
   private:
     void noteWindowed();
+    // With no window manager to ask, the window itself covers its display, and gets its old place back.
+    bool coverDisplayByHand(bool cover);
 
     SdlWindow &window_;
     Options options_;
     WindowPlace windowed_;
+    bool coveredByHand_ = false;
 };
 
 } // namespace platform

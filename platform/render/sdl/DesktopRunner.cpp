@@ -36,7 +36,11 @@ int runDesktop(Application &app, const std::string &title, int width, int height
     }
     int code = 0;
     {
-        const WindowPlace place = firstPlace(width, height, options.placeFile);
+        WindowPlace place = firstPlace(width, height, options.placeFile);
+        // A window left fullscreen opens at its windowed place and goes fullscreen as the key does it, which
+        // works with and without a window manager.
+        const bool fullscreen = place.fullscreen;
+        place.fullscreen = false;
         SdlWindow window(title, place);
         if (!window.ok()) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -45,6 +49,7 @@ int runDesktop(Application &app, const std::string &title, int width, int height
         Director *director = Director::getInstance();
         director->setFrameSize(static_cast<float>(place.width), static_cast<float>(place.height));
         DesktopKeys keys(window, {options.screenshotDir, options.onScreenshot});
+        if (fullscreen) keys.toggleFullscreen();
         director->setSimulated(false);
         director->setCanvas(&window.canvas());
         SdlInput input(

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/render/sdl/DesktopKeys.h"
 #include "platform/render/sdl/DesktopRunner.h"
@@ -73,6 +74,44 @@ TEST_F(DesktopWindow, F11AndAltEnterSwitchFullscreenAndKeepTheWindowedPlace) {
     EXPECT_TRUE(keys.isFullscreen());
     EXPECT_FALSE(keys.handle(keyDown(SDLK_RETURN))) << "Enter alone is the game's";
     EXPECT_TRUE(keys.isFullscreen());
+}
+
+TEST_F(DesktopWindow, WithoutAWindowManagerFullscreenCoversTheDisplayAndGivesThePlaceBack) {
+    platform::DesktopKeys keys(*window, {"", nullptr, [](SDL_Window *) { return false; }});
+    SDL_SetWindowPosition(window->window(), 40, 30);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    keys.handle(moved);
+    SDL_Rect display{};
+    ASSERT_EQ(0, SDL_GetDisplayBounds(0, &display));
+    auto placeNow = [this] {
+        platform::WindowPlace p;
+        SDL_GetWindowPosition(window->window(), &p.x, &p.y);
+        SDL_GetWindowSize(window->window(), &p.width, &p.height);
+        return p;
+    };
+
+    EXPECT_TRUE(keys.handle(keyDown(SDLK_F11)));
+    EXPECT_TRUE(keys.isFullscreen());
+    platform::WindowPlace now = placeNow();
+    EXPECT_EQ((std::vector<int>{display.x, display.y, display.w, display.h}),
+              (std::vector<int>{now.x, now.y, now.width, now.height}))
+        << "the window itself covers the display";
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    keys.handle(resized);
+    const platform::WindowPlace kept = keys.place();
+    EXPECT_EQ((std::vector<int>{40, 30, 500, 720, 1}),
+              (std::vector<int>{kept.x, kept.y, kept.width, kept.height, kept.fullscreen}))
+        << "what to remember is the windowed place, not the display's";
+
+    EXPECT_TRUE(keys.handle(keyDown(SDLK_RETURN, KMOD_LALT)));
+    EXPECT_FALSE(keys.isFullscreen());
+    now = placeNow();
+    EXPECT_EQ((std::vector<int>{40, 30, 500, 720}), (std::vector<int>{now.x, now.y, now.width, now.height}))
+        << "leaving gives the window its size and place back";
 }
 
 TEST_F(DesktopWindow, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
