@@ -48,18 +48,19 @@ struct StageLook {
     float minZoom;
     int even, odd; // background tiles, as offsets in the background tile set
 };
+// Each stage's ground is coloured after its name.
 constexpr StageLook kStages[] = {
     {110101, "map_fqbj.csb", 0.5f, 0, 1},
     {110201, "map_ttyhmxx.csb", 0.5f, 8, 9},
-    {110301, "map_hsbxxx.csb", 0.5f, 6, 7},
-    {110401, "map_crhs.csb", 0.25f, 4, 5},
+    {110301, "map_hsbxxx.csb", 0.5f, 4, 5}, // emerald swamp: teal
+    {110401, "map_crhs.csb", 0.25f, 6, 7},  // red tide: red
     {110501, "map_arsl.csb", 0.25f, 2, 3},
-    {110601, "", 0.25f, 10, 11},
+    {110601, "", 0.25f, 12, 13}, // ice: pale blue
     {110701, "", 0.25f, 16, 17},
-    {110801, "", 0.25f, 12, 13},
-    {110901, "", 0.25f, 20, 21},
-    {111001, "", 0.25f, 14, 15},
-    {111101, "", 0.25f, 18, 19},
+    {110801, "", 0.25f, 20, 21}, // molten: orange
+    {110901, "", 0.25f, 10, 11}, // deep blue: indigo
+    {111001, "", 0.25f, 18, 19}, // void ruins: slate
+    {111101, "", 0.25f, 14, 15}, // rotting forest: green
     {111201, "", 1.0f, 22, 23},
 };
 
