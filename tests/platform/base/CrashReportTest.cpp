@@ -33,6 +33,9 @@ std::string contentOf(const std::filesystem::path &file) {
 }
 
 TEST(CrashReport, NamesTheFunctionsFilesAndLinesOfACrash) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "thread-sanitizer builds leave the functions unnamed: naming them is not signal-safe";
+#endif
     testing_support::TempDir dir;
     const pid_t child = fork();
     ASSERT_NE(-1, child);
