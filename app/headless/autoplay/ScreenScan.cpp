@@ -57,9 +57,9 @@ ScreenScan ScreenScan::take() {
     }
     for (const Player::Reachable &r : Player::reachableNodes([](const platform::Node *n) {
              if (n->getName() != "item") return false;
-             // Under the warehouse's scroll view (its rows sit in the view's inner container).
+             // Under the warehouse's scroll view (each row's holder sits in the view's inner container).
              const platform::Node *up = n->getParent();
-             for (int level = 0; up && level < 2; ++level, up = up->getParent())
+             for (int level = 0; up && level < 3; ++level, up = up->getParent())
                  if (up->getName() == "scroll") return true;
              return false;
          }))
