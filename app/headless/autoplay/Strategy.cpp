@@ -318,6 +318,13 @@ Move Strategy::onGate(const ScreenScan &scan) {
         if (name.find("取消") != std::string::npos) cancel = row;
     }
     if (cancel) return tap(*cancel, "(stay on this stage)");
+    // With many stages open the cancelling row lies below the window's foot: drag the list up to it (the
+    // back key does not close the gate).
+    const auto rows = scan.all("btnback");
+    if (!rows.empty()) {
+        const platform::Vec2 from = rows.back()->at;
+        return {Move::Swipe, from, {from.x, from.y + 400}, "drag the gate's stages"};
+    }
     return {Move::Back, {}, {}, "back (the gate)"};
 }
 
