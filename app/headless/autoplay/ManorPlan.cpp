@@ -279,8 +279,9 @@ Move Strategy::onManor(const ScreenScan &scan) {
         lastVenture_ = tick_;
         return open(*venture, Venture);
     }
-    // 6. Buy the rest of the building's materials (and food when nothing makes it), minting the gold first: a
-    //    few thousand at a time, bought as it comes, so a dear building does not keep the bot at the mint.
+    // 6. Buy the rest of the building's materials (and food when nothing makes it): with the purse's gold, and
+    //    minting only what finishes a nearly paid plan (a few thousand at a time). A larger gap waits for the
+    //    workers and the buyers, as a player's finger does not mint a building's worth of wood.
     long long cost = 0;
     for (const std::string &item : wanted())
         cost += shortOf(item) * shopPrice(item);
@@ -289,9 +290,11 @@ Move Strategy::onManor(const ScreenScan &scan) {
     if (have(kFood) < foodWanted) cost += (foodWanted - have(kFood)) * shopPrice(kFood);
     if (shop && cost > 0 && since(lastShop_, 20)) {
         const long long budget = std::min(cost, kShopBudget);
-        if (have(kGold) < budget && (mint || warehouse)) return goldFor(mint, warehouse, budget, "the shop");
-        lastShop_ = tick_;
-        return open(*shop, Shop);
+        if (have(kGold) >= budget || cost <= kShopBudget) {
+            if (have(kGold) < budget && (mint || warehouse)) return goldFor(mint, warehouse, budget, "the shop");
+            lastShop_ = tick_;
+            return open(*shop, Shop);
+        }
     }
     // 7. Sell what piles up.
     if (warehouse && since(lastWarehouse_, kRevisit) && surplusWorth() > 0) {

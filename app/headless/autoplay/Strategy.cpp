@@ -36,6 +36,9 @@ const std::set<std::string> kLast = {"decreaseBtnArea", "nameBtnArea"};
 // Popups that ask for an answer, in the order the bot gives it: take the spoils, then close, then say yes.
 const char *const kAnswers[] = {"confirm",      "getallArea",  "shutdownArea", "revivalBtnArea",
                                 "csureBtnArea", "sureBtnArea", "enterBtnArea", "closeBtnArea"};
+// A stage's guard: the keeper of its exit, or on the last stage its lord (a field of the hive kind that comes
+// back); both are the stage's 2SS301 field.
+const std::string kGuardField = "(f.type = 110301 OR f.fid % 1000 = 301)";
 // Decisions (a quarter second each) to wait for the tutorial's next finger: a minute.
 constexpr int kFingerPatience = 240;
 
@@ -114,7 +117,12 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         if (const auto *take = scan.find("getallArea"))
             if (!tookSpoils_) {
                 tookSpoils_ = true;
-                return tap(*take);
+                // The field the battle was fought on, for the trace (a stage's guard beaten shows there).
+                return tap(*take, "(field " +
+                                      std::to_string(save_->number("SELECT m.fid FROM user_stage_map m JOIN "
+                                                                   "user_crusade c ON c.sid = m.sid AND c.uid = "
+                                                                   "m.uid AND c.x = m.x AND c.y = m.y")) +
+                                      ")");
             }
         if (const auto *close = scan.find("shutdownArea")) return tap(*close);
         // The field's next round only when the team would beat its monster.
@@ -270,7 +278,7 @@ std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
         if (auto exit = field(110302)) return exit;
     const auto guard = save_->table("SELECT m.x, m.y, m.sid, fm.mid " + onStage +
                                         "JOIN field_monster fm ON fm.fid = m.fid AND fm.sequence = m.round + 1 "
-                                        "WHERE " + inSight + "AND f.type = 110301 LIMIT 1",
+                                        "WHERE " + inSight + "AND " + kGuardField + " LIMIT 1",
                                     4);
     if (!guard.empty() && fight_odds::wouldWin(*save_, std::atoll(guard[0][3].c_str()))) return cellOf(guard, false);
     // The guard stands somewhere on a ring of steps from the middle (the stage's own table says which): fog
@@ -280,7 +288,7 @@ std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
             "SELECT m.x, m.y, m.sid FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
             "JOIN stage s ON s.sid = m.sid WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y) + 3 * MAX(0, "
             "COALESCE((SELECT MIN(p.x) FROM stage_field p JOIN field f ON f.fid = p.fid WHERE p.sid = m.sid AND "
-            "p.coord_type = 1 AND f.type = 110301), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, "
+            "p.coord_type = 1 AND " + kGuardField + "), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, "
             "m.x LIMIT 1",
             3),
         true);
