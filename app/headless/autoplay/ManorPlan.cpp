@@ -144,12 +144,14 @@ long long Strategy::have(const std::string &item) const {
     return it == stock_.end() ? 0 : it->second;
 }
 
-long long Strategy::shortOf(const std::string &item) const {
+long long Strategy::planned(const std::string &item) const {
     long long want = 0;
     for (const auto *plan : {&need_, &sub_, &gear_})
         if (const auto it = plan->find(item); it != plan->end()) want += it->second;
-    return std::max(0LL, want - have(item));
+    return want;
 }
+
+long long Strategy::shortOf(const std::string &item) const { return std::max(0LL, planned(item) - have(item)); }
 
 std::set<std::string> Strategy::wanted() const {
     std::set<std::string> all;
@@ -159,12 +161,7 @@ std::set<std::string> Strategy::wanted() const {
     return all;
 }
 
-long long Strategy::keep(const std::string &item) const {
-    long long want = 0;
-    for (const auto *plan : {&need_, &sub_, &gear_})
-        if (const auto it = plan->find(item); it != plan->end()) want += it->second;
-    return kSurplus + want;
-}
+long long Strategy::keep(const std::string &item) const { return kSurplus + planned(item); }
 
 long long Strategy::surplusWorth() const {
     long long gold = 0;

@@ -101,6 +101,7 @@ class Strategy {
     // The save's numbers the plan works from.
     void readSave();
     long long have(const std::string &item) const;
+    long long planned(const std::string &item) const; // of it the plan counts on
     long long shortOf(const std::string &item) const; // of the next building's materials
     bool needMet() const;
     long long shopPrice(const std::string &item) const;
