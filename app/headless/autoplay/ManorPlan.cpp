@@ -203,6 +203,7 @@ long long Strategy::shopPrice(const std::string &item) const {
 bool Strategy::makes(const std::string &item) const { return products_.count(item) > 0; }
 
 Move Strategy::open(const ScreenScan::Target &t, Screen s) {
+    ++unopened_;
     screen_ = s;
     tapsLeft_ = 12;
     movedWorker_ = false;
@@ -304,6 +305,7 @@ Move Strategy::onManor(const ScreenScan &scan) {
 }
 
 Move Strategy::inScreen(const ScreenScan &scan) {
+    unopened_ = 0;
     switch (screen_) {
     case Build:
         if (scan.find("nameBackArea")) return onBuild(scan);
@@ -570,6 +572,7 @@ Move Strategy::onProduce(const ScreenScan &scan) {
 }
 
 Move Strategy::onWarehouse(const ScreenScan &scan) {
+    unopened_ = 0;
     if (tapsLeft_-- > 0)
         for (const auto &t : scan.items) {
             const ScreenScan::Row row = ScreenScan::rowOf(t.node);

@@ -90,6 +90,9 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         guideStep_ = step;
         guideStepAt_ = tick_;
     }
+    // Screens that do not open while the finger is left alone: its lesson's mask holds the manor, so back to the
+    // finger (at a person's pace two minutes of decisions would outlast the lesson's patience).
+    if (tick_ < ignoreGuideUntil_ && unopened_ > 6) ignoreGuideUntil_ = tick_;
     const bool ignoring = tick_ < ignoreGuideUntil_;
     Move g = ignoring ? Move{} : guide();
     if (ignoring) guide_ = false;
@@ -162,7 +165,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     } else {
         spoilPresses_ = 0;
     }
-    if (!scan.battle && scan.find("btnback")) return onGate(scan);
+    if (!scan.battle && !gateRows(scan).empty()) return onGate(scan);
     // The cemetery's rows: a hero's plate ("nameBack") beside its name ("nameTxt"); the build screen has plates too.
     if (!scan.battle && scan.find("nameBack") && Player::find("nameTxt")) return onCemetery(scan);
     for (const char *answer : kAnswers)
@@ -313,6 +316,20 @@ Move Strategy::onCemetery(const ScreenScan &scan) {
     return leave(scan);
 }
 
+std::vector<const ScreenScan::Target *> Strategy::gateRows(const ScreenScan &scan) {
+    // The gate's rows ("map1", each with its "btnback"); the manor's buttons have plates of that name too.
+    std::vector<const ScreenScan::Target *> rows;
+    for (const auto *t : scan.all("btnback")) {
+        const platform::Node *up = t->node ? t->node->getParent() : nullptr;
+        for (int level = 0; up && level < 3; ++level, up = up->getParent())
+            if (up->getName() == "map1") {
+                rows.push_back(t);
+                break;
+            }
+    }
+    return rows;
+}
+
 Move Strategy::onGate(const ScreenScan &scan) {
     // The gate lists the other stages opened, and a row that cancels. A team that this stage's monsters are
     // too much for goes back a stage to grow; any other stays.
@@ -320,7 +337,8 @@ Move Strategy::onGate(const ScreenScan &scan) {
     const auto before = save_->table("SELECT name FROM stage WHERE sid = " + std::to_string(sid - 100), 1);
     const bool weak = !fight_odds::wouldWinStage(*save_, sid);
     const ScreenScan::Target *cancel = nullptr;
-    for (const auto *row : scan.all("btnback")) {
+    const auto rows = gateRows(scan);
+    for (const auto *row : rows) {
         const std::string name = ScreenScan::rowOf(row->node).name;
         if (weak && !before.empty() && name == before[0][0]) return tap(*row, "(through the gate to " + name + ")");
         if (name.find("取消") != std::string::npos) cancel = row;
@@ -328,7 +346,6 @@ Move Strategy::onGate(const ScreenScan &scan) {
     if (cancel) return tap(*cancel, "(stay on this stage)");
     // With many stages open the cancelling row lies below the window's foot: drag the list up to it (the
     // back key does not close the gate).
-    const auto rows = scan.all("btnback");
     if (!rows.empty()) {
         const platform::Vec2 from = rows.back()->at;
         return {Move::Swipe, from, {from.x, from.y + 400}, "drag the gate's stages"};

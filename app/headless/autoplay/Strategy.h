@@ -64,6 +64,7 @@ class Strategy {
     Move guide();
     Move onMap(const ScreenScan &scan, const Facts &facts);
     Move onGate(const ScreenScan &scan);
+    static std::vector<const ScreenScan::Target *> gateRows(const ScreenScan &scan);
     Move onCemetery(const ScreenScan &scan);
     // Where the walk heads: a cell of the stage, and whether it is a cell in the fog (reached once lifted).
     struct Goal {
@@ -128,6 +129,7 @@ class Strategy {
     long long tick_ = 0; // decisions made
     Screen screen_ = Main;
     int tapsLeft_ = 0; // presses left in the screen the errand opened
+    int unopened_ = 0; // screens pressed for in a row that did not open
     int mintsLeft_ = 0;
 
     // The plan: the building aimed at and what it takes (read on the build screen).
