@@ -17,7 +17,7 @@ const std::string kGold = "金币";
 const std::string kFood = "太空能量";
 const std::string kDormitory = "宿舍";
 // Food the manor keeps for the next expedition, and what an expedition should at least carry.
-constexpr long long kFoodStock = 60;
+constexpr long long kFoodStock = 120;
 constexpr long long kFoodToDepart = 15;
 // Stock above this (and above what the next building takes) goes to the warehouse's buyers.
 constexpr long long kSurplus = 300;
@@ -658,7 +658,7 @@ Move Strategy::onVenture(const ScreenScan &scan) {
             full_.insert(row.name);
             continue;
         }
-        const long long want = row.name == kFood ? std::min(have(kFood), 80LL) : (prices_.count(row.name) ? 0 : 99);
+        const long long want = row.name == kFood ? std::min(have(kFood), 120LL) : (prices_.count(row.name) ? 0 : 99);
         if (now >= want) continue;
         loaded_[row.name] = now;
         return tap(*plus, "(load " + row.name + ")");
