@@ -221,7 +221,7 @@ TEST(HeadlessRunner, RunsAChainOfStepsAndDumpsTheScreen) {
                               "--seconds 1 --background --seconds 3600 --foreground --seconds 1 --back --back --dump",
                           false, out));
     EXPECT_NE(std::string::npos, out.find("ManorMainLayer [layout]"));
-    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"10\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"3\"")) << out;
     EXPECT_NE(std::string::npos, out.find("the game asked to end"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "save.db"));
 }
@@ -277,8 +277,8 @@ TEST(HeadlessRunner, FingerGesturesReachTheGame) {
                                  " --seconds 0.5 --long-press alchemyBtnArea 2 --drag 100 600 800 600"
                                  " --drag 800 600 100 600 0.2 --pinch 1.5 --pinch 0.5 1 --seconds 1 --dump",
                              false, out));
-    // A press of the mint however long is a tap of it: four of ten gold each.
-    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"40\"")) << out;
+    // A press of the mint however long is a tap of it: four of three gold each.
+    EXPECT_NE(std::string::npos, out.find("goldTxt [text] \"12\"")) << out;
 }
 
 TEST(HeadlessRunner, RefusesFingersOutsideTheWindowAndBadGestureValues) {

@@ -17,7 +17,7 @@ const std::string kGold = "金币";
 const std::string kFood = "太空能量";
 const std::string kDormitory = "宿舍";
 // Food the manor keeps for the next expedition, and what an expedition should at least carry.
-constexpr long long kFoodStock = 60;
+constexpr long long kFoodStock = 120;
 constexpr long long kFoodToDepart = 15;
 // Stock above this (and above what the next building takes) goes to the warehouse's buyers.
 constexpr long long kSurplus = 300;
@@ -59,6 +59,9 @@ void Strategy::readSave() {
         for (const auto &r : save_->table(
                  "SELECT i.name, s.price FROM shop s JOIN item i ON i.iid = s.iid WHERE s.fid = 100101", 2))
             prices_[r[0]] = number(r[1]);
+    if (salePrices_.empty())
+        for (const auto &r : save_->table("SELECT name, price FROM item WHERE price > 0", 2))
+            salePrices_[r[0]] = number(r[1]);
     // The building the first open manor task asks for (it changes only with a build: read it now and then).
     if (tick_ % 40 != 1 && !taskBuilding_.empty()) return;
     const auto task = save_->table("SELECT b.name FROM task_cause c JOIN building b ON b.bid = c.type_id "
@@ -141,12 +144,14 @@ long long Strategy::have(const std::string &item) const {
     return it == stock_.end() ? 0 : it->second;
 }
 
-long long Strategy::shortOf(const std::string &item) const {
+long long Strategy::planned(const std::string &item) const {
     long long want = 0;
     for (const auto *plan : {&need_, &sub_, &gear_})
         if (const auto it = plan->find(item); it != plan->end()) want += it->second;
-    return std::max(0LL, want - have(item));
+    return want;
 }
+
+long long Strategy::shortOf(const std::string &item) const { return std::max(0LL, planned(item) - have(item)); }
 
 std::set<std::string> Strategy::wanted() const {
     std::set<std::string> all;
@@ -154,6 +159,29 @@ std::set<std::string> Strategy::wanted() const {
         for (const auto &[item, amount] : *plan)
             all.insert(item);
     return all;
+}
+
+long long Strategy::keep(const std::string &item) const { return kSurplus + planned(item); }
+
+long long Strategy::surplusWorth() const {
+    long long gold = 0;
+    for (const auto &[item, amount] : stock_) {
+        const auto price = salePrices_.find(item);
+        if (item != kGold && price != salePrices_.end() && amount > keep(item) + 10)
+            gold += (amount - keep(item)) * price->second;
+    }
+    return gold;
+}
+
+Move Strategy::goldFor(const ScreenScan::Target *mint, const ScreenScan::Target *warehouse, long long gold,
+                       const std::string &what) {
+    // The goods piled up beyond the plan sell first: the mint is for the rest.
+    if (warehouse && surplusWorth() >= std::min(gold - have(kGold), 500LL) && since(lastWarehouse_, 20)) {
+        lastWarehouse_ = tick_;
+        return open(*warehouse, Warehouse);
+    }
+    if (mint) return mintFor(*mint, gold, what);
+    return Move{}.after(kIdleFrames);
 }
 
 bool Strategy::attainable(const std::string &item) const {
@@ -175,6 +203,7 @@ long long Strategy::shopPrice(const std::string &item) const {
 bool Strategy::makes(const std::string &item) const { return products_.count(item) > 0; }
 
 Move Strategy::open(const ScreenScan::Target &t, Screen s) {
+    ++unopened_;
     screen_ = s;
     tapsLeft_ = 12;
     movedWorker_ = false;
@@ -191,6 +220,8 @@ Move Strategy::mintFor(const ScreenScan::Target &mint, long long gold, const std
 Move Strategy::onManor(const ScreenScan &scan) {
     // The warehouse opens over the lower half of the main panel, which stays in play beside it.
     if (screen_ == Warehouse && !scan.items.empty()) return onWarehouse(scan);
+    // The panel slides in over a moment: its rows are not there at the first look.
+    if (screen_ == Warehouse && !since(lastWarehouse_, 12)) return {};
     screen_ = Main;
     ventureTaps_ = 0;
     // Gold for what the plan is about to buy: mint it (a tap each, as fast as the button allows).
@@ -236,7 +267,7 @@ Move Strategy::onManor(const ScreenScan &scan) {
     const bool recruit = heroes_ < carriage_ && have(kFood) >= 15;
     if (hero && since(lastHero_, kRevisit) && (recruit || !promotion_.from.empty())) {
         const long long gold = recruit ? kTrainGold : promotion_.gold;
-        if (have(kGold) < gold && mint) return mintFor(*mint, gold, "the heroes");
+        if (have(kGold) < gold && (mint || warehouse)) return goldFor(mint, warehouse, gold, "the heroes");
         lastHero_ = tick_;
         trainTried_ = 0;
         return open(*hero, Hero);
@@ -246,8 +277,9 @@ Move Strategy::onManor(const ScreenScan &scan) {
         lastVenture_ = tick_;
         return open(*venture, Venture);
     }
-    // 6. Buy the rest of the building's materials (and food when nothing makes it), minting the gold first: a
-    //    few thousand at a time, bought as it comes, so a dear building does not keep the bot at the mint.
+    // 6. Buy the rest of the building's materials (and food when nothing makes it): with the purse's gold, and
+    //    minting only what finishes a nearly paid plan (a few thousand at a time). A larger gap waits for the
+    //    workers and the buyers, as a player's finger does not mint a building's worth of wood.
     long long cost = 0;
     for (const std::string &item : wanted())
         cost += shortOf(item) * shopPrice(item);
@@ -256,23 +288,24 @@ Move Strategy::onManor(const ScreenScan &scan) {
     if (have(kFood) < foodWanted) cost += (foodWanted - have(kFood)) * shopPrice(kFood);
     if (shop && cost > 0 && since(lastShop_, 20)) {
         const long long budget = std::min(cost, kShopBudget);
-        if (have(kGold) < budget && mint) return mintFor(*mint, budget, "the shop");
-        lastShop_ = tick_;
-        return open(*shop, Shop);
+        if (have(kGold) >= budget || cost <= kShopBudget) {
+            if (have(kGold) < budget && (mint || warehouse)) return goldFor(mint, warehouse, budget, "the shop");
+            lastShop_ = tick_;
+            return open(*shop, Shop);
+        }
     }
     // 7. Sell what piles up.
-    if (warehouse && since(lastWarehouse_, kRevisit))
-        for (const auto &[item, amount] : stock_)
-            if (item != kGold && amount > kSurplus + (need_.count(item) ? need_.at(item) : 0)) {
-                lastWarehouse_ = tick_;
-                return open(*warehouse, Warehouse);
-            }
+    if (warehouse && since(lastWarehouse_, kRevisit) && surplusWorth() > 0) {
+        lastWarehouse_ = tick_;
+        return open(*warehouse, Warehouse);
+    }
     // Nothing pressing: a few mints while the purse is thin, else wait for the workers.
     if (mint && have(kGold) < 300) return tap(*mint, "(idle)").after(kIdleFrames);
     return Move{}.after(kIdleFrames);
 }
 
 Move Strategy::inScreen(const ScreenScan &scan) {
+    unopened_ = 0;
     switch (screen_) {
     case Build:
         if (scan.find("nameBackArea")) return onBuild(scan);
@@ -539,14 +572,20 @@ Move Strategy::onProduce(const ScreenScan &scan) {
 }
 
 Move Strategy::onWarehouse(const ScreenScan &scan) {
+    unopened_ = 0;
     if (tapsLeft_-- > 0)
         for (const auto &t : scan.items) {
             const ScreenScan::Row row = ScreenScan::rowOf(t.node);
-            const long long keep = kSurplus + (need_.count(row.name) ? need_.at(row.name) : 0);
-            if (row.name.empty() || row.name == kGold || have(row.name) <= keep + 10) continue;
-            batchWant_ = have(row.name) - keep;
+            if (row.name.empty() || row.name == kGold || !salePrices_.count(row.name) ||
+                have(row.name) <= keep(row.name) + 10)
+                continue;
+            batchWant_ = have(row.name) - keep(row.name);
             return {Move::Hold, t.at, {}, "hold " + row.name + " (sell " + std::to_string(batchWant_) + ")", 0.5f};
         }
+    // The rows further down the list: drag on while what piles up is not in view.
+    if (tapsLeft_ > 0 && surplusWorth() > 0 && dragsDone_ < 4 && !scan.items.empty() &&
+        (!tutorialOn_ || since(lastFinger_, 2400)))
+        return scrollList(scan.items.front().at, "the warehouse");
     // Done selling: the panel may stay open, the main panel's errands go on beside it.
     screen_ = Main;
     return {};
@@ -619,7 +658,7 @@ Move Strategy::onVenture(const ScreenScan &scan) {
             full_.insert(row.name);
             continue;
         }
-        const long long want = row.name == kFood ? std::min(have(kFood), 80LL) : (prices_.count(row.name) ? 0 : 99);
+        const long long want = row.name == kFood ? std::min(have(kFood), 120LL) : (prices_.count(row.name) ? 0 : 99);
         if (now >= want) continue;
         loaded_[row.name] = now;
         return tap(*plus, "(load " + row.name + ")");

@@ -51,11 +51,11 @@ ScreenScan ScreenScan::take() {
         return pressable(n->getName()) || (n->getName() == "btn" && n->getParent()) ||
                (n->getName() == "nameback" && n->getParent() && n->getParent()->getName() == "listitem");
     };
-    // The warehouse's rows sit in its scroll view's inner container.
+    // The warehouse's rows: each row's holder sits in the scroll view's inner container.
     auto isStockRow = [](const platform::Node *n) {
         if (n->getName() != "item") return false;
         const platform::Node *up = n->getParent();
-        for (int level = 0; up && level < 2; ++level, up = up->getParent())
+        for (int level = 0; up && level < 3; ++level, up = up->getParent())
             if (up->getName() == "scroll") return true;
         return false;
     };

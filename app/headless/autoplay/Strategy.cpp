@@ -36,6 +36,9 @@ const std::set<std::string> kLast = {"decreaseBtnArea", "nameBtnArea"};
 // Popups that ask for an answer, in the order the bot gives it: take the spoils, then close, then say yes.
 const char *const kAnswers[] = {"confirm",      "getallArea",  "shutdownArea", "revivalBtnArea",
                                 "csureBtnArea", "sureBtnArea", "enterBtnArea", "closeBtnArea"};
+// A stage's guard: the keeper of its exit, or on the last stage its lord (a field of the hive kind that comes
+// back); both are the stage's 2SS301 field.
+const std::string kGuardField = "(f.type = 110301 OR f.fid % 1000 = 301)";
 // Decisions (a quarter second each) to wait for the tutorial's next finger: a minute.
 constexpr int kFingerPatience = 240;
 
@@ -87,6 +90,9 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         guideStep_ = step;
         guideStepAt_ = tick_;
     }
+    // Screens that do not open while the finger is left alone: its lesson's mask holds the manor, so back to the
+    // finger (at a person's pace two minutes of decisions would outlast the lesson's patience).
+    if (tick_ < ignoreGuideUntil_ && unopened_ > 6) ignoreGuideUntil_ = tick_;
     const bool ignoring = tick_ < ignoreGuideUntil_;
     Move g = ignoring ? Move{} : guide();
     if (ignoring) guide_ = false;
@@ -114,7 +120,12 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
         if (const auto *take = scan.find("getallArea"))
             if (!tookSpoils_) {
                 tookSpoils_ = true;
-                return tap(*take);
+                // The field the battle was fought on, for the trace (a stage's guard beaten shows there).
+                return tap(*take, "(field " +
+                                      std::to_string(save_->number("SELECT m.fid FROM user_stage_map m JOIN "
+                                                                   "user_crusade c ON c.sid = m.sid AND c.uid = "
+                                                                   "m.uid AND c.x = m.x AND c.y = m.y")) +
+                                      ")");
             }
         if (const auto *close = scan.find("shutdownArea")) return tap(*close);
         // The field's next round only when the team would beat its monster.
@@ -154,7 +165,7 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
     } else {
         spoilPresses_ = 0;
     }
-    if (!scan.battle && scan.find("btnback")) return onGate(scan);
+    if (!scan.battle && !gateRows(scan).empty()) return onGate(scan);
     // The cemetery's rows: a hero's plate ("nameBack") beside its name ("nameTxt"); the build screen has plates too.
     if (!scan.battle && scan.find("nameBack") && Player::find("nameTxt")) return onCemetery(scan);
     for (const char *answer : kAnswers)
@@ -270,7 +281,7 @@ std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
         if (auto exit = field(110302)) return exit;
     const auto guard = save_->table("SELECT m.x, m.y, m.sid, fm.mid " + onStage +
                                         "JOIN field_monster fm ON fm.fid = m.fid AND fm.sequence = m.round + 1 "
-                                        "WHERE " + inSight + "AND f.type = 110301 LIMIT 1",
+                                        "WHERE " + inSight + "AND " + kGuardField + " LIMIT 1",
                                     4);
     if (!guard.empty() && fight_odds::wouldWin(*save_, std::atoll(guard[0][3].c_str()))) return cellOf(guard, false);
     // The guard stands somewhere on a ring of steps from the middle (the stage's own table says which): fog
@@ -280,7 +291,7 @@ std::optional<Strategy::Goal> Strategy::mapGoal(long long sid) {
             "SELECT m.x, m.y, m.sid FROM user_stage_map m JOIN user_crusade c ON c.sid = m.sid AND c.uid = m.uid "
             "JOIN stage s ON s.sid = m.sid WHERE m.fog = 1 ORDER BY ABS(m.x - c.x) + ABS(m.y - c.y) + 3 * MAX(0, "
             "COALESCE((SELECT MIN(p.x) FROM stage_field p JOIN field f ON f.fid = p.fid WHERE p.sid = m.sid AND "
-            "p.coord_type = 1 AND f.type = 110301), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, "
+            "p.coord_type = 1 AND " + kGuardField + "), 0) - ABS(m.x - s.width / 2) - ABS(m.y - s.height / 2)), m.y, "
             "m.x LIMIT 1",
             3),
         true);
@@ -305,6 +316,20 @@ Move Strategy::onCemetery(const ScreenScan &scan) {
     return leave(scan);
 }
 
+std::vector<const ScreenScan::Target *> Strategy::gateRows(const ScreenScan &scan) {
+    // The gate's rows ("map1", each with its "btnback"); the manor's buttons have plates of that name too.
+    std::vector<const ScreenScan::Target *> rows;
+    for (const auto *t : scan.all("btnback")) {
+        const platform::Node *up = t->node ? t->node->getParent() : nullptr;
+        for (int level = 0; up && level < 3; ++level, up = up->getParent())
+            if (up->getName() == "map1") {
+                rows.push_back(t);
+                break;
+            }
+    }
+    return rows;
+}
+
 Move Strategy::onGate(const ScreenScan &scan) {
     // The gate lists the other stages opened, and a row that cancels. A team that this stage's monsters are
     // too much for goes back a stage to grow; any other stays.
@@ -312,12 +337,19 @@ Move Strategy::onGate(const ScreenScan &scan) {
     const auto before = save_->table("SELECT name FROM stage WHERE sid = " + std::to_string(sid - 100), 1);
     const bool weak = !fight_odds::wouldWinStage(*save_, sid);
     const ScreenScan::Target *cancel = nullptr;
-    for (const auto *row : scan.all("btnback")) {
+    const auto rows = gateRows(scan);
+    for (const auto *row : rows) {
         const std::string name = ScreenScan::rowOf(row->node).name;
         if (weak && !before.empty() && name == before[0][0]) return tap(*row, "(through the gate to " + name + ")");
         if (name.find("取消") != std::string::npos) cancel = row;
     }
     if (cancel) return tap(*cancel, "(stay on this stage)");
+    // With many stages open the cancelling row lies below the window's foot: drag the list up to it (the
+    // back key does not close the gate).
+    if (!rows.empty()) {
+        const platform::Vec2 from = rows.back()->at;
+        return {Move::Swipe, from, {from.x, from.y + 400}, "drag the gate's stages"};
+    }
     return {Move::Back, {}, {}, "back (the gate)"};
 }
 

@@ -64,6 +64,7 @@ class Strategy {
     Move guide();
     Move onMap(const ScreenScan &scan, const Facts &facts);
     Move onGate(const ScreenScan &scan);
+    static std::vector<const ScreenScan::Target *> gateRows(const ScreenScan &scan);
     Move onCemetery(const ScreenScan &scan);
     // Where the walk heads: a cell of the stage, and whether it is a cell in the fog (reached once lifted).
     struct Goal {
@@ -91,6 +92,9 @@ class Strategy {
     std::optional<Move> lookFurther(const ScreenScan &scan, const std::string &list);
     // Mint up to `gold` (for `what`, in the trace), a few hundred presses at most before the next errand.
     Move mintFor(const ScreenScan::Target &mint, long long gold, const std::string &what);
+    // Gold for `what`: the warehouse's buyers take the goods beyond the plan first, the mint makes the rest.
+    Move goldFor(const ScreenScan::Target *mint, const ScreenScan::Target *warehouse, long long gold,
+                 const std::string &what);
     Move tap(const ScreenScan::Target &t) { return {Move::Tap, t.at, {}, t.name}; }
     Move tap(const ScreenScan::Target &t, const std::string &why) { return {Move::Tap, t.at, {}, t.name + " " + why}; }
     int roll(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
@@ -98,9 +102,12 @@ class Strategy {
     // The save's numbers the plan works from.
     void readSave();
     long long have(const std::string &item) const;
+    long long planned(const std::string &item) const; // of it the plan counts on
     long long shortOf(const std::string &item) const; // of the next building's materials
     bool needMet() const;
     long long shopPrice(const std::string &item) const;
+    long long keep(const std::string &item) const; // stock kept from the buyers: the plan's and a little
+    long long surplusWorth() const;                // what the goods beyond that would sell for
     bool makes(const std::string &item) const; // a product of the production screen
     bool attainable(const std::string &item) const;
     std::set<std::string> wanted() const; // every item the plan counts on
@@ -122,6 +129,7 @@ class Strategy {
     long long tick_ = 0; // decisions made
     Screen screen_ = Main;
     int tapsLeft_ = 0; // presses left in the screen the errand opened
+    int unopened_ = 0; // screens pressed for in a row that did not open
     int mintsLeft_ = 0;
 
     // The plan: the building aimed at and what it takes (read on the build screen).
@@ -129,6 +137,7 @@ class Strategy {
     std::map<std::string, long long> need_;
     std::map<std::string, long long> stock_; // by item name
     std::map<std::string, long long> prices_; // the manor shop's
+    std::map<std::string, long long> salePrices_; // what the warehouse's buyers pay
     std::set<std::string> products_;          // what the production screen makes
     std::set<std::string> gathered_;          // what the workers' rows bring in
     std::map<std::string, long long> sub_;    // materials of the goods the plan must make first
