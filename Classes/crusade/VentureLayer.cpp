@@ -1,6 +1,8 @@
 // The expedition preparation panel and its rows.
 #include "Classes/crusade/VentureLayer.h"
 
+#include <utility>
+
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
@@ -107,6 +109,7 @@ void VentureLayer::CrusadeListItem::wire(platform::ui::Widget *area, platform::N
                 light->stopAllActions();
                 light->setOpacity(255);
             }
+            if (pendingStep) std::exchange(pendingStep, nullptr)();
             auto hold =
                 platform::Sequence::create(platform::DelayTime::create(0.7f), platform::CallFunc::create([this, plus] {
                                                (plus ? heldPlus : heldMinus) = true;
@@ -132,13 +135,15 @@ void VentureLayer::CrusadeListItem::wire(platform::ui::Widget *area, platform::N
                 reportStep();
             else
                 planned = [this, plus] { plus ? increase() : decrease(); };
-            if (light)
+            if (light) {
+                pendingStep = planned;
                 light->runAction(
-                    platform::Sequence::create(platform::FadeTo::create(0.3f, 0), platform::CallFunc::create([planned] {
-                                                   if (planned) planned();
+                    platform::Sequence::create(platform::FadeTo::create(0.3f, 0), platform::CallFunc::create([this] {
+                                                   if (pendingStep) std::exchange(pendingStep, nullptr)();
                                                })));
-            else if (planned)
+            } else if (planned) {
                 planned();
+            }
             finish();
             break;
         }

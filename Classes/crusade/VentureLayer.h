@@ -8,6 +8,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ class VentureLayer : public platform::ui::Layout, public custom::Event, public L
         int kind = NONE;
         int id = 0;
         bool heldPlus = false;
+        // A tap's step waits for its light to fade; the next touch runs it at once rather than losing it.
+        std::function<void()> pendingStep;
         bool heldMinus = false;
         int repeats = 0;
         VentureLayer *owner = nullptr;

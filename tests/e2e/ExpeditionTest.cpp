@@ -353,3 +353,24 @@ TEST(ExpeditionPanel, ATapThatLandsAsThePartyLeavesChangesNeitherThePartyNorTheP
         EXPECT_EQ(8, fromTheSave(game.saveFile(), "SELECT amount FROM user_item WHERE iid = 110104"));
     }
 }
+
+TEST(ExpeditionPanel, QuickTapsOnPlusEachLoadOne) {
+    // Each tap's step waits for its highlight to fade (0.3 s); a player tapping faster than that lost every tap
+    // but the last, and a lesson waiting for its rations never moved.
+    GameSession game;
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    openExpedition(3, 10);
+    game.restart();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    swipeToVenture();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea"));
+        Player::stepSeconds(0.125f);
+    }
+    Player::stepSeconds(0.5f);
+    EXPECT_EQ(5, data::Crusade::getInstance()->getPackageCurrent(FOOD));
+    game.stop();
+    EXPECT_EQ(5, fromTheSave(game.saveFile(), "SELECT amount FROM user_crusade_package WHERE iid = 110104"));
+}
