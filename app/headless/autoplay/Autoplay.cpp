@@ -45,6 +45,7 @@ struct Period {
     int won = 0, lost = 0;
     long long guideStep = 0;
     bool guide = false;
+    bool lordBeaten = false; // the last stage, which opens nothing, cleared
     Income income;
 };
 
@@ -61,11 +62,12 @@ Period read(SaveCheck &save, const Strategy &s, const Income &income, int n, dou
     h.guide = s.followingGuide();
     h.won = s.battlesWon();
     h.lost = s.battlesLost();
+    h.lordBeaten = s.lordBeaten();
     h.income = income;
     return h;
 }
 
-long long cleared(const Period &h) { return h.stagesOpened > 0 ? h.stagesOpened - 1 : 0; }
+long long cleared(const Period &h) { return (h.stagesOpened > 0 ? h.stagesOpened - 1 : 0) + (h.lordBeaten ? 1 : 0); }
 
 std::string line(const Period &h, const char *unit) {
     char buf[320];
@@ -141,7 +143,7 @@ class Run {
     void noteDays();
     const StageTimes &stages() const { return stages_; }
     const Overflows &overflows() const { return overflows_; }
-    void lookAtStages() { stages_.look(save_, minute()); }
+    void lookAtStages() { stages_.look(save_, minute(), strategy_.lordBeaten()); }
 
   private:
     void fail(const std::string &why) { result = {false, why}; }

@@ -7,7 +7,7 @@
 #include "JsonText.h"
 #include "SaveCheck.h"
 
-void StageTimes::look(SaveCheck &save, double minute) {
+void StageTimes::look(SaveCheck &save, double minute, bool lordBeaten) {
     const auto rows = save.table(
         "SELECT s.sid, s.name, EXISTS (SELECT 1 FROM user_stage u WHERE u.sid = s.sid), "
         "EXISTS (SELECT 1 FROM user_stage_map m JOIN field f ON f.fid = m.fid WHERE m.sid = s.sid AND f.type = 110302) "
@@ -22,7 +22,8 @@ void StageTimes::look(SaveCheck &save, double minute) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Stage &s = stages_[i];
         if (s.opened < 0 && rows[i][2] == "1") s.opened = minute;
-        if (s.cleared < 0 && rows[i][3] == "1") {
+        const bool last = i + 1 == rows.size();
+        if (s.cleared < 0 && (rows[i][3] == "1" || (last && lordBeaten && s.opened >= 0))) {
             s.cleared = minute;
             if (s.opened < 0) s.opened = minute;
         }

@@ -16,7 +16,8 @@ class StageTimes {
         double opened = -1, cleared = -1; // minutes; -1 until seen
     };
     // Notes, at `minute`, what opened or was cleared since the last look.
-    void look(SaveCheck &save, double minute);
+    // `lordBeaten`: the last stage's lord has fallen, which clears that stage (it has no exit to open).
+    void look(SaveCheck &save, double minute, bool lordBeaten = false);
     const std::vector<Stage> &stages() const { return stages_; }
     // [{"sid": .., "name": "..", "openedMinute": .. or null, "clearedMinute": .. or null}, ...]
     std::string json() const;

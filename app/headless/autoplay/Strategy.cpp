@@ -71,12 +71,17 @@ Move Strategy::choose(const ScreenScan &scan, const Facts &facts) {
             autoPressed_ = false;
             tookSpoils_ = false;
             sawSpoils_ = false;
+            lordFight_ = save_->number("SELECT COUNT(*) FROM user_crusade c JOIN user_stage_map m ON m.sid = c.sid "
+                                       "AND m.x = c.x AND m.y = c.y WHERE c.depart = 1 AND m.fid % 1000 = 301 "
+                                       "AND c.sid = (SELECT MAX(sid) FROM stage)") > 0;
         }
     }
     if (inBattle_) {
         if (scan.find("getallArea") || scan.find("shutdownArea")) sawSpoils_ = true;
         if (!scan.battle && (scan.map || scan.manorMain)) {
-            ++(sawSpoils_ || scan.map ? won_ : lost_);
+            const bool won = sawSpoils_ || scan.map;
+            ++(won ? won_ : lost_);
+            if (won && lordFight_) lordBeaten_ = true;
             inBattle_ = false;
         }
     }

@@ -54,6 +54,8 @@ class Strategy {
     bool followingGuide() const { return guide_; }
     // Battles the bot saw end with the spoils screen (won) or back at the manor with none (lost).
     int battlesWon() const { return won_; }
+    // The last stage has no exit to open: it is cleared once its lord (who comes back) has been beaten.
+    bool lordBeaten() const { return lordBeaten_; }
     int battlesLost() const { return lost_; }
 
   private:
@@ -183,6 +185,7 @@ class Strategy {
     unsigned long long lastShape_ = 0;
     int sameShape_ = 0;
     int won_ = 0, lost_ = 0;
+    bool lordFight_ = false, lordBeaten_ = false;
     int sinceBack_ = 100;
     int waitedForFinger_ = 0;
     long long guideStep_ = -1, guideStepAt_ = 0, ignoreGuideUntil_ = 0; // decisions spent waiting for the tutorial's next finger

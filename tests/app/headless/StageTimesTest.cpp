@@ -65,3 +65,14 @@ TEST_F(StageTimesTest, AStageOpensWithItsRowAndIsClearedWhenItsGuardsLairIsTheEx
               "    {\"sid\": 110301, \"name\": \"翡\\\"翠\", \"openedMinute\": 30, \"clearedMinute\": null}\n  ]",
               times.json());
 }
+
+TEST_F(StageTimesTest, TheLastStageIsClearedWhenItsLordFalls) {
+    exec("INSERT INTO user_stage VALUES (1, 110101), (1, 110201)");
+    times.look(save, 1, true);
+    EXPECT_LT(times.stages()[2].cleared, 0) << "a lord beaten is the last stage's only once it is open";
+    exec("INSERT INTO user_stage VALUES (1, 110301)");
+    times.look(save, 2);
+    EXPECT_LT(times.stages()[2].cleared, 0) << "its lord still stands";
+    times.look(save, 3, true);
+    EXPECT_EQ(3, times.stages()[2].cleared);
+}
