@@ -5,7 +5,13 @@
 #include "Classes/data/Task.h"
 #include "tests/support/ProgressModules.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
 
 using data::Achievement;
 using data::Task;
@@ -34,7 +40,7 @@ void grownCounters(TempSave &save) {
     Task::getInstance();
     DBSqlite *db = save.db();
     db->query("INSERT INTO user_counter (uid, cid, amount, mdate, cdate) VALUES (1, 110101, 25000, '', ''), "
-              "(1, 110202, 64, '', ''), (1, 110303, 2, '', ''), (1, 110505, 31, '', ''), (1, 110606, 240, '', ''), "
+              "(1, 110202, 55, '', ''), (1, 110303, 2, '', ''), (1, 110505, 31, '', ''), (1, 110606, 240, '', ''), "
               "(1, 110707, 482, '', '')");
     for (int tid : {140101, 140102, 140103, 140104})
         db->query("INSERT INTO user_task (uid, tid, date) VALUES (1, ?, '2015-06-01 08:00:00')", {tid});
@@ -60,6 +66,40 @@ TEST(CounterRewards, EveryCounterAchievementHasItsTaskOnTheSameCounterAndTarget)
     ASSERT_FALSE(rows.empty());
     for (const auto &row : rows)
         EXPECT_EQ(1, row.get("tasks").asInt()) << row.get("name").asString();
+}
+
+// The cleared-areas counter moves once for each nest, lair or keeper a stage places (they turn into camps or
+// exits): a target past all of them can never be reached.
+TEST(CounterRewards, NoTargetOnTheClearedAreasAsksForMoreThanTheStagesHold) {
+    // The shipped tables' rows, split at commas (these tables quote nothing).
+    auto rows = [](const std::string &table) {
+        std::vector<std::vector<std::string>> out;
+        std::ifstream in(std::string(test_paths::resourcesDir()) + "/sql/" + table + ".csv");
+        std::string line;
+        std::getline(in, line); // the header
+        while (std::getline(in, line)) {
+            std::vector<std::string> cells;
+            std::stringstream cellsOf(line);
+            for (std::string cell; std::getline(cellsOf, cell, ',');)
+                cells.push_back(cell);
+            out.push_back(cells);
+        }
+        return out;
+    };
+    std::set<std::string> clearable; // fields of the kinds that turn into something else when won
+    for (const auto &f : rows("field"))
+        if (f.size() > 1 && (f[1] == "110101" || f[1] == "110301")) clearable.insert(f[0]);
+    int areas = 0;
+    for (const auto &s : rows("stage_field"))
+        if (s.size() > 6 && clearable.count(s[2])) areas += std::stoi(s[6]);
+    ASSERT_GT(areas, 0);
+    int targets = 0;
+    for (const auto &k : rows("task_condition"))
+        if (k.size() > 4 && k[2] == "510202" && k[3] == "110202") {
+            ++targets;
+            EXPECT_LE(std::stoi(k[4]), areas) << "task " << k[1];
+        }
+    EXPECT_GT(targets, 0);
 }
 
 TEST(CounterRewards, ASaveWhoseCountersPassedTheirTargetsGetsEveryAchievementAndTalentTheyEarned) {
@@ -90,7 +130,7 @@ TEST(CounterRewards, ASaveWhoseCountersPassedTheirTargetsGetsEveryAchievementAnd
         c.earn(s.save);
         settleJobs();
         EXPECT_EQ(std::vector<std::string>{}, missingAchievements(s.save));
-        // Kills 50, 100, 200 (of 482, 483), fields 20, 50 (of 64), rations 20, gathers 100; not kills 500.
+        // Kills 50, 100, 200 (of 482, 483), fields 20, 50 (of 55), rations 20, gathers 100; not kills 500.
         const auto talents = data::Talent::getInstance()->getUserTalentList().asList();
         EXPECT_EQ(7u, talents.size());
         EXPECT_EQ(0, s.save.count("SELECT COUNT(*) FROM user_talent WHERE talent_id = 510105"));
