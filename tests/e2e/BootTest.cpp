@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -218,6 +219,29 @@ TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {
     }
 }
 
+
+namespace {
+
+// The save reports `code` while the boot brings the modules up, as the first one comes up (after `before`).
+void failAsTheFirstModuleComesUp(int code, std::function<void()> before = {}) {
+    Gateway::setModuleObserver([code, before](const std::string &name) {
+        if (name != data::Modules::bootOrder().front().name) return;
+        if (before) before();
+        int payload = code;
+        platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
+    });
+}
+
+// Launches the game, which must stop on its boot screen; `shown` is what that screen says.
+void bootStopped(GameSession &game, std::string &shown) {
+    game.launch();
+    Player::stepSeconds(40);
+    ASSERT_TRUE(Gateway::bootFailed());
+    shown = shownText("bootError");
+}
+
+} // namespace
+
 TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     struct Case {
         const char *name;
@@ -233,17 +257,9 @@ TEST(Boot, AReadOnlyFolderAndAFullDiskHaveMessagesOfTheirOwn) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GameSession game;
-        // The save reports the error while the boot brings the modules up, as the first one comes up.
-        const int code = c.code;
-        Gateway::setModuleObserver([code](const std::string &name) {
-            if (name != data::Modules::bootOrder().front().name) return;
-            int payload = code;
-            platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
-        });
-        game.launch();
-        Player::stepSeconds(40);
-        ASSERT_TRUE(Gateway::bootFailed());
-        const std::string shown = shownText("bootError");
+        failAsTheFirstModuleComesUp(c.code);
+        std::string shown;
+        ASSERT_NO_FATAL_FAILURE(bootStopped(game, shown));
         EXPECT_NE(std::string::npos, shown.find(c.says)) << shown;
         EXPECT_EQ(std::string::npos, shown.find("未作任何改动")) << shown;
     }
@@ -267,16 +283,11 @@ TEST(Boot, ASaveThatIsReadOnlyOrAFolderIsNamedAsTheCause) {
         const std::string save = game.saveFile();
         if (c.folder) fs::create_directory(save);
         if (c.readOnly)
-            Gateway::setModuleObserver([save](const std::string &name) {
-                if (name != data::Modules::bootOrder().front().name) return;
+            failAsTheFirstModuleComesUp(SQLITE_READONLY, [save] {
                 fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-                int payload = SQLITE_READONLY;
-                platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
             });
-        game.launch();
-        Player::stepSeconds(40);
-        ASSERT_TRUE(Gateway::bootFailed());
-        const std::string shown = shownText("bootError");
+        std::string shown;
+        ASSERT_NO_FATAL_FAILURE(bootStopped(game, shown));
         EXPECT_NE(std::string::npos, shown.find(c.says)) << shown;
         EXPECT_EQ(std::string::npos, shown.find("文件夹无法写入")) << shown;
         EXPECT_EQ(c.folder, fs::is_directory(save)) << "left as it was";

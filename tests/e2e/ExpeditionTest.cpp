@@ -307,6 +307,22 @@ TEST_F(AnExpedition, ARestartOnThePortalRightAfterSettingOutKeepsTheExpedition) 
     EXPECT_NE(nullptr, CrusadeMap::current());
 }
 
+namespace {
+
+// A manor with three recruits and ten rations at home (opened anew, as a player comes back to it), on the
+// expedition panel.
+void openPanelReadyToLoad(GameSession &game) {
+    game.launch();
+    ASSERT_TRUE(game.bootToManor());
+    openExpedition(3, 10);
+    game.restart();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    swipeToVenture();
+}
+
+} // namespace
+
 TEST(ExpeditionPanel, ATapThatLandsAsThePartyLeavesChangesNeitherThePartyNorThePack) {
     // A tap on plus or minus takes effect as its highlight fades (0.3 s): a departure tapped in that moment
     // leaves first, and the late tap finds the party gone.
@@ -323,13 +339,7 @@ TEST(ExpeditionPanel, ATapThatLandsAsThePartyLeavesChangesNeitherThePartyNorTheP
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GameSession game;
-        game.launch();
-        ASSERT_TRUE(game.bootToManor());
-        openExpedition(3, 10);
-        game.restart();
-        ASSERT_TRUE(game.bootToManor());
-        Player::stepSeconds(3);
-        swipeToVenture();
+        ASSERT_NO_FATAL_FAILURE(openPanelReadyToLoad(game));
         for (const char *row : {"太空能量", "太空能量", "星际新兵"}) {
             ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", row), "increaseBtnArea")) << row;
             Player::stepSeconds(0.4f);
@@ -358,13 +368,7 @@ TEST(ExpeditionPanel, QuickTapsOnPlusEachLoadOne) {
     // Each tap's step waits for its highlight to fade (0.3 s); a player tapping faster than that lost every tap
     // but the last, and a lesson waiting for its rations never moved.
     GameSession game;
-    game.launch();
-    ASSERT_TRUE(game.bootToManor());
-    openExpedition(3, 10);
-    game.restart();
-    ASSERT_TRUE(game.bootToManor());
-    Player::stepSeconds(3);
-    swipeToVenture();
+    ASSERT_NO_FATAL_FAILURE(openPanelReadyToLoad(game));
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea"));
         Player::stepSeconds(0.125f);

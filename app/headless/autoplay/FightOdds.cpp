@@ -51,6 +51,11 @@ constexpr int kFood = 110104;
 // The share of its life a fight may cost the team for the bot to choose it.
 constexpr double kSpare = 0.67;
 
+// A monster's life, power, speed and hit chance as the save holds them (no row: none).
+std::vector<std::vector<std::string>> monsterFigures(SaveCheck &save, long long mid) {
+    return save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
+}
+
 } // namespace
 
 Side team(SaveCheck &save) {
@@ -118,8 +123,7 @@ Buffs buffs(SaveCheck &save) {
 
 Foe foe(SaveCheck &save, long long mid) {
     Foe f;
-    const auto r =
-        save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
+    const auto r = monsterFigures(save, mid);
     if (r.empty()) return f;
     f.blood = figure(r[0][0]);
     f.power = figure(r[0][1]);
@@ -130,8 +134,7 @@ Foe foe(SaveCheck &save, long long mid) {
 
 Side monster(SaveCheck &save, long long mid) {
     Side s;
-    const auto r =
-        save.table("SELECT blood, power, speed, accuracy FROM monster WHERE mid = " + std::to_string(mid), 4);
+    const auto r = monsterFigures(save, mid);
     if (r.empty()) return s;
     s.life = real(r[0][0]);
     s.perSecond = perSecond(r[0][1], r[0][2], r[0][3]);
