@@ -3,6 +3,9 @@
 #include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/WildTavern.h"
 
+#include <algorithm>
+#include "platform/ui/TextBase.h"
+
 #include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/core/TextFormat.h"
@@ -15,7 +18,10 @@
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/TextBase.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
 
 using crusade_ui::figure;
 using crusade_ui::setText;
@@ -107,6 +113,23 @@ std::shared_ptr<WildTavern::TavernListItem> WildTavern::TavernListItem::create(c
     return item;
 }
 
+namespace {
+
+// A long price (a legendary hero costs three goods) shrinks to stay between the name plate and the info button.
+void fitBetween(platform::Node *label, const platform::Node *left, const platform::Node *right) {
+    auto *text = dynamic_cast<platform::ui::TextBase *>(label);
+    if (!text || !left || !right) return;
+    const float x = label->getPositionX();
+    const float leftEdge = left->getPositionX() + left->getContentSize().width * left->getScaleX() / 2;
+    const float rightEdge = right->getPositionX() - right->getContentSize().width * right->getScaleX() / 2;
+    const float half = std::min(x - leftEdge, rightEdge - x) - 10;
+    if (half <= 0) return;
+    text->setTextAreaSize({2 * half / std::max(0.01f, label->getScaleX()), 0});
+    text->setShrinkToFit(true);
+}
+
+} // namespace
+
 bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTavern *tavern) {
     row = heroRow;
     owner = tavern;
@@ -123,6 +146,7 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     setText(body, "price", price);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
+    fitBetween(QuilUtils::seekChildByName(body, "price"), nameback, QuilUtils::seekChildByName(body, "infoBtnArea"));
     WildTavernDelegate *delegate = owner;
     crusade_parts::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);

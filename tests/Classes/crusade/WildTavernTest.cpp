@@ -7,7 +7,9 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/QuilUtils.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/TextBase.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,20 @@ TEST_F(InTheTavern, ListsItsHeroesWithTheirItemPrices) {
     EXPECT_EQ("listitem_0", rows[0]->getName());
     EXPECT_EQ("护卫兵", textIn(rows[1], "name"));
     EXPECT_EQ("金币x200  太空能量x10", textIn(rows[1], "price"));
+}
+
+TEST_F(InTheTavern, EveryPriceStaysClearOfItsRowsInfoButton) {
+    // A legendary hero costs three goods: its price once ran under the info button.
+    open();
+    for (platform::ui::Widget *row : rowsOf(screen.get())) {
+        auto *price = dynamic_cast<platform::ui::TextBase *>(QuilUtils::seekChildByName(row, "price"));
+        const platform::Node *info = QuilUtils::seekChildByName(row, "infoBtnArea");
+        if (!price || !info || price->getString().empty()) continue;
+        SCOPED_TRACE(price->getString());
+        const platform::Rect drawn = price->worldTransform().mapRect(price->drawnRect());
+        const platform::Rect button = info->worldTransform().mapRect(platform::Rect{{0, 0}, info->getContentSize()});
+        EXPECT_LE(drawn.origin.x + drawn.size.width, button.origin.x);
+    }
 }
 
 TEST_F(InTheTavern, AFieldWithoutAnOfferShowsOnlyTheHeadRow) {
