@@ -48,6 +48,12 @@ bool GuideTips::init(platform::Node *target, platform::Node *host, int id) {
         tipAt = {w.width / 2, w.height / 2};
         continueAt = {w.width / 2, w.height / 2 - 100 * u};
     }
+    // A target above or below the window (a cell the map has scrolled away): the lines stay inside it, under
+    // the header.
+    const float top = w.height - 150 * u, bottom = 60 * u;
+    const float shift = tipAt.y > top ? top - tipAt.y : continueAt.y < bottom ? bottom - continueAt.y : 0;
+    tipAt.y += shift;
+    continueAt.y += shift;
     auto tip = guide_mask::addText(scene, "guideTipText", id, tipAt);
     auto more = guide_mask::addText(scene, "guideContinue", CONTINUE_TEXT, continueAt);
     more->setVisible(false);
@@ -55,7 +61,7 @@ bool GuideTips::init(platform::Node *target, platform::Node *host, int id) {
     tipText = tip;
     continueText = more;
     if (id == SHELTER_TIP)
-        extraText = guide_mask::addText(scene, "guideTipExtra", SHELTER_EXTRA_TEXT, {w.width / 2, yt - 100 * u});
+        extraText = guide_mask::addText(scene, "guideTipExtra", SHELTER_EXTRA_TEXT, {w.width / 2, yt - 100 * u + shift});
 
     listener = platform::TouchListener::create();
     listener->swallow = true;
