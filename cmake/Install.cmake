@@ -6,6 +6,13 @@ set(MANOR_APP_ID org.xingjizhuangyuan.Game)
 # The day this version was released, for the metainfo and the man pages.
 set(MANOR_RELEASE_DATE 2026-12-25)
 set(MANOR_DATA_PACKAGE ${MANOR_PACKAGE}-data)
+# Who answers for the packages, and the game's home on the web. A software centre links the home and loads the
+# screenshots from below it (the pictures of docs/screenshots/ published there), so with no home named the
+# metainfo has neither rather than a link that leads nowhere.
+set(MANOR_MAINTAINER "${MANOR_TITLE} developers <maintainers@xingjizhuangyuan.invalid>" CACHE STRING
+    "The packages' maintainer, as Name <address>")
+set(MANOR_HOMEPAGE "" CACHE STRING "The game's home page (https://...); the screenshots are looked for in its screenshots/")
+include(cmake/MetainfoWeb.cmake)
 configure_file(packaging/${MANOR_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/packaging/${MANOR_APP_ID}.metainfo.xml @ONLY)
 
 # Programs in the games folder, as the distribution keeps them; ../share/ beside them is still the data.
@@ -53,14 +60,16 @@ foreach(page ${MANOR_PACKAGE} ${MANOR_PACKAGE}-headless)
     install(FILES ${packaging_out}/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT programs)
     list(APPEND packaging_files ${packaging_out}/${page}.6.gz)
 endforeach()
-manor_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${packaging_out}/changelog.Debian.gz)
+configure_file(packaging/changelog.in ${packaging_out}/changelog @ONLY)
+configure_file(packaging/copyright.in ${packaging_out}/copyright @ONLY)
+manor_gzip(${packaging_out}/changelog ${packaging_out}/changelog.Debian.gz)
 list(APPEND packaging_files ${packaging_out}/changelog.Debian.gz)
 add_custom_target(packaging_files ALL DEPENDS ${packaging_files})
 foreach(package_component ${MANOR_PACKAGE}:programs ${MANOR_DATA_PACKAGE}:data)
     string(REPLACE ":" ";" pair ${package_component})
     list(GET pair 0 package)
     list(GET pair 1 component)
-    install(FILES packaging/copyright ${packaging_out}/changelog.Debian.gz
+    install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.Debian.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endforeach()
 install(FILES CREDITS.md README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MANOR_PACKAGE} COMPONENT programs)
@@ -69,13 +78,16 @@ set(CPACK_PACKAGE_NAME ${MANOR_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VENDOR "${MANOR_TITLE} developers")
-set(CPACK_PACKAGE_CONTACT "${MANOR_TITLE} developers <maintainers@xingjizhuangyuan.invalid>")
+set(CPACK_PACKAGE_CONTACT "${MANOR_MAINTAINER}")
+if(MANOR_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MANOR_HOMEPAGE}")
+endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGE_FILE_NAME ${MANOR_PACKAGE}_${PROJECT_VERSION}_${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The packages' own revision of this version (packaging/changelog).
+# The packages' own revision of this version (packaging/changelog.in).
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # The .deb chooses its components (no font) in packaging/CPackOptions.cmake; the .tar.gz keeps them all.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/CPackOptions.cmake)

@@ -1,0 +1,23 @@
+# Writes the metainfo as a build with a home page names it and validates it: the home's link and a screenshot
+# per picture named, each at the size of its PNG. Run as cmake -DSOURCE=... -DOUT=... -P metainfo-web.cmake.
+set(CMAKE_SOURCE_DIR ${SOURCE})
+set(MANOR_HOMEPAGE "https://games.example.org/home/")
+set(PROJECT_VERSION 0.0.0)
+set(MANOR_RELEASE_DATE 2026-01-01)
+include(${SOURCE}/cmake/MetainfoWeb.cmake)
+configure_file(${SOURCE}/packaging/org.xingjizhuangyuan.Game.metainfo.xml.in ${OUT} @ONLY)
+file(READ ${OUT} written)
+foreach(expected "<url type=\"homepage\">https://games.example.org/home</url>"
+                 "<image type=\"source\" width=\"960\" height=\"1382\">https://games.example.org/home/screenshots/manor.png</image>")
+    string(FIND "${written}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the metainfo lacks ${expected}")
+    endif()
+endforeach()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+    execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${OUT} RESULT_VARIABLE failed OUTPUT_VARIABLE said)
+    if(failed)
+        message(FATAL_ERROR "the metainfo does not validate:\n${said}")
+    endif()
+endif()
