@@ -100,12 +100,12 @@ TEST(ShippedData, AFirstDayOfPlayCanStart) {
     buildings->addUserBuild(110101);
     buildings->addUserBuild(111101);
     buildings->addUserWorker(110101);
-    EXPECT_EQ(0, buildings->build(110101)["code"].asInt());
-    EXPECT_EQ(0, buildings->build(111101)["code"].asInt());
+    EXPECT_TRUE(buildings->build(110101).isDone());
+    EXPECT_TRUE(buildings->build(111101).isDone());
     EXPECT_EQ(1, buildings->workerPlus(110101, 5));
     save.advance(600);
     EXPECT_FALSE(buildings->gain().empty());
-    EXPECT_GT(items->sell(110102, 5), 0);
+    EXPECT_GT(items->sell(110102, 5).count(), 0);
     EXPECT_FALSE(data::Lang::getInstance()->getTipsByIID(110104).empty());
 }
 
