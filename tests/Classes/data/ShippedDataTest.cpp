@@ -5,6 +5,7 @@
 #include "Classes/data/Game.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Outcome.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
@@ -87,6 +88,17 @@ TEST(ShippedData, EveryNamedIdExists) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(0, save.count(c.orphans)) << c.what;
+}
+
+// A refused action's screen shows its reason from the text table: each reason is one of its rows.
+TEST(ShippedData, EveryRefusalReasonIsAText) {
+    TempSave save({}, TempSave::Fill::Shipped);
+    startEveryModule();
+    namespace reason = data::reason;
+    for (int id : {reason::NOT_ENOUGH, reason::NOTHING_TO_SELL, reason::MATERIALS_SHORT, reason::SAVE_FAILED,
+                   reason::GOLD_SHORT, reason::STOCK_FULL, reason::PURSE_FULL, reason::NOT_FOR_SALE,
+                   reason::NOT_BUILDABLE, reason::NO_FALLEN_HERO, reason::REVIVAL_SHOTS_SHORT})
+        EXPECT_FALSE(data::Lang::getInstance()->getWord(id).empty()) << id;
 }
 
 TEST(ShippedData, AFirstDayOfPlayCanStart) {
