@@ -10,15 +10,15 @@ namespace data {
 
 // The reasons an action is refused, as ids of the text table.
 namespace reason {
-constexpr int NOT_ENOUGH = 120202;        // a raise or a training: what is missing is in the shortfall
+constexpr int NOT_ENOUGH = 120202; // what a raise or a training lacks is in the shortfall; or none asked for
 constexpr int NOTHING_TO_SELL = 130309;
-constexpr int MATERIALS_SHORT = 130317;   // a production: the short materials are in the shortfall
+constexpr int MATERIALS_SHORT = 130317; // a production: the short materials are in the shortfall
 constexpr int SAVE_FAILED = 190200;
 constexpr int GOLD_SHORT = 191900;
-constexpr int STOCK_FULL = 191901;        // the goods would pass the most a stock can hold
-constexpr int PURSE_FULL = 191902;        // the gold of a sale would pass the most the purse can hold
+constexpr int STOCK_FULL = 191901; // the goods would pass the most a stock can hold
+constexpr int PURSE_FULL = 191902; // the gold of a sale would pass the most the purse can hold
 constexpr int NOT_FOR_SALE = 191903;
-constexpr int NOT_BUILDABLE = 191904;     // an unknown building, or one that cannot be raised any further
+constexpr int NOT_BUILDABLE = 191904; // an unknown building, or one that cannot be raised any further
 constexpr int NO_FALLEN_HERO = 191905;
 constexpr int REVIVAL_SHOTS_SHORT = 210102;
 } // namespace reason
