@@ -11,7 +11,6 @@ constexpr int SPEED = 110204;
 constexpr int EFFECT = 110205;
 // Revival and burial lines.
 constexpr int STANDS_UP = 210101;
-constexpr int REVIVAL_REFUSED = 210102;
 constexpr int BURIED = 210103;
 constexpr int HERO = 210104;
 

@@ -92,11 +92,12 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
 void RevivalChoice::revivalReal() {
     const platform::Variant row(hero);
     Notice *notice = Notice::getInstance();
-    if (data::Role::getInstance()->revive(row.get("rid").asInt()) != 0) {
+    const data::Outcome revived = data::Role::getInstance()->revive(row.get("rid").asInt());
+    if (revived) {
         notice->postBoard(word(crusade_texts::HERO) + row.get("name").asString() + word(crusade_texts::STANDS_UP));
         if (owner) owner->updateItems();
     } else {
-        notice->postTips(word(crusade_texts::REVIVAL_REFUSED), 0);
+        notice->postTips(word(revived.reason()), 0);
     }
     close();
 }

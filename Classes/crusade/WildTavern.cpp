@@ -29,17 +29,14 @@ using crusade_ui::setText;
 namespace {
 
 // One line pair per missing item: how many are missing, and where such an item comes from.
-std::string lackText(const platform::Variant &hero) {
+std::string lackText(const platform::VariantList &shortfall) {
     std::string text;
-    const platform::Variant training = hero.get("train");
-    // A missing lower hero stops the training before the items are looked at; say which one is needed.
-    const platform::Variant required = training.get("role");
-    if (required.get("lack").asInt() == 1) text += "缺少: 1个  " + required.get("name").asString() + "\r\n";
-    for (const platform::Variant &item : training.get("items").asList()) {
-        const int lack = item.get("lack").asInt();
-        if (lack >= 0) continue;
-        text += "缺少: " + std::to_string(-lack) + "个  " + item.get("name").asString() + "\r\n";
-        text += data::Lang::getInstance()->getTipsByIID(item.get("iid").asInt()) + "\r\n";
+    for (const platform::Variant &missing : shortfall) {
+        text += "缺少: " + std::to_string(missing.get("missing").asInt()) + "个  " + missing.get("name").asString() +
+                "\r\n";
+        // A missing lower hero stops the training before the items are looked at: it is named alone, untipped.
+        if (!missing.get("iid").isNull())
+            text += data::Lang::getInstance()->getTipsByIID(missing.get("iid").asInt()) + "\r\n";
     }
     return text;
 }
@@ -198,17 +195,17 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
 }
 
 void WildTavern::PurchasePop::sureReal() {
-    const platform::Variant result = data::Role::getInstance()->train(row.get("rid").asInt());
+    const data::Outcome trained = data::Role::getInstance()->train(row.get("rid").asInt());
     Notice *notice = Notice::getInstance();
-    const int code = result.get("code").asInt();
-    if (code == 0) {
+    if (trained) {
         SoundManager::getInstance()->playEffect(18);
         notice->postTips(row.get("name").asString() + "+1", 0);
     } else {
         SoundManager::getInstance()->playEffect(19);
-        // Code 1 lists what is missing; any other refusal came from the save, and nothing was taken.
-        const std::string text = code == 1 ? lackText(result.get("data"))
-                                           : data::Lang::getInstance()->getWord(crusade_texts::RECRUIT_FAILED);
+        // What is missing is listed; a refusal with nothing missing came from the save, and nothing was taken.
+        const std::string text = !trained.shortfall().empty()
+                                     ? lackText(trained.shortfall())
+                                     : data::Lang::getInstance()->getWord(crusade_texts::RECRUIT_FAILED);
         notice->postTips(text, 1);
     }
     removeFromParent();

@@ -215,36 +215,37 @@ void Building::addUserWorker(int wid) {
 
 // ---- changes ----
 
-VariantMap Building::build(int bid) {
+Outcome Building::build(int bid) {
     VariantMap own = getUserBuildByBID(bid);
     if (platform::lookup(own, "mdate").asString() == NOT_SET)
         db->query("UPDATE user_build SET mdate = ? WHERE uid = ? AND bid = ?", {User::getTimeDate(0), uid, bid});
-    VariantMap result;
-    result["code"] = 0;
-    result["data"] = VariantMap();
     VariantMap building = getBuildingByBID(bid);
-    if (building.empty()) {
-        result["code"] = 3;
-        return result;
-    }
+    // A building the player never unlocked has no row to raise.
+    if (building.empty() || own.empty()) return Outcome::refused(reason::NOT_BUILDABLE);
     bool support = isSupport(bid);
     // The housing at its top level cannot be raised any further.
-    if ((intOf(building, "amount") != 0 && !support) || (support && intOf(own, "amount") >= SUPPORT_MAX)) {
-        result["code"] = 2;
-        return result;
-    }
+    if ((intOf(building, "amount") != 0 && !support) || (support && intOf(own, "amount") >= SUPPORT_MAX))
+        return Outcome::refused(reason::NOT_BUILDABLE);
+    // The BUILD notice carries the cost by item id (what is paid) and the building.
+    VariantMap result;
+    result["code"] = 0;
     result["name"] = building["name"];
+    result["data"] = VariantMap();
     Item *items = Item::getInstance();
     VariantMap &cost = result["data"].map();
+    VariantList shortfall;
     for (const Variant &entry : building["build"].asList()) {
         int iid = entry.get("iid").asInt();
         int need = entry.get("amount").asInt();
         int d = items->getUserItemAmountByIID(iid) - need;
         cost[std::to_string(iid)] = d < 0 ? d : need;
-        if (d < 0) result["code"] = 1;
+        if (d >= 0) continue;
+        VariantMap missing = entry.asMap();
+        missing["missing"] = -d;
+        shortfall.push_back(missing);
     }
     // A refused build is no step done: the lesson keeps its finger until the player can pay.
-    if (result["code"].asInt() == 1) return result;
+    if (!shortfall.empty()) return Outcome::refused(reason::NOT_ENOUGH, std::move(shortfall));
 
     EventBatch batch(db);
     bool ok = true;
@@ -255,11 +256,8 @@ VariantMap Building::build(int bid) {
     ok = ok && userBuildPlus(bid);
     if (ok) EventBatch::post(this, BUILD, EventBatch::Payload::Map, Variant(result));
     if (!ok) batch.fail();
-    if (!ok || !batch.commit()) {
-        result.erase("builddata");
-        result["code"] = 4;
-    }
-    return result;
+    if (!ok || !batch.commit()) return Outcome::refused(reason::SAVE_FAILED);
+    return Outcome::done(1);
 }
 
 void Building::tutorialAfterBuild(int bid) {

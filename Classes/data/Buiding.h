@@ -5,6 +5,7 @@
 
 #include "Classes/core/Event.h"
 #include "Classes/core/Memories.h"
+#include "Classes/data/Outcome.h"
 #include "platform/value/Variant.h"
 
 #include <string>
@@ -51,9 +52,9 @@ class Building : public custom::Event, public custom::Memories {
 
     void addUserBuild(int bid);
     void addUserWorker(int wid);
-    // `code` 0 built, 1 materials short (shortfalls in `data`), 2 the catalogue forbids it, 3 unknown id,
-    // 4 the save refused the change.
-    platform::VariantMap build(int bid);
+    // Raises the building one level, paying its materials: done (1), or refused with the missing materials in
+    // the shortfall, an unknown building or one that cannot be raised, or a failed write. Announced as BUILD.
+    Outcome build(int bid);
     // False when the player's row could not be raised.
     bool userBuildPlus(int bid);
     // 1 on success; 0 and nothing changes for n <= 0 or too few free (or assigned) workers.

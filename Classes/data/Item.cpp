@@ -211,6 +211,8 @@ int Item::getDrug() { return bestTool("item_drug", "amount"); }
 
 // ---- stock ----
 
+bool Item::wouldOverflow(int iid, long long n) { return getUserItemAmountByIID(iid) + n > INT_MAX; }
+
 void Item::announce(int iid, long long change, int total) {
     VariantMap notice = getItemByIID(iid).asMap();
     notice["amount"] = static_cast<int>(change);
@@ -242,16 +244,15 @@ int Item::userItemReduce(int iid, int n) {
     return 1;
 }
 
-int Item::sell(int iid, int n) {
-    if (n <= 0) return 0;
-    int count = std::min(n, getUserItemAmountByIID(iid));
-    if (count <= 0) return 0;
+Outcome Item::sell(int iid, int n) {
+    int count = n <= 0 ? 0 : std::min(n, getUserItemAmountByIID(iid));
+    if (count <= 0) return Outcome::refused(reason::NOTHING_TO_SELL);
     long long pay = static_cast<long long>(intOf(getItemByIID(iid).asMap(), "price")) * count;
-    if (pay > INT_MAX) return 0;
+    if (pay > 0 && wouldOverflow(GOLD, pay)) return Outcome::refused(reason::PURSE_FULL);
     EventBatch batch(db);
-    if (!userItemReduce(iid, count)) return 0;
-    if (pay > 0 && !userItemPlus(GOLD, static_cast<int>(pay))) return 0;
-    return batch.commit() ? count : 0;
+    if (!userItemReduce(iid, count)) return Outcome::refused(reason::SAVE_FAILED);
+    if (pay > 0 && !userItemPlus(GOLD, static_cast<int>(pay))) return Outcome::refused(reason::SAVE_FAILED);
+    return batch.commit() ? Outcome::done(count) : Outcome::refused(reason::SAVE_FAILED);
 }
 
 int Item::mint() {
@@ -263,10 +264,10 @@ int Item::mint() {
 
 // ---- production ----
 
-VariantMap Item::produce(int iid, int n) {
+Outcome Item::produce(int iid, int n) {
     userProductVisited(iid);
     VariantMap shortage;
-    bool isShort = false;
+    VariantList shortfall;
     VariantMap product = getItemByIID(iid).asMap();
     VariantList materials = platform::lookup(product, "produce").asList();
     for (const Variant &entry : materials) {
@@ -276,14 +277,19 @@ VariantMap Item::produce(int iid, int n) {
         if (need <= 0) continue;
         int have = getUserItemAmountByIID(material);
         if (have < need) {
-            shortage[std::to_string(material)] = withItemRow(entry.asMap(), material);
-            isShort = true;
+            VariantMap row = withItemRow(entry.asMap(), material);
+            shortage[std::to_string(material)] = row;
+            row["missing"] = need - have;
+            shortfall.push_back(row);
         } else {
             n = std::min(n, have / need);
         }
     }
+    const bool isShort = !shortfall.empty();
+    int refusal = isShort ? reason::MATERIALS_SHORT : n <= 0 ? reason::NOT_ENOUGH : 0;
+    if (!refusal && wouldOverflow(iid, n)) refusal = reason::STOCK_FULL;
     bool made = false;
-    if (!isShort && n > 0) {
+    if (!refusal) {
         EventBatch batch(db);
         bool ok = userItemPlus(iid, n);
         for (const Variant &entry : materials) {
@@ -294,15 +300,15 @@ VariantMap Item::produce(int iid, int n) {
         if (ok) produceCheck(iid);
         made = ok && batch.commit();
         if (!ok) batch.fail();
+        if (!made) refusal = reason::SAVE_FAILED;
     }
-    VariantMap result;
-    result["code"] = made ? 0 : 1;
-    result["data"] = shortage;
-    result["num"] = made ? n : (isShort ? n : 0);
-    VariantMap payload = result;
+    VariantMap payload;
+    payload["code"] = made ? 0 : 1;
+    payload["data"] = shortage;
+    payload["num"] = made ? n : (isShort ? n : 0);
     payload["name"] = platform::lookup(product, "name");
     EventBatch::post(this, PRODUCE, EventBatch::Payload::Map, Variant(payload));
-    return result;
+    return made ? Outcome::done(n) : Outcome::refused(refusal, std::move(shortfall));
 }
 
 bool Item::hasRow(const std::string &table, const std::string &column, int id) {
@@ -361,20 +367,23 @@ void Item::shopItemHide(int fid, int iid) {
     db->query("DELETE FROM user_shop WHERE uid = ? AND fid = ? AND iid = ?", {uid, fid, iid});
 }
 
-bool Item::buy(int fid, int iid, int n) {
+Outcome Item::buy(int fid, int iid, int n) {
     VariantMap listing = db->getRow("SELECT * FROM shop WHERE fid = ? AND iid = ? LIMIT 1", {fid, iid}).asMap();
-    if (listing.empty()) return false;
+    if (listing.empty()) return Outcome::refused(reason::NOT_FOR_SALE);
     // Looking at the goods clears their "new" mark in every shop, whether or not the purchase goes through.
     db->query("UPDATE user_shop SET mdate = ? WHERE uid = ? AND iid = ?", {User::getTimeDate(0), uid, iid});
     int price = intOf(listing, "price");
-    if (n <= 0 || price <= 0) return false;
+    // A listing without a price is a catalogue fault, not a gift.
+    if (price <= 0) return Outcome::refused(reason::NOT_FOR_SALE);
+    if (n <= 0) return Outcome::refused(reason::NOT_ENOUGH);
     int k = std::min(n, getGold() / price);
-    if (k <= 0) return false;
+    if (k <= 0) return Outcome::refused(reason::GOLD_SHORT);
+    if (wouldOverflow(iid, k)) return Outcome::refused(reason::STOCK_FULL);
     EventBatch batch(db);
-    if (!userItemReduce(GOLD, price * k)) return false;
+    if (!userItemReduce(GOLD, price * k)) return Outcome::refused(reason::SAVE_FAILED);
     if (intOf(listing, "disposable") == 1) shopItemHide(fid, iid);
-    if (!userItemPlus(iid, k)) return false;
-    return batch.commit();
+    if (!userItemPlus(iid, k)) return Outcome::refused(reason::SAVE_FAILED);
+    return batch.commit() ? Outcome::done(k) : Outcome::refused(reason::SAVE_FAILED);
 }
 
 } // namespace data

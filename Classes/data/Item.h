@@ -6,6 +6,7 @@
 
 #include "Classes/core/Event.h"
 #include "Classes/core/Memories.h"
+#include "Classes/data/Outcome.h"
 #include "platform/value/Variant.h"
 
 #include <string>
@@ -58,14 +59,16 @@ class Item : public custom::Event, public custom::Memories {
     bool userItemPlus(int iid, int n);
     // Takes |n| from the stock: 1 on success, 0 and nothing changes when the stock is smaller or the write fails.
     int userItemReduce(int iid, int n);
-    // Sells up to n units for gold, in one change; returns the count sold (0 when nothing could be sold).
-    int sell(int iid, int n);
+    // Sells up to n units for gold, in one change: done with the count sold, or refused with nothing to sell,
+    // a purse that cannot hold the pay, or a failed write.
+    Outcome sell(int iid, int n);
     // One press of the mint: 1 when the coins reached the purse, 0 when they did not (and nothing changed).
     int mint();
 
-    // Makes up to n units: `code` 0 and `num` made, or `code` 1 with the short materials in `data`.
-    platform::VariantMap produce(int iid, int n);
-    platform::VariantMap produce(int iid) { return produce(iid, 1); }
+    // Makes up to n units: done with the count made, or refused with the short materials in the shortfall, a
+    // stock that cannot hold them, or a failed write. Announced as PRODUCE either way.
+    Outcome produce(int iid, int n);
+    Outcome produce(int iid) { return produce(iid, 1); }
     void produceCheck(int iid);
     bool isProduceDisposable(int iid);
     void addUserProduct(int iid);
@@ -76,8 +79,9 @@ class Item : public custom::Event, public custom::Memories {
     void shopItemShow(int fid, int iid);
     void shopItemShow(int iid);
     void shopItemHide(int fid, int iid);
-    // Buys as many units as the gold allows, up to n, in one change. False when nothing was bought.
-    bool buy(int fid, int iid, int n);
+    // Buys as many units as the gold allows, up to n, in one change: done with the count bought, or refused
+    // (not listed, too little gold, a stock that cannot hold them, a failed write).
+    Outcome buy(int fid, int iid, int n);
 
   private:
     friend class ModuleInstance<Item>;
@@ -90,6 +94,8 @@ class Item : public custom::Event, public custom::Memories {
     // A copy of `entry` with the catalogue row of its item laid over it (the catalogue's values win).
     platform::VariantMap withItemRow(const platform::VariantMap &entry, int iid);
     void announce(int iid, long long change, int total);
+    // Whether n more units would pass the most a stock can hold.
+    bool wouldOverflow(int iid, long long n);
 
     DBSqlite *db = nullptr;
     int uid = 1;

@@ -171,31 +171,28 @@ bool Role::addOne(int rid, bool *isNew) {
     return db->query("INSERT INTO user_role VALUES (?, ?, 1, 0, ?, ?)", {uid, rid, now, now});
 }
 
-Variant Role::train(int rid) {
-    VariantMap result;
-    result["code"] = 0;
+Outcome Role::train(int rid) {
     VariantMap hero = getRoleByRID(rid).asMap();
     VariantMap &training = hero["train"].map();
     int required = 0;
     if (training.count("role")) {
         required = training["role"].get("rid").asInt();
         if (getUserRoleAmountByRID(required) == 0) {
-            training["role"].map()["lack"] = 1;
-            result["code"] = 1;
-            result["data"] = hero;
-            return result;
+            VariantMap missing = training["role"].asMap();
+            missing["missing"] = 1;
+            return Outcome::refused(reason::NOT_ENOUGH, {Variant(missing)});
         }
     }
     Item *items = Item::getInstance();
-    for (Variant &entry : training["items"].list()) {
+    VariantList shortfall;
+    for (const Variant &entry : training["items"].asList()) {
         int have = items->getUserItemAmountByIID(entry.get("iid").asInt()) - entry.get("amount").asInt();
-        if (have < 0) {
-            result["code"] = 1;
-            entry.map()["lack"] = have;
-        }
+        if (have >= 0) continue;
+        VariantMap missing = entry.asMap();
+        missing["missing"] = -have;
+        shortfall.push_back(missing);
     }
-    result["data"] = hero;
-    if (result["code"].asInt() == 1) return result;
+    if (!shortfall.empty()) return Outcome::refused(reason::NOT_ENOUGH, std::move(shortfall));
 
     EventBatch batch(db);
     bool ok = true;
@@ -218,12 +215,9 @@ Variant Role::train(int rid) {
     } else {
         batch.fail();
     }
-    if (!ok || !batch.commit()) {
-        result["code"] = 2;
-        return result;
-    }
+    if (!ok || !batch.commit()) return Outcome::refused(reason::SAVE_FAILED);
     Task::getInstance()->roleCheck(rid);
-    return result;
+    return Outcome::done(1);
 }
 
 void Role::addRole(int rid) { addOne(rid, nullptr); }
@@ -249,20 +243,22 @@ int Role::bury(int rid) {
     return 1;
 }
 
-int Role::revive(int rid) {
-    if (getUserRoleDeadByRID(rid) < 1) return 0;
+Outcome Role::revive(int rid) {
+    if (getUserRoleDeadByRID(rid) < 1) return Outcome::refused(reason::NO_FALLEN_HERO);
     int price = getRoleByRID(rid).get("revive").get("amount").asInt();
+    Item *items = Item::getInstance();
+    if (items->getUserItemAmountByIID(REVIVE_ITEM) < price) return Outcome::refused(reason::REVIVAL_SHOTS_SHORT);
     EventBatch batch(db);
-    if (!Item::getInstance()->userItemReduce(REVIVE_ITEM, price)) return 0;
+    if (!items->userItemReduce(REVIVE_ITEM, price)) return Outcome::refused(reason::SAVE_FAILED);
     bool ok = db->query("UPDATE user_role SET amount = amount + 1, dead = dead - 1 WHERE uid = ? AND rid = ? "
                         "AND dead > 0",
                         {uid, rid}) &&
               db->changes() > 0;
     if (!ok) {
         batch.fail();
-        return 0;
+        return Outcome::refused(reason::SAVE_FAILED);
     }
-    return batch.commit() ? 1 : 0;
+    return batch.commit() ? Outcome::done(1) : Outcome::refused(reason::SAVE_FAILED);
 }
 
 } // namespace data

@@ -5,6 +5,7 @@
 
 #include "Classes/core/Event.h"
 #include "Classes/core/Memories.h"
+#include "Classes/data/Outcome.h"
 #include "platform/value/Variant.h"
 
 #include <string>
@@ -41,14 +42,15 @@ class Role : public custom::Event, public custom::Memories {
     platform::Variant getRoleByOriginRID(int rid);
     platform::Variant getTavern(int fid);
 
-    // `code` 0 trained, 1 a requirement is missing (marked `lack` in `data`), 2 the save refused the change.
-    platform::Variant train(int rid);
+    // Recruits or promotes one hero: done (1), or refused with what is missing in the shortfall (the hero to
+    // promote from, else the short items), or a failed write. Announced as ROLE_TRAIN.
+    Outcome train(int rid);
     void addRole(int rid);
     void dead(int rid);
     // 1 done, 0 nothing buried.
     int bury(int rid);
-    // Non-zero done, 0 nothing revived (no fallen hero, or the player cannot pay).
-    int revive(int rid);
+    // Done (1), or refused: no fallen hero of the kind, too few revival shots, or a failed write.
+    Outcome revive(int rid);
 
     static int revivePrice(int level);
 

@@ -597,7 +597,7 @@ bool Task::suddenConfirm(int tid) {
             break;
         case 160302:
         case 160303: {
-            int sold = items->sell(iid, d);
+            int sold = items->sell(iid, d).count();
             long long earned = static_cast<long long>(items->getItemByIID(iid).get("price").asInt()) * sold;
             text = "出售了 " + item + "x" + std::to_string(sold) + "，获得了 " + gold + "x" + std::to_string(earned);
             break;

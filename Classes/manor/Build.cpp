@@ -260,29 +260,17 @@ void Build::Item::setData(const platform::Variant &value) {
 
 void Build::Item::build() {
     data::Building *buildings = data::Building::getInstance();
-    platform::VariantMap result = buildings->build(bid);
-    const int code = intOf(result, "code");
+    const data::Outcome raised = buildings->build(bid);
     Notice *notice = Notice::getInstance();
-    if (code == 1) {
+    if (!raised) {
         SoundManager::getInstance()->playEffect(19);
         std::string text;
-        for (const auto &[key, value] : platform::lookup(result, "data").asMap()) {
-            const int missing = value.asInt();
-            if (missing >= 0) continue;
-            const int iid = std::atoi(key.c_str());
-            const platform::VariantMap item = data::Item::getInstance()->getItemByIID(iid).asMap();
-            text += "缺少: " + textOf(item, "name") + "x" + std::to_string(-missing) + "\n" +
-                    data::Lang::getInstance()->getTipsByIID(iid) + "\n";
-        }
-        notice->postTips(text, 1);
+        for (const platform::Variant &material : raised.shortfall())
+            text += "缺少: " + material.get("name").asString() + "x" + std::to_string(material.get("missing").asInt()) +
+                    "\n" + data::Lang::getInstance()->getTipsByIID(material.get("iid").asInt()) + "\n";
+        notice->postTips(text.empty() ? data::Lang::getInstance()->getWord(raised.reason()) : text, 1);
         return;
     }
-    if (code == 4) {
-        SoundManager::getInstance()->playEffect(19);
-        notice->postTips(data::Lang::getInstance()->getWord(SAVE_FAILED_TEXT), 1);
-        return;
-    }
-    if (code != 0) return;
     SoundManager::getInstance()->playEffect(18);
     Build *screen = delegate;
     // The housing's row takes a new id with every level; its old row goes.

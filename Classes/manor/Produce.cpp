@@ -248,22 +248,18 @@ void Produce::Item::updateMaterial(const platform::VariantMap &change) {
 
 void Produce::Item::build() {
     data::Item *items = data::Item::getInstance();
-    platform::VariantMap result = items->produce(iid);
+    const data::Outcome made = items->produce(iid);
     Notice *notice = Notice::getInstance();
-    const platform::VariantMap shortage = platform::lookup(result, "data").asMap();
-    if (intOf(result, "code") != 0) {
+    if (!made) {
         SoundManager::getInstance()->playEffect(19);
-        if (shortage.empty()) {
-            // Nothing was short: the save refused the change.
-            notice->postTips(data::Lang::getInstance()->getWord(SAVE_FAILED_TEXT), 1);
+        if (made.shortfall().empty()) {
+            notice->postTips(data::Lang::getInstance()->getWord(made.reason()), 1);
             return;
         }
         std::string text;
-        for (const auto &[key, value] : shortage) {
-            const platform::VariantMap &m = value.asMap();
-            text += "缺少: " + textOf(m, "name") + "\n" +
-                    data::Lang::getInstance()->getTipsByIID(std::atoi(key.c_str())) + "\n";
-        }
+        for (const platform::Variant &material : made.shortfall())
+            text += "缺少: " + material.get("name").asString() + "\n" +
+                    data::Lang::getInstance()->getTipsByIID(material.get("iid").asInt()) + "\n";
         notice->postTips(text, 1);
         return;
     }
@@ -292,14 +288,12 @@ bool ProduceBatch::initPopup(const platform::VariantMap &from) {
 }
 
 void ProduceBatch::confirm(int n) {
-    platform::VariantMap result = data::Item::getInstance()->produce(iid(), n);
+    const data::Outcome made = data::Item::getInstance()->produce(iid(), n);
     data::Lang *lang = data::Lang::getInstance();
-    if (platform::lookup(result, "code").asInt() != 0) {
-        const bool short_ = !platform::lookup(result, "data").asMap().empty();
-        Notice::getInstance()->postTips(lang->getWord(short_ ? 130317 : ManorPanel::SAVE_FAILED_TEXT), 1);
-    } else {
-        Notice::getInstance()->postBoard(custom::formatText(
-            lang->getWord(130316), {static_cast<std::int64_t>(platform::lookup(result, "num").asInt()), name()}));
-    }
+    if (!made)
+        Notice::getInstance()->postTips(lang->getWord(made.reason()), 1);
+    else
+        Notice::getInstance()->postBoard(
+            custom::formatText(lang->getWord(130316), {static_cast<std::int64_t>(made.count()), name()}));
     close();
 }

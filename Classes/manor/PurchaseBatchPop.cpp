@@ -62,18 +62,14 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
 }
 
 void PurchaseBatchPop::confirm(int n) {
-    data::Item *items = data::Item::getInstance();
-    const int before = items->getUserItemAmountByIID(iid());
-    const int goldBefore = items->getGold();
-    if (!items->buy(data::Item::MANOR_SHOP, iid(), n)) {
-        // The purse could pay for one: it was the save that refused the purchase.
-        const int price = platform::lookup(row, "price").asInt();
-        const bool couldPay = price > 0 && goldBefore >= price;
-        Notice::getInstance()->postTips(
-            couldPay ? data::Lang::getInstance()->getWord(ManorPanel::SAVE_FAILED_TEXT) : std::string("金币不足. "), 1);
+    const data::Outcome purchase = data::Item::getInstance()->buy(data::Item::MANOR_SHOP, iid(), n);
+    if (!purchase) {
+        Notice::getInstance()->postTips(purchase.reason() == data::reason::GOLD_SHORT
+                                            ? std::string("金币不足. ")
+                                            : data::Lang::getInstance()->getWord(purchase.reason()),
+                                        1);
     } else {
-        const int bought = items->getUserItemAmountByIID(iid()) - before;
-        Notice::getInstance()->postBoard("你购买了" + name() + "x" + std::to_string(bought) + "  ");
+        Notice::getInstance()->postBoard("你购买了" + name() + "x" + std::to_string(purchase.count()) + "  ");
     }
     close();
 }

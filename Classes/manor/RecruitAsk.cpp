@@ -86,15 +86,13 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     return true;
 }
 
-std::string RecruitAsk::lackText(const platform::VariantMap &trainResult) {
+std::string RecruitAsk::lackText(const platform::VariantList &shortfall) {
     std::string text;
-    const platform::Variant &items = platform::lookup(trainResult, "data").get("train").get("items");
-    if (!items.isList()) return text;
     data::Lang *lang = data::Lang::getInstance();
-    for (const platform::Variant &item : items.asList()) {
-        const long long lack = item.get("lack").asInt64();
-        if (lack >= 0) continue;
-        text += "缺少: " + std::to_string(-lack) + "个  " + item.get("name").asString() + "\r\n";
+    for (const platform::Variant &item : shortfall) {
+        // Only the items are named here; a missing hero to promote from gets the general tip.
+        if (item.get("iid").isNull()) continue;
+        text += "缺少: " + std::to_string(item.get("missing").asInt()) + "个  " + item.get("name").asString() + "\r\n";
         text += lang->getTipsByIID(item.get("iid").asInt()) + "\r\n";
     }
     return text;
@@ -104,9 +102,8 @@ void RecruitAsk::sureAct() {
     if (answered) return;
     answered = true;
     const int rid = platform::lookup(hero, "rid").asInt();
-    const platform::VariantMap result = data::Role::getInstance()->train(rid).asMap();
-    const int code = platform::lookup(result, "code").asInt();
-    if (code == 0) {
+    const data::Outcome trained = data::Role::getInstance()->train(rid);
+    if (trained) {
         // Only a recruit made is the lesson's step; a refused one leaves the lesson where it is.
         data::Guid::getInstance()->updateGuidInfo(100019);
         SoundManager::getInstance()->playEffect(18);
@@ -116,7 +113,7 @@ void RecruitAsk::sureAct() {
         // Nothing was trained and nothing spent. A missing item is named; any other refusal (the hero to promote
         // is gone, the save refused the change) still gets a tip rather than a popup that closes in silence.
         SoundManager::getInstance()->playEffect(19);
-        std::string text = code == 1 ? lackText(result) : "";
+        std::string text = lackText(trained.shortfall());
         if (text.empty()) text = data::Lang::getInstance()->getWord(190301);
         Notice::getInstance()->postTips(text, 1);
     }

@@ -21,7 +21,7 @@ class RecruitAsk : public platform::ui::Layout, public LayerNoTouchTrans, public
     void setOwner(platform::Node *popup) { owner = popup; }
 
     // The red tip of a refused training: one "缺少" line per missing item with the item's tip after it.
-    static std::string lackText(const platform::VariantMap &trainResult);
+    static std::string lackText(const platform::VariantList &shortfall);
 
     void removeSelf() override {}
     void updateProperty() override {}

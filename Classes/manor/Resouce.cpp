@@ -427,18 +427,17 @@ bool SellBatchPop::initPopup(const platform::VariantMap &from) {
 }
 
 void SellBatchPop::confirm(int n) {
-    data::Item *items = data::Item::getInstance();
     data::Lang *lang = data::Lang::getInstance();
-    const int stock = items->getUserItemAmountByIID(iid());
-    const int sold = items->sell(iid(), n);
+    const data::Outcome sale = data::Item::getInstance()->sell(iid(), n);
     Notice *notice = Notice::getInstance();
-    if (sold > 0) {
-        const std::string line = custom::formatText(lang->getWord(130310), {name(), static_cast<std::int64_t>(sold)});
+    if (sale) {
+        const std::string line =
+            custom::formatText(lang->getWord(130310), {name(), static_cast<std::int64_t>(sale.count())});
         notice->postBoard(line);
         notice->postTips(line);
     } else {
-        // With goods in stock, a sale of nothing means the save refused it.
-        notice->postTips(lang->getWord(stock > 0 ? ManorPanel::SAVE_FAILED_TEXT : 130309), stock > 0 ? 1 : 0);
+        // An empty stock is no fault of the player's; any other refusal is shown in red.
+        notice->postTips(lang->getWord(sale.reason()), sale.reason() == data::reason::NOTHING_TO_SELL ? 0 : 1);
     }
     close();
 }

@@ -221,14 +221,13 @@ void Shop::Item::setData(const platform::Variant &value) {
 }
 
 void Shop::Item::buyAction() {
-    data::Item *items = data::Item::getInstance();
-    const int price = intOf(row, "price");
-    const bool couldPay = price > 0 && items->getGold() >= price;
     Notice *notice = Notice::getInstance();
     Shop *shop = delegate;
-    if (!items->buy(shop->getShopId(), iid, 1)) {
-        // The purse could pay: it was the save that refused the purchase.
-        notice->postTips(couldPay ? data::Lang::getInstance()->getWord(SAVE_FAILED_TEXT) : std::string("金币不足  "),
+    const data::Outcome purchase = data::Item::getInstance()->buy(shop->getShopId(), iid, 1);
+    if (!purchase) {
+        notice->postTips(purchase.reason() == data::reason::GOLD_SHORT
+                             ? std::string("金币不足  ")
+                             : data::Lang::getInstance()->getWord(purchase.reason()),
                          1);
         return;
     }

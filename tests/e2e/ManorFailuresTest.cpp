@@ -1,7 +1,8 @@
 // What can go wrong under the manor screens: when the save refuses a change (a full disk, a broken file), a
 // batch sale, a production, a batch production, a purchase, a batch purchase or a raise leaves stock, purse
-// and board as they were, and the screen says the change did not happen instead of reporting a success; and a
-// text of the text table whose slots do not fit is shown as it stands.
+// and board as they were, and the screen says the change did not happen instead of reporting a success; a
+// trade refused for a full stock or purse says so; and a text of the text table whose slots do not fit is
+// shown as it stands.
 #include "tests/e2e/GrownManor.h"
 
 #include "Classes/manor/Manor.h"
@@ -66,6 +67,41 @@ TEST(SaveRefusal, NoScreenReportsASuccessTheSaveRefused) {
         EXPECT_EQ(before, t.saveInt("SELECT SUM(amount * iid % 1000003) FROM user_item"));
         EXPECT_EQ(lines, t.saveInt("SELECT COUNT(*) FROM user_board"));
         EXPECT_EQ(0, t.buildLevel(111401));
+    }
+}
+
+// A trade the purse or a stock cannot hold says which is full (it once blamed the save), and changes nothing.
+TEST(FullStock, ARefusedTradeSaysWhatIsFull) {
+    struct Case {
+        const char *name;
+        const char *full; // the item whose stock is at the top
+        const char *button;
+        std::function<void(GrownManor &)> act;
+        const char *tip;
+    };
+    const Case cases[] = {
+        {"batch sale into a full purse", "100101", "warehouseBtnArea",
+         [](GrownManor &t) {
+             t.holdNode(t.inRow(t.screen(Manor::WAREHOUSE), "木材", "item"), 0.4f);
+             Player::tap("tenBtnArea");
+         },
+         "金币已到上限，这次出售没有生效"},
+        {"one unit bought into a full stock", "110101", "storeBtnArea",
+         [](GrownManor &t) { t.tapNode(t.inRow(t.screen(Manor::SHOP), "木材", "namebackArea")); },
+         "库存已到上限，这次操作没有生效"},
+        {"one unit made into a full stock", "110106", "produceBtnArea",
+         [](GrownManor &t) { t.tapNode(t.inRow(t.screen(Manor::PRODUCE), "金属锭", "namebackArea")); },
+         "库存已到上限，这次操作没有生效"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GrownManor t;
+        t.start(std::string("UPDATE user_item SET amount = 2147483647 WHERE iid = ") + c.full + ";");
+        const long long before = t.saveInt("SELECT SUM(amount * iid % 1000003) FROM user_item");
+        t.openFromMain(c.button);
+        c.act(t);
+        EXPECT_TRUE(t.sawTip(c.tip));
+        EXPECT_EQ(before, t.saveInt("SELECT SUM(amount * iid % 1000003) FROM user_item"));
     }
 }
 

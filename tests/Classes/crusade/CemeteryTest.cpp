@@ -131,7 +131,8 @@ TEST_F(InTheCemetery, ARevivalTheSaveRefusesKeepsTheShots) {
     ASSERT_TRUE(trip.save.refuseWrites("BEFORE UPDATE ON user_role"));
     choose("护卫兵", "revivalBtnArea");
     EXPECT_EQ(before, trip.save.dumpAll({"user_role", "user_item"}));
-    EXPECT_EQ(std::vector<std::string>{"复苏针剂不足，无法复活"}, tipsShown());
+    // The shots were enough: the tip says the save refused, not that shots are short.
+    EXPECT_EQ(std::vector<std::string>{"存档没能写入，这次操作没有生效"}, tipsShown());
     EXPECT_EQ("x1", textIn(rowOf("护卫兵"), "number"));
 }
 

@@ -88,10 +88,10 @@ TEST(Building, RaisingTheHousingMovesItsRowAndHousesFiveMore) {
     events.listen<VariantMap>(buildings, Building::BUILD);
     events.listen<Variant>(buildings, Building::WORKER_CHANGE);
     EXPECT_EQ(0, buildings->getWorkTotal());
-    VariantMap result = buildings->build(110101);
-    EXPECT_EQ(0, result["code"].asInt());
-    EXPECT_EQ(5, result["data"].get("110101").asInt());
-    EXPECT_EQ("宿舍", result["name"].asString());
+    EXPECT_EQ(1, buildings->build(110101).count());
+    VariantMap notice = events.last(Building::BUILD).asMap();
+    EXPECT_EQ(5, notice["data"].get("110101").asInt());
+    EXPECT_EQ("宿舍", notice["name"].asString());
     EXPECT_EQ(0, stock(WHEAT));
     EXPECT_EQ(1, save.count("SELECT amount FROM user_build WHERE bid = 110102"));
     EXPECT_EQ(5, buildings->getWorkTotal());
@@ -117,14 +117,14 @@ TEST(Building, TheHousingStopsAtItsTopLevel) {
     Building *buildings = Building::getInstance();
     save.setStock(WHEAT, 10);
     own(save, 110138, 37);
-    EXPECT_EQ(0, buildings->build(110138)["code"].asInt());
+    EXPECT_TRUE(buildings->build(110138).isDone());
     EXPECT_EQ(38, save.count("SELECT amount FROM user_build WHERE bid = 110138"));
     EXPECT_EQ(190, buildings->getWorkTotal());
     VariantList list = buildings->getUserBuildList();
     ASSERT_EQ(1u, list.size());
     EXPECT_EQ(1, list[0].get("complete").asInt());
     // A further raise is refused and costs nothing.
-    EXPECT_EQ(2, buildings->build(110138)["code"].asInt());
+    EXPECT_EQ(data::reason::NOT_BUILDABLE, buildings->build(110138).reason());
     EXPECT_EQ(9, stock(WHEAT));
     EXPECT_EQ(38, save.count("SELECT amount FROM user_build WHERE bid = 110138"));
 }
@@ -133,12 +133,12 @@ TEST(Building, BuildRefusals) {
     struct Case {
         const char *name;
         int bid;
-        int code;
+        int reason;
     };
     const Case cases[] = {
-        {"unknown building", 999999, 3},
-        {"forbidden by the catalogue", RUINS, 2},
-        {"materials short", FARM, 1},
+        {"unknown building", 999999, data::reason::NOT_BUILDABLE},
+        {"forbidden by the catalogue", RUINS, data::reason::NOT_BUILDABLE},
+        {"materials short", FARM, data::reason::NOT_ENOUGH},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,14 +148,21 @@ TEST(Building, BuildRefusals) {
         buildings->addUserBuild(c.bid);
         EventRecorder events;
         events.listen<VariantMap>(buildings, Building::BUILD);
-        VariantMap result = buildings->build(c.bid);
-        EXPECT_EQ(c.code, result["code"].asInt());
+        const data::Outcome result = buildings->build(c.bid);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(c.reason, result.reason());
         EXPECT_EQ(4, stock(WHEAT));
         EXPECT_EQ(0, events.count(Building::BUILD));
-        if (c.code == 1) {
-            EXPECT_EQ(-6, result["data"].get("110101").asInt());
-            EXPECT_EQ(-5, result["data"].get("110103").asInt());
+        if (c.reason == data::reason::NOT_ENOUGH) {
+            // Each missing material, in the order of its costs, with how many are lacking.
+            ASSERT_EQ(2u, result.shortfall().size());
+            EXPECT_EQ(110101, result.shortfall()[0].get("iid").asInt());
+            EXPECT_EQ(6, result.shortfall()[0].get("missing").asInt());
+            EXPECT_EQ(110103, result.shortfall()[1].get("iid").asInt());
+            EXPECT_EQ(5, result.shortfall()[1].get("missing").asInt());
             EXPECT_EQ(0, buildings->getUserBuildAmountByBID(FARM));
+        } else {
+            EXPECT_TRUE(result.shortfall().empty());
         }
     }
 }
@@ -172,7 +179,7 @@ TEST(Building, ABuildThatCannotBeRecordedTakesNoMaterials) {
     events.listen<VariantMap>(buildings, Building::BUILD);
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(MANOR_TABLES);
-    EXPECT_EQ(4, buildings->build(FARM)["code"].asInt());
+    EXPECT_EQ(data::reason::SAVE_FAILED, buildings->build(FARM).reason());
     EXPECT_EQ(before, save.dumpAll(MANOR_TABLES));
     EXPECT_TRUE(events.heard.empty());
 }
@@ -180,7 +187,7 @@ TEST(Building, ABuildThatCannotBeRecordedTakesNoMaterials) {
 TEST(Building, ABuildingNeverUnlockedCannotBeBuilt) {
     TempSave save({"items", "buildings"});
     save.setStock(WHEAT, 20);
-    EXPECT_EQ(4, Building::getInstance()->build(BAKERY)["code"].asInt());
+    EXPECT_EQ(data::reason::NOT_BUILDABLE, Building::getInstance()->build(BAKERY).reason());
     EXPECT_EQ(20, stock(WHEAT));
 }
 

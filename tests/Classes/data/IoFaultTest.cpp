@@ -69,15 +69,15 @@ const std::vector<Operation> &operations() {
              save.setStock(GOLD, 100);
              Item::getInstance()->shopItemShow(BREAD);
          },
-         [] { return Item::getInstance()->buy(GOLD, BREAD, 1); }},
+         [] { return Item::getInstance()->buy(GOLD, BREAD, 1).isDone(); }},
         {"production", {"items"},
          [](TempSave &save) {
              save.setStock(WHEAT, 6);
              save.setStock(WATER, 4);
          },
-         [] { return Item::getInstance()->produce(BREAD, 2)["code"].asInt() == 0; }},
+         [] { return Item::getInstance()->produce(BREAD, 2).isDone(); }},
         {"sale", {"items"}, [](TempSave &save) { save.setStock(WHEAT, 5); },
-         [] { return Item::getInstance()->sell(WHEAT, 3) == 3; }},
+         [] { return Item::getInstance()->sell(WHEAT, 3).count() == 3; }},
         {"gain", {"items", "buildings"},
          [](TempSave &save) {
              Item::getInstance();

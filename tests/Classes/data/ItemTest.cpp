@@ -6,6 +6,7 @@
 #include "tests/support/TempSave.h"
 
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -175,15 +176,15 @@ TEST(Item, GuardsRefuseCountsThatCouldCorruptTheStock) {
         {"plus zero", [](Item *i) { return i->userItemPlus(WHEAT, 0); }},
         {"plus negative", [](Item *i) { return i->userItemPlus(WHEAT, -3); }},
         {"plus past INT_MAX", [](Item *i) { return i->userItemPlus(FOOD, 2); }},
-        {"sell zero", [](Item *i) { return i->sell(WHEAT, 0) != 0; }},
-        {"sell negative", [](Item *i) { return i->sell(WHEAT, -5) != 0; }},
-        {"buy zero", [](Item *i) { return i->buy(100101, WHEAT, 0); }},
-        {"buy negative", [](Item *i) { return i->buy(100101, WHEAT, -3); }},
-        {"buy at price zero", [](Item *i) { return i->buy(100101, WATER, 1); }},
-        {"buy an unknown listing", [](Item *i) { return i->buy(100101, FOOD, 1); }},
-        {"buy into a full stock", [](Item *i) { return i->buy(200101, FOOD, 2); }},
-        {"produce zero", [](Item *i) { return i->produce(BREAD, 0)["code"].asInt() == 0; }},
-        {"produce negative", [](Item *i) { return i->produce(BREAD, -3)["code"].asInt() == 0; }},
+        {"sell zero", [](Item *i) { return i->sell(WHEAT, 0).isDone(); }},
+        {"sell negative", [](Item *i) { return i->sell(WHEAT, -5).isDone(); }},
+        {"buy zero", [](Item *i) { return i->buy(100101, WHEAT, 0).isDone(); }},
+        {"buy negative", [](Item *i) { return i->buy(100101, WHEAT, -3).isDone(); }},
+        {"buy at price zero", [](Item *i) { return i->buy(100101, WATER, 1).isDone(); }},
+        {"buy an unknown listing", [](Item *i) { return i->buy(100101, FOOD, 1).isDone(); }},
+        {"buy into a full stock", [](Item *i) { return i->buy(200101, FOOD, 2).isDone(); }},
+        {"produce zero", [](Item *i) { return i->produce(BREAD, 0).isDone(); }},
+        {"produce negative", [](Item *i) { return i->produce(BREAD, -3).isDone(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +200,79 @@ TEST(Item, GuardsRefuseCountsThatCouldCorruptTheStock) {
         EXPECT_FALSE(c.op(items));
         EXPECT_EQ(before, save.dump("user_item"));
         EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
+    }
+}
+
+// Each refusal carries its own reason, so a screen shows why instead of guessing it; nothing changes.
+TEST(Item, EachRefusedTradeSaysWhy) {
+    struct Case {
+        const char *name;
+        std::function<void(TempSave &)> setUp;
+        std::function<data::Outcome(Item *)> op;
+        int reason;
+    };
+    const auto none = [](TempSave &) {};
+    const Case cases[] = {
+        {"sell an empty stock", none, [](Item *i) { return i->sell(WHEAT, 3); }, data::reason::NOTHING_TO_SELL},
+        {"sell into a full purse",
+         [](TempSave &save) {
+             save.setStock(WHEAT, 10);
+             save.setStock(GOLD, INT_MAX - 5);
+         },
+         [](Item *i) { return i->sell(WHEAT, 2); }, data::reason::PURSE_FULL},
+        {"sell, the save refuses the gold",
+         [](TempSave &save) {
+             save.setStock(WHEAT, 10);
+             breakWritesOf(save, GOLD);
+         },
+         [](Item *i) { return i->sell(WHEAT, 2); }, data::reason::SAVE_FAILED},
+        {"buy what the shop does not list", [](TempSave &save) { save.setStock(GOLD, 1000); },
+         [](Item *i) { return i->buy(100101, FOOD, 1); }, data::reason::NOT_FOR_SALE},
+        {"buy a listing without a price", [](TempSave &save) { save.setStock(GOLD, 1000); },
+         [](Item *i) { return i->buy(100101, WATER, 1); }, data::reason::NOT_FOR_SALE},
+        {"buy beyond the gold", [](TempSave &save) { save.setStock(GOLD, 29); },
+         [](Item *i) { return i->buy(100101, WHEAT, 1); }, data::reason::GOLD_SHORT},
+        {"buy into a full stock",
+         [](TempSave &save) {
+             save.setStock(GOLD, 1000);
+             save.setStock(FOOD, INT_MAX - 1);
+         },
+         [](Item *i) { return i->buy(200101, FOOD, 2); }, data::reason::STOCK_FULL},
+        {"buy, the save refuses the goods",
+         [](TempSave &save) {
+             save.setStock(GOLD, 100);
+             breakWritesOf(save, WHEAT);
+         },
+         [](Item *i) { return i->buy(100101, WHEAT, 1); }, data::reason::SAVE_FAILED},
+        {"make with a short material", [](TempSave &save) { save.setStock(WHEAT, 1); },
+         [](Item *i) { return i->produce(BREAD, 1); }, data::reason::MATERIALS_SHORT},
+        {"make into a full stock",
+         [](TempSave &save) {
+             save.setStock(WHEAT, 10);
+             save.setStock(WATER, 10);
+             save.setStock(BREAD, INT_MAX);
+         },
+         [](Item *i) { return i->produce(BREAD, 1); }, data::reason::STOCK_FULL},
+        {"make none", none, [](Item *i) { return i->produce(KEY, 0); }, data::reason::NOT_ENOUGH},
+        {"make, the save refuses a material",
+         [](TempSave &save) {
+             save.setStock(WHEAT, 6);
+             save.setStock(WATER, 4);
+             breakWritesOf(save, WATER);
+         },
+         [](Item *i) { return i->produce(BREAD, 2); }, data::reason::SAVE_FAILED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSave save({"items"});
+        Item *items = Item::getInstance();
+        c.setUp(save);
+        std::string before = save.dump("user_item");
+        const data::Outcome outcome = c.op(items);
+        EXPECT_FALSE(outcome);
+        EXPECT_EQ(c.reason, outcome.reason());
+        EXPECT_EQ(0, outcome.count());
+        EXPECT_EQ(before, save.dump("user_item"));
     }
 }
 
@@ -221,7 +295,7 @@ TEST(Item, SellingPaysThePriceOfEachUnitSold) {
         TempSave save({"items"});
         Item *items = Item::getInstance();
         save.setStock(WHEAT, c.held);
-        EXPECT_EQ(c.sold, items->sell(WHEAT, c.asked));
+        EXPECT_EQ(c.sold, items->sell(WHEAT, c.asked).count());
         EXPECT_EQ(c.held - c.sold, stock(WHEAT));
         EXPECT_EQ(c.goldAfter, items->getGold());
     }
@@ -235,7 +309,7 @@ TEST(Item, ASaleThatCannotPayChangesNothing) {
     EventRecorder events;
     events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(ITEM_TABLES);
-    EXPECT_EQ(0, items->sell(WHEAT, 4));
+    EXPECT_EQ(0, items->sell(WHEAT, 4).count());
     EXPECT_EQ(before, save.dumpAll(ITEM_TABLES));
     EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
 }
@@ -260,7 +334,7 @@ TEST(Item, BuyingSpendsWhatTheGoldAllows) {
         Item *items = Item::getInstance();
         save.setStock(GOLD, c.gold);
         items->shopItemShow(WHEAT);
-        EXPECT_EQ(c.bought, items->buy(100101, WHEAT, c.asked));
+        EXPECT_EQ(c.bought, items->buy(100101, WHEAT, c.asked).isDone());
         EXPECT_EQ(c.units, stock(WHEAT));
         EXPECT_EQ(c.goldAfter, items->getGold());
         // Looking at the goods clears their mark, bought or not.
@@ -319,9 +393,9 @@ TEST(Item, ProductionMakesWhatTheScarcestMaterialAllows) {
     save.setStock(WATER, 4); // 4 loaves
     EventRecorder events;
     events.listen<VariantMap>(items, Item::PRODUCE);
-    VariantMap result = items->produce(BREAD, 5);
-    EXPECT_EQ(0, result["code"].asInt());
-    EXPECT_EQ(3, result["num"].asInt());
+    const data::Outcome result = items->produce(BREAD, 5);
+    EXPECT_TRUE(result.isDone());
+    EXPECT_EQ(3, result.count());
     EXPECT_EQ(3, stock(BREAD));
     EXPECT_EQ(0, stock(WHEAT));
     EXPECT_EQ(1, stock(WATER));
@@ -334,13 +408,14 @@ TEST(Item, ProductionWithAShortMaterialMakesNothing) {
     Item *items = Item::getInstance();
     save.setStock(WHEAT, 1);
     std::string before = save.dump("user_item");
-    VariantMap result = items->produce(BREAD, 1);
-    EXPECT_EQ(1, result["code"].asInt());
-    VariantMap shortage = result["data"].asMap();
+    const data::Outcome result = items->produce(BREAD, 1);
+    EXPECT_EQ(data::reason::MATERIALS_SHORT, result.reason());
+    const VariantList &shortage = result.shortfall();
     ASSERT_EQ(2u, shortage.size());
-    EXPECT_EQ("麦子", shortage["110101"].get("name").asString());
-    EXPECT_EQ(2, shortage["110101"].get("amount").asInt());
-    EXPECT_TRUE(shortage.count("110103"));
+    EXPECT_EQ("麦子", shortage[0].get("name").asString());
+    EXPECT_EQ(2, shortage[0].get("amount").asInt());
+    EXPECT_EQ(1, shortage[0].get("missing").asInt());
+    EXPECT_EQ(110103, shortage[1].get("iid").asInt());
     EXPECT_EQ(before, save.dump("user_item"));
 }
 
@@ -353,8 +428,8 @@ TEST(Item, AProductionThatFailsHalfwayLeavesTheMaterials) {
     EventRecorder events;
     events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dump("user_item");
-    VariantMap result = items->produce(BREAD, 2);
-    EXPECT_NE(0, result["code"].asInt());
+    const data::Outcome result = items->produce(BREAD, 2);
+    EXPECT_EQ(data::reason::SAVE_FAILED, result.reason());
     EXPECT_EQ(before, save.dump("user_item"));
     EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
 }
@@ -362,8 +437,8 @@ TEST(Item, AProductionThatFailsHalfwayLeavesTheMaterials) {
 TEST(Item, AZeroNeedIsSkippedNotDividedBy) {
     TempSave save({"items"});
     Item *items = Item::getInstance();
-    VariantMap result = items->produce(KEY, 2);
-    EXPECT_EQ(0, result["code"].asInt());
+    const data::Outcome result = items->produce(KEY, 2);
+    EXPECT_EQ(2, result.count());
     EXPECT_EQ(2, stock(KEY));
 }
 
@@ -386,7 +461,7 @@ TEST(Item, MakingAToolMovesTheLineToItsNextTier) {
         save.setStock(WHEAT, 100);
         save.setStock(WATER, 100);
         items->addUserProduct(c.made);
-        EXPECT_EQ(0, items->produce(c.made)["code"].asInt());
+        EXPECT_TRUE(items->produce(c.made).isDone());
         std::vector<int> list;
         for (const Variant &row : items->getUserProducts())
             list.push_back(row.get("iid").asInt());

@@ -83,10 +83,10 @@ TEST(Role, RecruitingTheFirstAndThenASecondHero) {
     save.setStock(GOLD, 25);
     EventRecorder events;
     events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
-    EXPECT_EQ(0, roles->train(RECRUIT).get("code").asInt());
+    EXPECT_EQ(1, roles->train(RECRUIT).count());
     EXPECT_EQ(1, events.last(Role::ROLE_TRAIN).get("isnew").asInt());
     EXPECT_EQ("新兵", events.last(Role::ROLE_TRAIN).get("name").asString());
-    EXPECT_EQ(0, roles->train(RECRUIT).get("code").asInt());
+    EXPECT_EQ(1, roles->train(RECRUIT).count());
     EXPECT_EQ(0, events.last(Role::ROLE_TRAIN).get("isnew").asInt());
     EXPECT_EQ(2, alive(RECRUIT));
     EXPECT_EQ(5, stock(GOLD));
@@ -98,12 +98,13 @@ TEST(Role, TrainingRefusals) {
         const char *name;
         int recruits;
         int food;
-        bool roleLack;
-        int itemLack; // 0: the item entry is not marked
+        const char *key; // the missing thing is named by this key: a hero by rid, an item by iid
+        int id;
+        int missing;
     };
     const Case cases[] = {
-        {"no recruit to promote: items are not looked at", 0, 0, true, 0},
-        {"food short", 1, 3, false, -2},
+        {"no recruit to promote: items are not looked at", 0, 0, "rid", RECRUIT, 1},
+        {"food short", 1, 3, "iid", FOOD, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,11 +115,11 @@ TEST(Role, TrainingRefusals) {
         EventRecorder events;
         events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
         std::string before = save.dumpAll(HERO_TABLES);
-        VariantMap result = roles->train(TROOPER).asMap();
-        EXPECT_EQ(1, result["code"].asInt());
-        const Variant &training = result["data"].get("train");
-        EXPECT_EQ(c.roleLack, training.get("role").get("lack").asInt() == 1);
-        EXPECT_EQ(c.itemLack, training.get("items").at(0).get("lack").asInt());
+        const data::Outcome result = roles->train(TROOPER);
+        EXPECT_EQ(data::reason::NOT_ENOUGH, result.reason());
+        ASSERT_EQ(1u, result.shortfall().size());
+        EXPECT_EQ(c.id, result.shortfall()[0].get(c.key).asInt());
+        EXPECT_EQ(c.missing, result.shortfall()[0].get("missing").asInt());
         EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
         EXPECT_EQ(0, events.count(Role::ROLE_TRAIN));
     }
@@ -129,7 +130,7 @@ TEST(Role, PromotionConsumesTheLowerHero) {
     Role *roles = Role::getInstance();
     heroes(save, RECRUIT, 2, 0);
     save.setStock(FOOD, 5);
-    EXPECT_EQ(0, roles->train(TROOPER).get("code").asInt());
+    EXPECT_TRUE(roles->train(TROOPER).isDone());
     EXPECT_EQ(1, alive(RECRUIT));
     EXPECT_EQ(1, alive(TROOPER));
     EXPECT_EQ(0, stock(FOOD));
@@ -151,7 +152,7 @@ TEST(Role, ATrainingThatCannotBeRecordedConsumesNothing) {
     events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);
-    EXPECT_NE(0, roles->train(TROOPER).get("code").asInt());
+    EXPECT_EQ(data::reason::SAVE_FAILED, roles->train(TROOPER).reason());
     EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
     EXPECT_TRUE(events.heard.empty());
 }
@@ -225,12 +226,13 @@ TEST(Role, RevivingCostsByLevel) {
         int serums;
         bool revived;
         int serumsAfter;
+        int reason; // why it was refused
     };
     const Case cases[] = {
-        {"level 2 for 20", TROOPER, 1, 25, true, 5},
-        {"level 2 cannot pay", TROOPER, 1, 19, false, 19},
-        {"level 7 for nothing", LEGEND, 1, 0, true, 0},
-        {"nobody fallen", VETERAN, 0, 100, false, 100},
+        {"level 2 for 20", TROOPER, 1, 25, true, 5, 0},
+        {"level 2 cannot pay", TROOPER, 1, 19, false, 19, data::reason::REVIVAL_SHOTS_SHORT},
+        {"level 7 for nothing", LEGEND, 1, 0, true, 0, 0},
+        {"nobody fallen", VETERAN, 0, 100, false, 100, data::reason::NO_FALLEN_HERO},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +240,9 @@ TEST(Role, RevivingCostsByLevel) {
         Role *roles = Role::getInstance();
         heroes(save, c.rid, 0, c.dead);
         save.setStock(REVIVAL, c.serums);
-        EXPECT_EQ(c.revived, roles->revive(c.rid) != 0);
+        const data::Outcome result = roles->revive(c.rid);
+        EXPECT_EQ(c.revived, result.isDone());
+        EXPECT_EQ(c.reason, result.reason());
         EXPECT_EQ(c.serumsAfter, stock(REVIVAL));
         EXPECT_EQ(c.revived ? 1 : 0, alive(c.rid));
         EXPECT_EQ(c.revived ? 0 : c.dead, fallen(c.rid));
@@ -254,7 +258,7 @@ TEST(Role, ARevivalThatCannotBeRecordedKeepsTheSerums) {
     EventRecorder events;
     events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);
-    EXPECT_EQ(0, roles->revive(TROOPER));
+    EXPECT_EQ(data::reason::SAVE_FAILED, roles->revive(TROOPER).reason());
     EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
     EXPECT_TRUE(events.heard.empty());
 }

@@ -5,6 +5,7 @@
 #include "Classes/data/Game.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Outcome.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
@@ -89,6 +90,17 @@ TEST(ShippedData, EveryNamedIdExists) {
         EXPECT_EQ(0, save.count(c.orphans)) << c.what;
 }
 
+// A refused action's screen shows its reason from the text table: each reason is one of its rows.
+TEST(ShippedData, EveryRefusalReasonIsAText) {
+    TempSave save({}, TempSave::Fill::Shipped);
+    startEveryModule();
+    namespace reason = data::reason;
+    for (int id : {reason::NOT_ENOUGH, reason::NOTHING_TO_SELL, reason::MATERIALS_SHORT, reason::SAVE_FAILED,
+                   reason::GOLD_SHORT, reason::STOCK_FULL, reason::PURSE_FULL, reason::NOT_FOR_SALE,
+                   reason::NOT_BUILDABLE, reason::NO_FALLEN_HERO, reason::REVIVAL_SHOTS_SHORT})
+        EXPECT_FALSE(data::Lang::getInstance()->getWord(id).empty()) << id;
+}
+
 TEST(ShippedData, AFirstDayOfPlayCanStart) {
     TempSave save({}, TempSave::Fill::Shipped);
     startEveryModule();
@@ -100,12 +112,12 @@ TEST(ShippedData, AFirstDayOfPlayCanStart) {
     buildings->addUserBuild(110101);
     buildings->addUserBuild(111101);
     buildings->addUserWorker(110101);
-    EXPECT_EQ(0, buildings->build(110101)["code"].asInt());
-    EXPECT_EQ(0, buildings->build(111101)["code"].asInt());
+    EXPECT_TRUE(buildings->build(110101).isDone());
+    EXPECT_TRUE(buildings->build(111101).isDone());
     EXPECT_EQ(1, buildings->workerPlus(110101, 5));
     save.advance(600);
     EXPECT_FALSE(buildings->gain().empty());
-    EXPECT_GT(items->sell(110102, 5), 0);
+    EXPECT_GT(items->sell(110102, 5).count(), 0);
     EXPECT_FALSE(data::Lang::getInstance()->getTipsByIID(110104).empty());
 }
 
