@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <sstream>
 
 using platform::Variant;
 using platform::VariantMap;
@@ -99,6 +101,29 @@ TEST(Localized, LayoutTextsByTheirChineseText) {
     EXPECT_EQ("OK", lang->getLayoutText("确定"));
     EXPECT_EQ("an old manor sleeps among the stars.", lang->getLayoutText("古老的庄园在群星间沉睡。"));
     EXPECT_EQ("没有的文字", lang->getLayoutText("没有的文字"));
+}
+
+TEST(Localized, ASaveFromBeforeTheEnglishColumnsGetsThemAndKeepsThePlayersRows) {
+    TempSave save({}, TempSave::Fill::Shipped);
+    const std::string catalogue = platform::Files::readText("sql/sql.xml");
+    const std::string items = platform::Files::readText("sql/item.csv");
+    // The game before English: no translated columns in the catalogue, the item file without its last two.
+    std::string chineseItems;
+    std::istringstream lines(items);
+    for (std::string line; std::getline(lines, line);)
+        chineseItems += line.substr(0, line.rfind(',', line.rfind(',') - 1)) + "\n";
+    save.writeCatalogue(std::regex_replace(catalogue, std::regex(", \\w+_en_us TEXT NOT NULL DEFAULT ''"), ""));
+    save.writeCsv("item", chineseItems);
+    save.setStock(110101, 7);
+    ASSERT_EQ("木材", text(data::Item::getInstance()->getItemByIID(110101), "name"));
+    EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM pragma_table_info('item') WHERE name = 'name_en_us'"));
+
+    save.restart();
+    save.writeCatalogue(catalogue);
+    save.writeCsv("item", items);
+    ASSERT_TRUE(data::Lang::getInstance()->setLanguage("en-us"));
+    EXPECT_EQ("Wood", text(data::Item::getInstance()->getItemByIID(110101), "name"));
+    EXPECT_EQ(7, data::Item::getInstance()->getUserItemAmountByIID(110101));
 }
 
 TEST(Localized, AnUnknownLanguageChangesNothing) {
