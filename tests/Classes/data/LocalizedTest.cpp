@@ -56,19 +56,17 @@ std::vector<Shown> shownTexts() {
          "Bash"},
         {"skill kind", [] { return text(data::Role::getInstance()->getRoleByRID(110102).get("effect"), "tname"); },
          "眩晕", "Stun"},
-        {"monster", [] { return text(data::Monster::getInstance()->getMonsterByMID(110101), "name"); },
-         "荒芜游荡者", "Barren Drifter"},
+        {"monster", [] { return text(data::Monster::getInstance()->getMonsterByMID(110101), "name"); }, "荒芜游荡者",
+         "Barren Drifter"},
         {"stage", [] { return text(data::Stage::getInstance()->getStageBySID(110101), "name"); }, "荒芜星野",
          "Barren Wilds"},
-        {"field", [] { return text(data::Stage::getInstance()->getFieldByFID(100201), "name"); }, "墓地",
-         "Cemetery"},
-        {"task", [] { return text(data::Task::getInstance()->getTaskByTID(100101), "name"); }, "初到庄园",
-         "Arrival"},
+        {"field", [] { return text(data::Stage::getInstance()->getFieldByFID(100201), "name"); }, "墓地", "Cemetery"},
+        {"task", [] { return text(data::Task::getInstance()->getTaskByTID(100101), "name"); }, "初到庄园", "Arrival"},
         {"task's board line", [] { return text(data::Task::getInstance()->getTaskByTID(100102), "board"); },
          "金币到手，是时候建造庄园了。", "Gold in hand: time to build the manor."},
-        {"sudden event",
-         [] { return text(data::Task::getInstance()->getTaskByTID(160302).get("sudden"), "message"); },
-         "一位麦子商人想收购你仓库里的一部分麦子。", "A wheat trader wants to buy some of the wheat in your warehouse."},
+        {"sudden event", [] { return text(data::Task::getInstance()->getTaskByTID(160302).get("sudden"), "message"); },
+         "一位麦子商人想收购你仓库里的一部分麦子。",
+         "A wheat trader wants to buy some of the wheat in your warehouse."},
         {"achievement", [] { return text(data::Achievement::getInstance()->getAchievementByAID(120101), "name"); },
          "第一枚金币", "First Gold Coin"},
         {"talent", [] { return text(data::Talent::getInstance()->getTalentByID(510102), "name"); }, "鹰眼",
@@ -147,8 +145,8 @@ TEST(Localized, AMissingTranslationShowsTheFirstLanguage) {
         Variant(VariantMap{{"name", Variant("农田")}, {"name_en_us", Variant("")}}),
         Variant(VariantMap{{"name", Variant("矿场")},
                            {"name_en_us", Variant("Mine")},
-                           {"workers", Variant(platform::VariantList{Variant(
-                                           VariantMap{{"name", Variant("矿工")}, {"name_en_us", Variant("Miner")}})})}}),
+                           {"workers", Variant(platform::VariantList{Variant(VariantMap{
+                                           {"name", Variant("矿工")}, {"name_en_us", Variant("Miner")}})})}}),
     });
     data::localize(rows);
     EXPECT_EQ("农田", rows.list()[0].get("name").asString());
