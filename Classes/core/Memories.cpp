@@ -3,13 +3,40 @@
 
 #include "platform/base/Clock.h"
 
+#include <unordered_set>
+
 namespace custom {
 
 using platform::Variant;
 using platform::VariantMap;
 
-Memories::Memories() = default;
-Memories::~Memories() = default;
+namespace {
+
+std::mutex everyCacheMutex;
+std::unordered_set<Memories *> &everyCache() {
+    static std::unordered_set<Memories *> caches;
+    return caches;
+}
+
+} // namespace
+
+Memories::Memories() {
+    std::lock_guard<std::mutex> guard(everyCacheMutex);
+    everyCache().insert(this);
+}
+
+Memories::~Memories() {
+    std::lock_guard<std::mutex> guard(everyCacheMutex);
+    everyCache().erase(this);
+}
+
+void Memories::forgetAll() {
+    std::lock_guard<std::mutex> guard(everyCacheMutex);
+    for (Memories *memories : everyCache()) {
+        std::lock_guard<std::mutex> own(memories->memMutex);
+        memories->cache.clear();
+    }
+}
 
 Memories *Memories::getInstance() {
     static Memories instance;

@@ -17,6 +17,8 @@ class Memories {
     Memories &operator=(const Memories &) = delete;
 
     static Memories *getInstance();
+    // Empties every cache there is (the texts they hold are read again, e.g. in another language).
+    static void forgetAll();
 
     void setExpire(int seconds);
     // Stores a copy of the row with a fresh stamp under "memoriesMarkUp"; the caller's row is left as it was.

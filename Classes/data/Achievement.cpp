@@ -4,6 +4,7 @@
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/data/EventBatch.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/Task.h"
 
 #include "Classes/data/UpgradeTables.h"
@@ -78,8 +79,8 @@ int Achievement::getCounterAmountByCid(int cid) {
 Variant Achievement::getAchievementByAID(int aid) {
     Variant cached = getMem(aid);
     if (!cached.isNull()) return cached;
-    Variant row =
-        db->getRow("SELECT * FROM achievement WHERE aid = ? LIMIT 1 /* Achievement::getAchievement */", {aid});
+    Variant row = localized(
+        db->getRow("SELECT * FROM achievement WHERE aid = ? LIMIT 1 /* Achievement::getAchievement */", {aid}));
     if (!row.isMap()) return Variant(VariantMap{});
     if (!row.empty()) setMem(aid, row);
     return row;

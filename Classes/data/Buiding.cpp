@@ -8,6 +8,7 @@
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -72,7 +73,7 @@ VariantList Building::itemRowsWithAmount(const VariantList &rows) {
 VariantMap Building::getBuildingByBID(int bid) {
     Variant cached = getMem(bid);
     if (!cached.isNull()) return cached.asMap();
-    VariantMap row = db->getRow("SELECT * FROM building WHERE bid = ? LIMIT 1", {bid}).asMap();
+    VariantMap row = localized(db->getRow("SELECT * FROM building WHERE bid = ? LIMIT 1", {bid})).asMap();
     if (!row.empty()) {
         row["build"] = getBuildByBID(bid);
         row["isSupport"] = isSupport(bid);
@@ -87,7 +88,7 @@ VariantList Building::getBuildByBID(int bid) {
 }
 
 VariantList Building::getWorkersByBID(int bid) {
-    VariantList rows = db->getAll("SELECT * FROM worker WHERE bid = ? ORDER BY rowid", {bid}).asList();
+    VariantList rows = localized(db->getAll("SELECT * FROM worker WHERE bid = ? ORDER BY rowid", {bid})).asList();
     for (Variant &row : rows)
         row.map()["gain"] = getWorkerGainByWID(row.get("wid").asInt());
     return rows;
@@ -170,7 +171,8 @@ VariantMap Building::getUserGain() {
 VariantList Building::getUserGainList() {
     std::string built = db->getOne("SELECT GROUP_CONCAT(bid) FROM user_build WHERE uid = ?", {uid}).asString();
     VariantList joined =
-        db->getAll("SELECT * FROM user_worker u JOIN worker w ON u.wid = w.wid WHERE u.uid = ?", {uid}).asList();
+        localized(db->getAll("SELECT * FROM user_worker u JOIN worker w ON u.wid = w.wid WHERE u.uid = ?", {uid}))
+            .asList();
     std::unordered_map<std::string, long long> totals;
     VariantList kept;
     for (Variant &row : joined) {

@@ -7,6 +7,7 @@
 #include "Classes/data/Achievement.h"
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -78,7 +79,7 @@ void Item::init() {
 Variant Item::getItemByIID(int iid) {
     Variant cached = getMem(iid);
     if (!cached.isNull()) return cached;
-    VariantMap row = db->getRow("SELECT * FROM item WHERE iid = ? LIMIT 1", {iid}).asMap();
+    VariantMap row = localized(db->getRow("SELECT * FROM item WHERE iid = ? LIMIT 1", {iid})).asMap();
     if (!row.empty() && !itemsBeingRead.count(iid)) {
         itemsBeingRead.insert(iid);
         VariantList materials = getProduceByIID(iid);
@@ -115,15 +116,16 @@ int Item::getGold() { return getUserItemAmountByIID(GOLD); }
 int Item::getPoint() { return getUserItemAmountByIID(POINT); }
 
 VariantList Item::getResouces() {
-    return db
-        ->getAll("SELECT * FROM user_item u JOIN item i ON u.iid = i.iid "
-                 "WHERE u.uid = ? AND i.space >= 0 AND u.amount > 0 ORDER BY u.iid ASC",
-                 {uid})
+    return localized(db->getAll("SELECT * FROM user_item u JOIN item i ON u.iid = i.iid "
+                                "WHERE u.uid = ? AND i.space >= 0 AND u.amount > 0 ORDER BY u.iid ASC",
+                                {uid}))
         .asList();
 }
 
 VariantList Item::getUserItems() {
-    return db->getAll("SELECT * FROM user_item u JOIN item i ON u.iid = i.iid WHERE u.uid = ? AND u.amount > 0", {uid})
+    return localized(
+               db->getAll("SELECT * FROM user_item u JOIN item i ON u.iid = i.iid WHERE u.uid = ? AND u.amount > 0",
+                          {uid}))
         .asList();
 }
 

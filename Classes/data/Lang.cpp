@@ -1,10 +1,12 @@
 // Text lookups by id, by English text and by item id, through the module's memo cache.
 #include "Classes/data/Lang.h"
 
+#include "Classes/data/Localized.h"
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
+#include "platform/ui/LayoutReader.h"
 
 namespace data {
 
@@ -20,17 +22,28 @@ Lang *Lang::getInstance() { return instance.get(); }
 void Lang::destroyInstance() { instance.destroy(); }
 
 Lang::Lang() = default;
-Lang::~Lang() = default;
+
+Lang::~Lang() { platform::ui::LayoutReader::setTextTranslator(nullptr); }
 
 void Lang::init() {
-    setLanguage(defaultLanguage);
     db = DBConnector::getInstance()->open("", false, false);
     Table *catalogue = Table::getInstance();
-    for (const std::string &table : {langTable, tipsTable})
+    for (const std::string &table : {langTable, tipsTable, layoutTextTable})
         db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
+    // Every layout made from now on shows its texts in the player's language.
+    platform::ui::LayoutReader::setTextTranslator([](const std::string &text) {
+        return currentLanguage() == languages().front() ? text : instance.get()->getLayoutText(text);
+    });
 }
 
-void Lang::setLanguage(const std::string &column) { language = column; }
+bool Lang::setLanguage(const std::string &language) {
+    if (!setCurrentLanguage(language)) return false;
+    // The rows every module keeps hold the texts of the language before.
+    custom::Memories::forgetAll();
+    return true;
+}
+
+std::string Lang::getLanguage() const { return currentLanguage(); }
 
 VariantMap Lang::lookupRow(const std::string &key, const std::string &sql, const Variant &param) {
     Variant cached = getMem(key);
@@ -40,21 +53,34 @@ VariantMap Lang::lookupRow(const std::string &key, const std::string &sql, const
     return row;
 }
 
+namespace {
+// A text not yet translated shows in the first language rather than not at all.
+std::string inCurrentLanguage(const VariantMap &row) {
+    std::string text = platform::lookup(row, currentLanguage()).asString();
+    return text.empty() ? platform::lookup(row, languages().front()).asString() : text;
+}
+} // namespace
+
 std::string Lang::getWord(int id) {
-    VariantMap row = lookupRow(std::to_string(id), "SELECT * FROM lang WHERE id = ? LIMIT 1", id);
-    return platform::lookup(row, language).asString();
+    return inCurrentLanguage(lookupRow(std::to_string(id), "SELECT * FROM lang WHERE id = ? LIMIT 1", id));
 }
 
 std::string Lang::getWord(const std::string &en) {
-    VariantMap row = lookupRow(en, "SELECT * FROM lang WHERE \"en-us\" = ? LIMIT 1", en);
-    return platform::lookup(row, language).asString();
+    return inCurrentLanguage(lookupRow(en, "SELECT * FROM lang WHERE \"en-us\" = ? LIMIT 1", en));
 }
 
 std::string Lang::getTipsByIID(int iid) {
     // Tips rows live under ten times the item id, so they never meet a six-digit text id.
     VariantMap row =
         lookupRow(std::to_string(static_cast<long long>(iid) * 10), "SELECT * FROM tips WHERE iid = ? LIMIT 1", iid);
-    return platform::lookup(row, "summary").asString();
+    return platform::lookup(localized(Variant(row)).asMap(), "summary").asString();
+}
+
+std::string Lang::getLayoutText(const std::string &text) {
+    // Layout texts live under a key no id or tip key can take.
+    VariantMap row = lookupRow("layout:" + text, "SELECT * FROM layout_text WHERE text = ? LIMIT 1", text);
+    const std::string translated = platform::lookup(localized(Variant(row)).asMap(), "text").asString();
+    return translated.empty() ? text : translated;
 }
 
 } // namespace data

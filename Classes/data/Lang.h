@@ -1,5 +1,5 @@
 // The text catalogue: the texts the screens show by numeric id (table `lang`) and the one-line description of
-// each item (table `tips`), each looked-up row kept for an hour.
+// each item (table `tips`), each looked-up row kept for an hour, all in the player's language.
 #pragma once
 
 #include "Classes/core/Event.h"
@@ -23,11 +23,17 @@ class Lang : public custom::Event, public custom::Memories {
     // The text whose English version is `en`; "" when none.
     std::string getWord(const std::string &en);
     std::string getTipsByIID(int iid);
-    void setLanguage(const std::string &column);
+    // A layout file's text in the current language (table `layout_text`, keyed by the text as the file has
+    // it); the text itself when it has no translation.
+    std::string getLayoutText(const std::string &text);
+    // Switches every module's texts to `language` (one of data::languages()) at once; false, and nothing
+    // changes, for a language the tables do not carry.
+    bool setLanguage(const std::string &language);
+    std::string getLanguage() const;
 
-    const std::string defaultLanguage = "zh-cn";
     const std::string langTable = "lang";
     const std::string tipsTable = "tips";
+    const std::string layoutTextTable = "layout_text";
 
   private:
     friend class ModuleInstance<Lang>;
@@ -37,7 +43,6 @@ class Lang : public custom::Event, public custom::Memories {
     // The cached row under `key`, or the row `sql` reads (cached even when empty).
     platform::VariantMap lookupRow(const std::string &key, const std::string &sql, const platform::Variant &param);
 
-    std::string language = "zh-cn";
     DBSqlite *db = nullptr;
 };
 

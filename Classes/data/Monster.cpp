@@ -4,6 +4,7 @@
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/data/Item.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
@@ -51,7 +52,7 @@ Monster::~Monster() = default;
 Variant Monster::getMonsterByMID(int mid) {
     Variant row = getMem(mid);
     if (!row.isNull()) return row;
-    row = db->getRow("SELECT * FROM monster WHERE mid = " + std::to_string(mid) + " LIMIT 1");
+    row = localized(db->getRow("SELECT * FROM monster WHERE mid = " + std::to_string(mid) + " LIMIT 1"));
     row.map()["drop"] = getMonsterDropItems(mid);
     setMem(mid, row);
     return row;
@@ -75,7 +76,8 @@ Variant Monster::getTowerMonster(int round) {
                 "SELECT mid FROM monster WHERE mid BETWEEN " + std::to_string(low) + " AND " + std::to_string(high) +
                     " AND substr(mid, 5, 2) NOT IN ('13', '16') ORDER BY mid /*monster->getTowerMonster*/",
                 "mid");
-    VariantMap row = db->getRow("SELECT * FROM monster WHERE mid = " + std::to_string(mid) + " LIMIT 1").asMap();
+    VariantMap row =
+        localized(db->getRow("SELECT * FROM monster WHERE mid = " + std::to_string(mid) + " LIMIT 1")).asMap();
 
     const double r = static_cast<double>(round);
     const float rf = static_cast<float>(round);

@@ -6,6 +6,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -72,7 +73,8 @@ Variant Role::getReviveItemByLevel(int level) {
 }
 
 Variant Role::getSkillEffectByEID(int eid) {
-    return db->getRow("SELECT * FROM effect e JOIN effect_type t ON e.type = t.etid WHERE e.eid = ? LIMIT 1", {eid});
+    return localized(
+        db->getRow("SELECT * FROM effect e JOIN effect_type t ON e.type = t.etid WHERE e.eid = ? LIMIT 1", {eid}));
 }
 
 Variant Role::getTrainByRID(int rid) {
@@ -98,7 +100,7 @@ Variant Role::getTrainByRID(int rid) {
 Variant Role::getRoleByRID(int rid) {
     Variant cached = getMem(rid);
     if (!cached.isNull()) return cached;
-    VariantMap row = db->getRow("SELECT * FROM role WHERE rid = ? LIMIT 1", {rid}).asMap();
+    VariantMap row = localized(db->getRow("SELECT * FROM role WHERE rid = ? LIMIT 1", {rid})).asMap();
     rolesBeingRead.push_back(rid);
     row["revive"] = getReviveItemByLevel(platform::lookup(row, "level").asInt());
     row["train"] = getTrainByRID(rid);

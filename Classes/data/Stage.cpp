@@ -6,6 +6,7 @@
 #include "Classes/data/Achievement.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/Monster.h"
 #include "Classes/data/Ranking.h"
 #include "Classes/data/Task.h"
@@ -79,12 +80,12 @@ Variant Stage::getUserStages() {
     const std::string join =
         "SELECT u.*, s.* FROM user_stage AS u JOIN stage AS s ON u.sid = s.sid WHERE u.uid = " + uidText +
         " ORDER BY s.sid ASC";
-    Variant stages = db->getAll(join);
+    Variant stages = localized(db->getAll(join));
     if (!stages.empty()) return stages;
     const int first = db->getOne("SELECT sid FROM stage ORDER BY sid ASC LIMIT 1").asInt();
     if (first == 0) return stages;
     addUserStage(first);
-    return db->getAll(join);
+    return localized(db->getAll(join));
 }
 
 void Stage::addUserStage(int sid) {
@@ -99,7 +100,7 @@ bool Stage::isUserStageFirstEnter(int sid) {
 }
 
 Variant Stage::getStageBySID(int sid) {
-    Variant stage = db->getRow("SELECT * FROM stage WHERE sid = " + num(sid) + " LIMIT 1");
+    Variant stage = localized(db->getRow("SELECT * FROM stage WHERE sid = " + num(sid) + " LIMIT 1"));
     // The map's sides size what a start makes and draws: kept within what the game can hold, whatever the
     // catalogue says.
     if (stage.isMap())
@@ -279,7 +280,7 @@ bool Stage::scanMap(int sid, int x, int y) {
 Variant Stage::getFieldByFID(int fid) {
     Variant field = getMem(fid);
     if (!field.isNull()) return field;
-    field = db->getRow("SELECT * FROM field WHERE fid = " + num(fid) + " LIMIT 1");
+    field = localized(db->getRow("SELECT * FROM field WHERE fid = " + num(fid) + " LIMIT 1"));
     if (!field.isMap()) return VariantMap{};
     const Variant monsters = getFieldMonsterByFID(fid);
     if (!monsters.empty()) field.map()["monsters"] = monsters;

@@ -2,6 +2,7 @@
 #include "tests/support/TempSave.h"
 
 #include "Classes/data/Item.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/Modules.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
@@ -58,6 +59,7 @@ void TempSave::destroyModules() {
 
 TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
     destroyModules();
+    data::setCurrentLanguage(data::languages().front());
     resetPlatform();
     writable = dir.dir() + "save/";
     resources = dir.dir() + "res/";
@@ -87,6 +89,7 @@ TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
 
 TempSave::~TempSave() {
     destroyModules();
+    data::setCurrentLanguage(data::languages().front());
     Table::getInstance()->reset();
     platform::Files::reset();
     platform::Clock::reset();
