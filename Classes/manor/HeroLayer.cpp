@@ -1,6 +1,7 @@
 // The hero page and its rows. The list follows the heroes module: each training refreshes it, existing rows
 // keep their place and only new kinds are inserted.
 #include "Classes/manor/HeroLayer.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/HeroFigures.h"
 
 #include "Classes/data/Guid.h"
@@ -240,12 +241,11 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
             if (owner) owner->addTrainHeroPopup(rid);
         });
     }
-    using namespace hero_figures;
     const std::pair<const char *, std::string> figures[] = {
-        {"skillinfo", heroFigure(SKILL, field(row, "skill"))},
-        {"lifeinfo", heroFigure(LIFE, screenkit::figure(row, "life"))},
-        {"powerInfo", heroFigure(POWER, screenkit::figure(row, "power"))},
-        {"speedInfo", heroFigure(SPEED, screenkit::figure(row, "speed"))}};
+        {"skillinfo", heroFigure(data::text::SKILL, field(row, "skill"))},
+        {"lifeinfo", heroFigure(data::text::LIFE, screenkit::figure(row, "life"))},
+        {"powerInfo", heroFigure(data::text::POWER, screenkit::figure(row, "power"))},
+        {"speedInfo", heroFigure(data::text::SPEED, screenkit::figure(row, "speed"))}};
     for (const auto &[name, line] : figures)
         screenkit::setText(QuilUtils::seekChildByName(clone.get(), name), line);
     infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
