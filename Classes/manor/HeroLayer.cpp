@@ -1,12 +1,12 @@
 // The hero page and its rows. The list follows the heroes module: each training refreshes it, existing rows
 // keep their place and only new kinds are inserted.
 #include "Classes/manor/HeroLayer.h"
-#include "Classes/data/TextIds.h"
 #include "Classes/shell/HeroFigures.h"
 
 #include "Classes/data/Guid.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/Manor.h"
