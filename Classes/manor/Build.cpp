@@ -2,10 +2,14 @@
 // lacks materials lists what is missing and where to get it.
 #include "Classes/manor/Build.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
@@ -170,7 +174,7 @@ void Build::showInfo(const std::string &text, platform::Node *anchor) {
 }
 
 void Build::backExe() {
-    data::Guid::getInstance()->updateGuidInfo(100004);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BUILD_BACK);
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
 }
 
@@ -264,26 +268,27 @@ void Build::Item::build() {
     const int code = intOf(result, "code");
     Notice *notice = Notice::getInstance();
     if (code == 1) {
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
         std::string text;
         for (const auto &[key, value] : platform::lookup(result, "data").asMap()) {
             const int missing = value.asInt();
             if (missing >= 0) continue;
             const int iid = std::atoi(key.c_str());
             const platform::VariantMap item = data::Item::getInstance()->getItemByIID(iid).asMap();
-            text += "缺少: " + textOf(item, "name") + "x" + std::to_string(-missing) + "\n" +
-                    data::Lang::getInstance()->getTipsByIID(iid) + "\n";
+            text += custom::formatText(data::Lang::getInstance()->getWord(data::text::LACKS_AMOUNT),
+                                       {textOf(item, "name"), static_cast<std::int64_t>(-missing)}) +
+                    "\n" + data::Lang::getInstance()->getTipsByIID(iid) + "\n";
         }
         notice->postTips(text, 1);
         return;
     }
     if (code == 4) {
-        SoundManager::getInstance()->playEffect(19);
-        notice->postTips(data::Lang::getInstance()->getWord(SAVE_FAILED_TEXT), 1);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
+        notice->postTips(data::Lang::getInstance()->getWord(data::text::SAVE_FAILED), 1);
         return;
     }
     if (code != 0) return;
-    SoundManager::getInstance()->playEffect(18);
+    SoundManager::getInstance()->playEffect(data::sound::FINISHED);
     Build *screen = delegate;
     // The housing's row takes a new id with every level; its old row goes.
     if (data::Building::isSupport(bid) && bid != SUPPORT_TOP) screen->forget(bid);

@@ -4,7 +4,9 @@
 #include "Classes/shell/HeroFigures.h"
 
 #include "Classes/data/Guid.h"
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
@@ -62,7 +64,7 @@ bool HeroLayer::init() {
         recruitBtnArea->setSwallowTouches(true);
         recruitBtnArea->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             recruit();
         });
     }
@@ -123,7 +125,7 @@ void HeroLayer::updateProperty() {
 }
 
 void HeroLayer::backReal() {
-    data::Guid::getInstance()->updateGuidInfo(100020);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::HERO_BACK);
     removeChildByName("Textpop");
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
 }
@@ -142,7 +144,7 @@ void HeroLayer::recruit() {
     if (!getChildByName("hero_gawala"))
         if (auto popup = RecruitAsk::create(data::Role::getInstance()->getRoleByRID(BASIC_HERO).asMap()))
             addChild(popup, 55, "hero_gawala");
-    data::Guid::getInstance()->updateGuidInfo(100018);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::RECRUIT_ASKED);
 }
 
 void HeroLayer::addTrainHeroPopup(int rid) {
@@ -237,7 +239,7 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
         // A row sits in a scrolling list: a touch the list took over for a scroll opens nothing.
         nameback->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (owner) owner->addTrainHeroPopup(rid);
         });
     }
@@ -298,13 +300,13 @@ void HeroLayer::HeroListItem::wireInfo() {
             break;
         }
         case TouchPhase::Ended:
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             fadeLight();
             showInfo();
             break;
         case TouchPhase::Cancelled:
             if (screenkit::stayedNear(sender, 25)) {
-                SoundManager::getInstance()->playEffect(14);
+                SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 fadeLight();
             }
             break;
@@ -318,7 +320,7 @@ void HeroLayer::HeroListItem::showInfo() {
     const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
     std::string text = field(row, "summary") + "\n";
     text += QuilUtils::effectLine(effectName) + "\n";
-    text += "技能: " + field(row, "skill") + "\n";
+    text += heroFigure(data::text::SKILL, field(row, "skill")) + "\n";
     text += heroFiguresLine(screenkit::figure(row, "life"), screenkit::figure(row, "power"),
                             screenkit::figure(row, "speed"));
     if (owner) owner->showInfo(text, nameback.get());

@@ -7,7 +7,9 @@
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
@@ -252,23 +254,24 @@ void Produce::Item::build() {
     Notice *notice = Notice::getInstance();
     const platform::VariantMap shortage = platform::lookup(result, "data").asMap();
     if (intOf(result, "code") != 0) {
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
         if (shortage.empty()) {
             // Nothing was short: the save refused the change.
-            notice->postTips(data::Lang::getInstance()->getWord(SAVE_FAILED_TEXT), 1);
+            notice->postTips(data::Lang::getInstance()->getWord(data::text::SAVE_FAILED), 1);
             return;
         }
         std::string text;
         for (const auto &[key, value] : shortage) {
             const platform::VariantMap &m = value.asMap();
-            text += "缺少: " + textOf(m, "name") + "\n" +
-                    data::Lang::getInstance()->getTipsByIID(std::atoi(key.c_str())) + "\n";
+            text += custom::formatText(data::Lang::getInstance()->getWord(data::text::LACKS), {textOf(m, "name")}) +
+                    "\n" + data::Lang::getInstance()->getTipsByIID(std::atoi(key.c_str())) + "\n";
         }
         notice->postTips(text, 1);
         return;
     }
-    SoundManager::getInstance()->playEffect(18);
-    notice->postBoard("制作了: " + textOf(row, "name") + "x1");
+    SoundManager::getInstance()->playEffect(data::sound::FINISHED);
+    notice->postBoard(custom::formatText(data::Lang::getInstance()->getWord(data::text::PRODUCED),
+                                         {textOf(row, "name"), static_cast<std::int64_t>(1)}));
     // A one-time product leaves the player's list as it is made; updateList then drops its row (the cache
     // keeps the row alive until this touch is over).
     items->isProduceDisposable(iid);
@@ -286,7 +289,7 @@ void Produce::Item::showInfo() {
 
 bool ProduceBatch::initPopup(const platform::VariantMap &from) {
     if (!PurchaseBatchPop::initPopup(from)) return false;
-    showTitle(TITLE_TEXT);
+    showTitle(data::text::PRODUCE_HOW_MANY);
     if (auto *price = label("perPrice")) price->setVisible(false);
     return true;
 }
@@ -296,10 +299,12 @@ void ProduceBatch::confirm(int n) {
     data::Lang *lang = data::Lang::getInstance();
     if (platform::lookup(result, "code").asInt() != 0) {
         const bool short_ = !platform::lookup(result, "data").asMap().empty();
-        Notice::getInstance()->postTips(lang->getWord(short_ ? 130317 : ManorPanel::SAVE_FAILED_TEXT), 1);
+        Notice::getInstance()->postTips(lang->getWord(short_ ? data::text::MATERIALS_SHORT : data::text::SAVE_FAILED),
+                                        1);
     } else {
-        Notice::getInstance()->postBoard(custom::formatText(
-            lang->getWord(130316), {static_cast<std::int64_t>(platform::lookup(result, "num").asInt()), name()}));
+        Notice::getInstance()->postBoard(
+            custom::formatText(lang->getWord(data::text::MADE),
+                               {static_cast<std::int64_t>(platform::lookup(result, "num").asInt()), name()}));
     }
     close();
 }

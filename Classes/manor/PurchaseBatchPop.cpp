@@ -5,6 +5,8 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/ManorPanel.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
@@ -32,9 +34,10 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
     if (!page) return false;
     panel = QuilUtils::seekChildByName(page, "Panel");
     if (!panel) return false;
-    showTitle(TITLE_TEXT);
+    showTitle(data::text::BUY_HOW_MANY);
     if (auto *price = label("perPrice"))
-        price->setString("单价:" + std::to_string(platform::lookup(row, "price").asInt()) + "金币");
+        price->setString(custom::formatText(data::Lang::getInstance()->getWord(data::text::UNIT_PRICE),
+                                            {static_cast<std::int64_t>(platform::lookup(row, "price").asInt())}));
     if (auto *stock = label("tentxt")) stock->setString("");
     for (int i = 0; i < 4; ++i) {
         auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, kCountAreas[i]);
@@ -44,7 +47,7 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
         area->addTouchEventListener([this, n](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             confirm(n);
         });
     }
@@ -54,7 +57,7 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
         quit->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             close();
         });
     }
@@ -69,11 +72,16 @@ void PurchaseBatchPop::confirm(int n) {
         // The purse could pay for one: it was the save that refused the purchase.
         const int price = platform::lookup(row, "price").asInt();
         const bool couldPay = price > 0 && goldBefore >= price;
-        Notice::getInstance()->postTips(
-            couldPay ? data::Lang::getInstance()->getWord(ManorPanel::SAVE_FAILED_TEXT) : std::string("金币不足. "), 1);
+        Notice::getInstance()->postTips(couldPay
+                                            ? data::Lang::getInstance()->getWord(data::text::SAVE_FAILED)
+                                            : data::Lang::getInstance()->getWord(data::text::GOLD_SHORT_BATCH) + " ",
+                                        1);
     } else {
         const int bought = items->getUserItemAmountByIID(iid()) - before;
-        Notice::getInstance()->postBoard("你购买了" + name() + "x" + std::to_string(bought) + "  ");
+        Notice::getInstance()->postBoard(
+            custom::formatText(data::Lang::getInstance()->getWord(data::text::BOUGHT_BATCH),
+                               {name(), static_cast<std::int64_t>(bought)}) +
+            "  ");
     }
     close();
 }

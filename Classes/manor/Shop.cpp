@@ -2,9 +2,11 @@
 // one-time listing that was bought leaves it.
 #include "Classes/manor/Shop.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/PurchaseBatchPop.h"
 #include "Classes/shell/Notice.h"
@@ -191,7 +193,8 @@ void Shop::Item::setData(const platform::Variant &value) {
         label->setString(name);
     auto *price = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "price");
     if (price) {
-        price->setString("金币 x" + std::to_string(intOf(row, "price")));
+        price->setString(custom::formatText(data::Lang::getInstance()->getWord(data::text::GOLD_PRICE),
+                                            {static_cast<std::int64_t>(intOf(row, "price"))}));
         price->setTextColor(platform::lookup(row, "shortage").asBool() ? ui_constants::SHORTAGE : ui_constants::CREAM);
     }
     if (platform::Node *dot = QuilUtils::seekChildByName(pattern, "newdot"))
@@ -228,11 +231,13 @@ void Shop::Item::buyAction() {
     Shop *shop = delegate;
     if (!items->buy(shop->getShopId(), iid, 1)) {
         // The purse could pay: it was the save that refused the purchase.
-        notice->postTips(couldPay ? data::Lang::getInstance()->getWord(SAVE_FAILED_TEXT) : std::string("金币不足  "),
+        notice->postTips(couldPay ? data::Lang::getInstance()->getWord(data::text::SAVE_FAILED)
+                                  : data::Lang::getInstance()->getWord(data::text::GOLD_SHORT) + "  ",
                          1);
         return;
     }
-    const std::string message = "你购买了: " + textOf(row, "name") + "x1";
+    const std::string message = custom::formatText(data::Lang::getInstance()->getWord(data::text::BOUGHT),
+                                                   {textOf(row, "name"), static_cast<std::int64_t>(1)});
     notice->postBoard(message);
     notice->postTips(message, 0);
     shop->freshList();
