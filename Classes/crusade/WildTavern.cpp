@@ -6,11 +6,12 @@
 #include <algorithm>
 #include "platform/ui/TextBase.h"
 
-#include "Classes/crusade/CrusadeTexts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/core/TextFormat.h"
+#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
@@ -18,8 +19,8 @@
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/TextBase.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextBase.h"
 
 #include <algorithm>
 
@@ -34,11 +35,17 @@ std::string lackText(const platform::Variant &hero) {
     const platform::Variant training = hero.get("train");
     // A missing lower hero stops the training before the items are looked at; say which one is needed.
     const platform::Variant required = training.get("role");
-    if (required.get("lack").asInt() == 1) text += "缺少: 1个  " + required.get("name").asString() + "\r\n";
+    data::Lang *lang = data::Lang::getInstance();
+    if (required.get("lack").asInt() == 1)
+        text += custom::formatText(lang->getWord(data::text::LACKS_COUNT),
+                                   {static_cast<std::int64_t>(1), required.get("name").asString()}) +
+                "\r\n";
     for (const platform::Variant &item : training.get("items").asList()) {
         const int lack = item.get("lack").asInt();
         if (lack >= 0) continue;
-        text += "缺少: " + std::to_string(-lack) + "个  " + item.get("name").asString() + "\r\n";
+        text += custom::formatText(lang->getWord(data::text::LACKS_COUNT),
+                                   {static_cast<std::int64_t>(-lack), item.get("name").asString()}) +
+                "\r\n";
         text += data::Lang::getInstance()->getTipsByIID(item.get("iid").asInt()) + "\r\n";
     }
     return text;
@@ -59,7 +66,7 @@ bool WildTavern::init(int fid) {
     if (!root) return false;
     crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
@@ -149,11 +156,11 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     fitBetween(QuilUtils::seekChildByName(body, "price"), nameback, QuilUtils::seekChildByName(body, "infoBtnArea"));
     WildTavernDelegate *delegate = owner;
     crusade_parts::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         delegate->showInfo(infoText(), nameback);
     });
     crusade_parts::onRelease(body, "namebackArea", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         owner->showPurchase(row);
     });
     return true;
@@ -163,7 +170,7 @@ std::string WildTavern::TavernListItem::infoText() const {
     const std::string effect = row.get("effect").get("name").asString();
     std::string text = row.get("summary").asString();
     text += "\n" + QuilUtils::effectLine(effect) + "\n";
-    text += "技能: " + row.get("skill").asString() + "\n";
+    text += heroFigure(data::text::SKILL, row.get("skill").asString()) + "\n";
     text += heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed"));
     return text;
 }
@@ -180,18 +187,19 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     addChild(BlackMask::createClear());
     platform::Node *body = crusade_parts::loadScreenLayout(this, "wildTarvenPur.csb");
     if (!body) return false;
-    setText(body, "title",
-            custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
-    setText(body, "text1", "技能: " + row.get("skill").asString());
+    setText(
+        body, "title",
+        custom::formatText(data::Lang::getInstance()->getWord(data::text::RECRUIT_ONE), {row.get("name").asString()}));
+    setText(body, "text1", heroFigure(data::text::SKILL, row.get("skill").asString()));
     setText(body, "text2",
             heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
     crusade_parts::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
         button->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         sureReal();
     });
     crusade_parts::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
     return true;
@@ -202,13 +210,13 @@ void WildTavern::PurchasePop::sureReal() {
     Notice *notice = Notice::getInstance();
     const int code = result.get("code").asInt();
     if (code == 0) {
-        SoundManager::getInstance()->playEffect(18);
+        SoundManager::getInstance()->playEffect(data::sound::FINISHED);
         notice->postTips(row.get("name").asString() + "+1", 0);
     } else {
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
         // Code 1 lists what is missing; any other refusal came from the save, and nothing was taken.
-        const std::string text = code == 1 ? lackText(result.get("data"))
-                                           : data::Lang::getInstance()->getWord(crusade_texts::RECRUIT_FAILED);
+        const std::string text =
+            code == 1 ? lackText(result.get("data")) : data::Lang::getInstance()->getWord(data::text::RECRUIT_FAILED);
         notice->postTips(text, 1);
     }
     removeFromParent();
