@@ -13,6 +13,9 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/data/User.h"
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Director.h"
@@ -24,7 +27,10 @@ namespace {
 bool finished(int gid) { return data::Guid::getInstance()->getGuideTaskFinishState(gid); }
 
 // The first lessons of the battle tutorial are still to come.
-bool inBattleLessons() { return !finished(110120) || !finished(110121) || !finished(110122); }
+bool inBattleLessons() {
+    return !finished(data::lesson::BATTLE_SKILL) || !finished(data::lesson::BATTLE_SKILL_AGAIN) ||
+           !finished(data::lesson::BATTLE_AUTO);
+}
 
 std::string amountText(int amount) { return std::to_string(amount); }
 
@@ -77,7 +83,8 @@ bool BattleController::init(const platform::VariantMap &p, BattleViewController 
             [this, index](Skill *skill) { record("skill", index, static_cast<float>(skill->getType())); });
     }
 
-    if (!finished(110122) && !finished(110123) && !finished(110120) && !finished(110121)) {
+    if (!finished(data::lesson::BATTLE_AUTO) && !finished(data::lesson::BATTLE_BREAD) &&
+        !finished(data::lesson::BATTLE_SKILL) && !finished(data::lesson::BATTLE_SKILL_AGAIN)) {
         pauseBoth(true);
         data::User::getInstance()->setAutoBattle(false);
     }
@@ -172,7 +179,7 @@ void BattleController::onWarriosSkillCDBegan(CombatBase *w) {
 void BattleController::onPlayerCDEnd(CombatBase *w) {
     if (inBattleLessons()) {
         pauseBoth(true);
-        data::Guid::getInstance()->showGuid(110120);
+        data::Guid::getInstance()->showGuid(data::lesson::BATTLE_SKILL);
     }
     if (data::User::getInstance()->isAutoBattle() && view)
         view->playPlayerAttack(static_cast<Warrior *>(w)->getIndex());
@@ -186,7 +193,7 @@ void BattleController::onPlayerAttackEnd(CombatBase *w) {
 
 void BattleController::onSkillBtnFunc(int i) {
     pauseBoth(false);
-    data::Guid::getInstance()->updateGuidInfo(110120);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson::BATTLE_SKILL);
     if (view) view->playPlayerAttack(i);
 }
 
@@ -223,10 +230,10 @@ void BattleController::onPlayerMiss() {
 
 void BattleController::onPlayerHurt(CombatBase *t, float amount) {
     record("hurt_team", 0, amount);
-    if (finished(110122) && !finished(110123)) {
+    if (finished(data::lesson::BATTLE_AUTO) && !finished(data::lesson::BATTLE_BREAD)) {
         pauseBoth(true);
         data::User::getInstance()->setAutoBattle(false);
-        data::Guid::getInstance()->showGuid(110123);
+        data::Guid::getInstance()->showGuid(data::lesson::BATTLE_BREAD);
     }
     if (!view) return;
     view->playPlayerHurt(amount);
@@ -305,8 +312,9 @@ void BattleController::onPlayerDied(CombatBase *) {
 
 void BattleController::onAce(const platform::VariantMap &payload) {
     if (platform::lookup(payload, "cause").asInt() != data::Crusade::CAUSE_DEFEATED) return;
-    Notice::getInstance()->postBoard("你被击败了，探险队伍迷失在了茫茫宇宙中......");
-    std::string line = "探险死亡: ";
+    data::Lang *lang = data::Lang::getInstance();
+    Notice::getInstance()->postBoard(lang->getWord(data::text::PARTY_BEATEN));
+    std::string line = lang->getWord(data::text::LOSS_FALLEN) + " ";
     for (const platform::Variant &role : platform::lookup(payload, "roles").asList()) {
         const int amount = role.get("amount").asInt();
         if (amount > 0) line += role.get("name").asString() + "x" + amountText(amount) + " ";
@@ -316,7 +324,7 @@ void BattleController::onAce(const platform::VariantMap &payload) {
         const int amount = item.get("amount").asInt();
         if (amount <= 0) continue;
         if (!lostHeader) {
-            line += "\n探险损失: ";
+            line += "\n" + lang->getWord(data::text::LOSS_ITEMS) + " ";
             lostHeader = true;
         }
         line += item.get("name").asString() + "x" + amountText(amount) + " ";

@@ -9,6 +9,8 @@
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/guide/Guide.h"
@@ -31,11 +33,7 @@
 
 namespace {
 
-constexpr int kClick = 14;
-constexpr int kBattleMusic = -2;
 constexpr int kRationCounter = 110505;
-constexpr int kAutoStep = 100023;
-constexpr int kBreadStep = 100024;
 constexpr int kSlots = 6;
 // How long a finger stays on a hero button before the button shows its whole skill instead of attacking.
 constexpr float kSkillTipHold = 0.5f;
@@ -120,7 +118,7 @@ void BattleLayer::SkillButton::onPress() {
     // In the wait before the fight begins a press does nothing, and the button stays ready for the start.
     BattleController *controller = layer->getController();
     if (!controller || !controller->hasBegun()) return;
-    SoundManager::getInstance()->playEffect(kClick);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     if (!action) return;
     ready = false;
     action(index);
@@ -148,7 +146,7 @@ void BattleLayer::SkillButton::setTouchResponse(bool on) {
 
 void BattleLayer::gotoBattleScene(const platform::VariantMap &params, bool flag) {
     SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(kBattleMusic);
+    SoundManager::getInstance()->playMusic(data::sound::BATTLE_MUSIC);
     auto scene = platform::Scene::create();
     if (auto layer = create(params, flag)) scene->addChild(layer, 0, "BattleLayer");
     platform::Director *director = platform::Director::getInstance();
@@ -358,7 +356,7 @@ void BattleLayer::refreshBread() {
 }
 
 void BattleLayer::setAutoBattle(bool on) {
-    SoundManager::getInstance()->playEffect(kClick);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     data::User::getInstance()->setAutoBattle(on);
 }
 
@@ -374,7 +372,7 @@ void BattleLayer::onAutoSelected(bool on) {
         controller->getPlayer()->setAttackPause(false);
     }
     if (viewController) viewController->playPlayerAttack();
-    data::Guid::getInstance()->updateGuidInfo(kAutoStep);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::AUTO_BATTLE);
 }
 
 void BattleLayer::onBreadTouched() {
@@ -383,13 +381,13 @@ void BattleLayer::onBreadTouched() {
         controller->getMonster()->setAttackPause(false);
         controller->getPlayer()->setAttackPause(false);
     }
-    if (!data::Guid::getInstance()->getGuideTaskFinishState(110123)) {
+    if (!data::Guid::getInstance()->getGuideTaskFinishState(data::lesson::BATTLE_BREAD)) {
         data::User::getInstance()->setAutoBattle(true);
         if (autoBtn) autoBtn->setSelected(true);
         if (controller) controller->getPlayer()->attack(1);
     }
-    data::Guid::getInstance()->updateGuidInfo(kBreadStep);
-    SoundManager::getInstance()->playEffect(kClick);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BREAD);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
 
     breadBtn->setTouchEnabled(false);
     if (breadLoad) {

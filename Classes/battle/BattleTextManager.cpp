@@ -3,6 +3,7 @@
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/TextBase.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int kHealText = 130318;
-constexpr int kDamageText = 130319;
 const platform::Vec2 kAway{-1280, -1280};
 
 std::string numberText(int id, float value) {
@@ -71,14 +70,16 @@ void BattleTextManager::add(Stream &stream, int model, const std::string &text) 
 }
 
 void BattleTextManager::addMonsterHurt(float value) {
-    add(monsterStream, MONSTER_DAMAGE, numberText(kDamageText, value));
+    add(monsterStream, MONSTER_DAMAGE, numberText(data::text::DAMAGE_FIGURE, value));
 }
 void BattleTextManager::addPlayerMiss() { add(monsterStream, HERO_MISSED, ""); }
-void BattleTextManager::addPlayerHurt(float value) { add(teamStream, TEAM_DAMAGE, numberText(kDamageText, value)); }
+void BattleTextManager::addPlayerHurt(float value) {
+    add(teamStream, TEAM_DAMAGE, numberText(data::text::DAMAGE_FIGURE, value));
+}
 void BattleTextManager::addMonsterMiss() { add(teamStream, MONSTER_MISSED, ""); }
 
 void BattleTextManager::addPlayerHeal(float value) {
-    add(teamStream, TEAM_HEALED, numberText(kHealText, value));
+    add(teamStream, TEAM_HEALED, numberText(data::text::HEAL_FIGURE, value));
     if (!teamHeal) return;
     teamHeal->setPosition(teamHealHome);
     teamHeal->stopActionByTag(1);

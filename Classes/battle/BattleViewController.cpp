@@ -10,6 +10,8 @@
 #include "Classes/battle/Rules.h"
 #include "Classes/battle/SkillCaption.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/ProgressTimerAction.h"
 #include "Classes/shell/QuilUtils.h"
@@ -111,7 +113,7 @@ void BattleViewController::burst(const char *file, platform::Vec2 at, bool blood
 void BattleViewController::playMonsterAttack() {
     Monster *foe = controller ? controller->getMonster() : nullptr;
     if (!foe || foe->getAttackPause() || !mskillBtn) return;
-    sound(6);
+    sound(data::sound::ENEMY_ATTACK);
     const platform::Vec2 start = mskillBtn->getPosition() + (panel ? panel->getPosition() : platform::Vec2{});
     platform::Node *ourLife = QuilUtils::seekChildByName(layer, "ourLife");
     const platform::Vec2 end =
@@ -126,7 +128,7 @@ void BattleViewController::playMonsterAttack() {
     }
     runAction(platform::Sequence::create(platform::DelayTime::create(kFlight), platform::CallFunc::create([this, end] {
                                              burst("direnzhakai.plist", end, false);
-                                             sound(20);
+                                             sound(data::sound::HIT);
                                              // A monster that fell while this flight was under way does nothing on
                                              // arrival (Monster::attack).
                                              if (controller) controller->getMonster()->attack();
@@ -135,7 +137,7 @@ void BattleViewController::playMonsterAttack() {
 
 void BattleViewController::flyHeroAttack(int i) {
     const auto &buttons = layer->getSkillButtons();
-    sound(3);
+    sound(data::sound::HERO_ATTACK);
     const platform::Vec2 start = buttons[static_cast<std::size_t>(i - 1)]->getPosition();
     const platform::Vec2 end = (monster ? monster->getPosition() : platform::Vec2{480, 860}) +
                                (panel ? panel->getPosition() : platform::Vec2{});
@@ -149,7 +151,7 @@ void BattleViewController::flyHeroAttack(int i) {
     runAction(
         platform::Sequence::create(platform::DelayTime::create(kFlight), platform::CallFunc::create([this, i, end] {
                                        burst("wofangzhakai.plist", end, false);
-                                       sound(20);
+                                       sound(data::sound::HIT);
                                        if (controller) controller->getPlayer()->attack(i);
                                    })));
 }
@@ -206,8 +208,8 @@ void BattleViewController::stopShakes() {
 }
 
 void BattleViewController::playMonsterHurt(float amount) {
-    runAction(
-        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::CallFunc::create([] { sound(5); })));
+    runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                         platform::CallFunc::create([] { sound(data::sound::ENEMY_HURT); })));
     textManager->addMonsterHurt(-amount);
     shake(monsterSide, 301, monsterHomes);
     phoneVibrate();
@@ -216,8 +218,8 @@ void BattleViewController::playMonsterHurt(float amount) {
 }
 
 void BattleViewController::playPlayerHurt(float amount) {
-    runAction(
-        platform::Sequence::create(platform::DelayTime::create(0.1f), platform::CallFunc::create([] { sound(2); })));
+    runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                         platform::CallFunc::create([] { sound(data::sound::HERO_HURT); })));
     textManager->addPlayerHurt(-amount);
     shake(teamSide, 305, teamHomes);
     phoneVibrate();
@@ -262,7 +264,7 @@ void BattleViewController::setPlayerHP(float current, float maximum) {
 }
 
 void BattleViewController::playMonsterLost() {
-    sound(4);
+    sound(data::sound::ENEMY_DIES);
     if (mskillBtn) mskillBtn->stopAllActions();
     monsterRing->stopAllActions();
     stopShakes();
@@ -276,11 +278,11 @@ void BattleViewController::showResult(int textId) {
     if (platform::Node *plate = QuilUtils::seekChildByName(layer, "resultBack")) plate->setVisible(true);
 }
 
-void BattleViewController::playPlayerWin() { showResult(battle_texts::VICTORY); }
+void BattleViewController::playPlayerWin() { showResult(data::text::VICTORY); }
 
-void BattleViewController::playPlayerLost() { sound(1); }
+void BattleViewController::playPlayerLost() { sound(data::sound::HERO_DIES); }
 
-void BattleViewController::playMonsterWin() { showResult(battle_texts::DEFEAT); }
+void BattleViewController::playMonsterWin() { showResult(data::text::DEFEAT); }
 
 void BattleViewController::showSettlement(const platform::Variant &drops) {
     platform::NodePtr settlement = battle_exit::makeSettlement(drops, [this] {

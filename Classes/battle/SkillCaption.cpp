@@ -2,6 +2,7 @@
 #include "Classes/battle/SkillCaption.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 
 namespace skill_caption {
 
@@ -12,13 +13,13 @@ bool hasSkill(const platform::Variant &hero) {
 
 std::string shortName(const platform::Variant &hero) {
     if (hasSkill(hero)) return hero.get("effect").get("name").asString();
-    return data::Lang::getInstance()->getWord(battle_texts::PLAIN_ATTACK);
+    return data::Lang::getInstance()->getWord(data::text::PLAIN_ATTACK);
 }
 
 std::string fullText(const platform::Variant &hero) {
     std::string sentence = hero.get("skill").asString();
     if (!hasSkill(hero))
-        sentence = data::Lang::getInstance()->getWord(battle_texts::PLAIN_ATTACK_SUMMARY);
+        sentence = data::Lang::getInstance()->getWord(data::text::PLAIN_ATTACK_SUMMARY);
     else if (sentence.empty())
         sentence = hero.get("effect").get("summary").asString();
     return hero.get("name").asString() + "\n" + sentence;

@@ -6,16 +6,6 @@
 
 #include <string>
 
-namespace battle_texts {
-
-constexpr int DEFEAT = 130320;
-constexpr int VICTORY = 130401;
-// A hero without a skill: its button's label and what the long press says.
-constexpr int PLAIN_ATTACK = 130402;
-constexpr int PLAIN_ATTACK_SUMMARY = 130403;
-
-} // namespace battle_texts
-
 namespace skill_caption {
 
 // `hero` is a full hero row with its `effect` row (empty when the hero has no skill).

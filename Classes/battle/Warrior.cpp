@@ -10,6 +10,7 @@
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/battle/WeakenSkill.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/LessonIds.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ namespace {
 bool lessonWithoutDamage() {
     if (data::Guid::isGuidFinish()) return false;
     const int gid = data::Guid::getCurrentGuidId();
-    return gid == 110120 || gid == 110122 ||
-           (gid == 110123 && !data::Guid::getInstance()->getGuideTaskFinishState(110123));
+    return gid == data::lesson::BATTLE_SKILL || gid == data::lesson::BATTLE_AUTO ||
+           (gid == data::lesson::BATTLE_BREAD &&
+            !data::Guid::getInstance()->getGuideTaskFinishState(data::lesson::BATTLE_BREAD));
 }
 
 } // namespace

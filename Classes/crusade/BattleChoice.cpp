@@ -1,9 +1,13 @@
 // The fight question reads the cell under the party; both buttons act on the field of that cell.
 #include "Classes/crusade/BattleChoice.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/SoundManager.h"
@@ -30,18 +34,20 @@ void BattleChoice::init() {
     const platform::Variant monster = get(cell, "monster");
     if (!monster.isNull()) {
         crusade_ui::setText(root, "title",
-                            get(field, "name").asString() + "第" + std::to_string(get(cell, "round").asInt() + 1) +
-                                "层  ");
+                            custom::formatText(data::Lang::getInstance()->getWord(data::text::FIELD_FLOOR),
+                                               {get(field, "name").asString(),
+                                                static_cast<std::int64_t>(get(cell, "round").asInt() + 1)}) +
+                                "  ");
         crusade_ui::setText(root, "summary", get(monster.asMap(), "summary").asString());
     }
-    crusade_ui::setText(root, "Text_1", "  战斗  ");
+    crusade_ui::setText(root, "Text_1", "  " + data::Lang::getInstance()->getWord(data::text::FIGHT) + "  ");
 
     platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
     platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
     back_key::setButton(quitArea);
     crusade_ui::onRelease(enterArea, [this, enterArea] {
         enterArea->setTouchEnabled(false);
-        data::Guid::getInstance()->updateGuidInfo(20);
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BATTLE_CHOICE_SURE);
         fight();
     });
     crusade_ui::onRelease(quitArea, [this, quitArea] {

@@ -2,11 +2,12 @@
 #include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/Cemetery.h"
 
-#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/crusade/RevivalChoice.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -38,7 +39,7 @@ bool Cemetery::init() {
     if (!root) return false;
     crusade_parts::onBack(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
@@ -104,15 +105,15 @@ bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *scre
     const platform::Variant hero = platform::Variant(row).get("role");
     setText(body, "nameTxt", hero.get("name").asString());
     setText(body, "number", "x" + std::to_string(platform::Variant(row).get("dead").asInt()));
-    setText(body, "life", word(crusade_texts::LIFE) + ": " + figure(hero, "life"));
-    setText(body, "skill", word(crusade_texts::SKILL) + ": " + hero.get("skill").asString());
-    setText(body, "power", word(crusade_texts::POWER) + ": " + figure(hero, "power"));
-    setText(body, "speed", word(crusade_texts::SPEED) + ": " + figure(hero, "speed"));
+    setText(body, "life", word(data::text::LIFE) + ": " + figure(hero, "life"));
+    setText(body, "skill", word(data::text::SKILL) + ": " + hero.get("skill").asString());
+    setText(body, "power", word(data::text::POWER) + ": " + figure(hero, "power"));
+    setText(body, "speed", word(data::text::SPEED) + ": " + figure(hero, "speed"));
     crusade_parts::showLevelStars(body, hero.get("level").asInt());
 
     const platform::VariantMap heroRow = hero.asMap();
     crusade_parts::onRelease(body, "nameBack", [this, heroRow](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         owner->revival(heroRow);
     });
 
@@ -128,7 +129,7 @@ bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *scre
             } else if (phase == TouchPhase::Moved) {
                 light->setOpacity(0);
             } else if (phase == TouchPhase::Ended) {
-                SoundManager::getInstance()->playEffect(14);
+                SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 light->runAction(platform::Sequence::create(platform::FadeOut::create(0.3f),
                                                             platform::CallFunc::create([this] { showInfo(); })));
             }
@@ -143,7 +144,7 @@ void Cemetery::ListItem::showInfo() {
     const std::string effect = hero.get("effect").get("name").asString();
     std::string text = hero.get("summary").asString() + "\n";
     text += QuilUtils::effectLine(effect) + "\n";
-    text += word(crusade_texts::SKILL) + ": " + hero.get("skill").asString() + "\n";
+    text += word(data::text::SKILL) + ": " + hero.get("skill").asString() + "\n";
     text += heroFiguresLine(figure(hero, "life"), figure(hero, "power"), figure(hero, "speed"));
     owner->showInfo(text, QuilUtils::seekChildByName(body, "nameBack"));
 }

@@ -2,6 +2,7 @@
 // the step's animation and the header's counters.
 #include "Classes/crusade/CrusadeMap.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMapEventManager.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/crusade/CrusadeUi.h"
@@ -12,8 +13,11 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/DoubleClickExit.h"
@@ -38,8 +42,6 @@ constexpr int GO_HOME_ITEM = 110206;
 constexpr int SCAN_COUNTER = 110202;
 // Above the tile layers (fog included), under the party.
 constexpr int EDGE_Z = 4;
-// "太空能量耗尽，远征队饿着肚子回到了庄园，英雄们平安无事。"
-constexpr int SPARED_TEXT = 190902;
 constexpr float PI = 3.14159265358979f;
 
 struct StageLook {
@@ -133,14 +135,14 @@ platform::ScenePtr CrusadeMap::createScene(int sid, bool flag) {
 
 void CrusadeMap::goToCrusadeMapScene(int sid, bool flag) {
     SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(-3);
+    SoundManager::getInstance()->playMusic(data::sound::MAP_MUSIC);
     leavingForManor() = false;
     platform::Director::getInstance()->replaceScene(createScene(sid, flag), 0.7f);
 }
 
 void CrusadeMap::goToCrusadeMapSceneNoFade(int sid) {
     SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(-3);
+    SoundManager::getInstance()->playMusic(data::sound::MAP_MUSIC);
     leavingForManor() = false;
     platform::Director::getInstance()->replaceScene(createScene(sid, false));
 }
@@ -344,9 +346,11 @@ void CrusadeMap::buildHeader() {
     data::Crusade *crusade = data::Crusade::getInstance();
     crusade_ui::setText(header.get(), "mapname",
                         get(data::Stage::getInstance()->getStageBySID(sid).asMap(), "name").asString());
-    crusade_ui::setText(header.get(), "scandegree",
-                        "探索度:" +
-                            std::to_string(data::Achievement::getInstance()->getCounterAmountByCid(SCAN_COUNTER)));
+    crusade_ui::setText(
+        header.get(), "scandegree",
+        custom::formatText(
+            data::Lang::getInstance()->getWord(data::text::EXPLORED),
+            {static_cast<std::int64_t>(data::Achievement::getInstance()->getCounterAmountByCid(SCAN_COUNTER))}));
     crusade_ui::setText(header.get(), "gohomenum",
                         std::to_string(data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM)));
     shownFood = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
@@ -359,11 +363,11 @@ void CrusadeMap::buildHeader() {
     packageBtn = crusade_ui::widget(header.get(), "packageBtnArea");
     homeBtn = crusade_ui::widget(header.get(), "gohomeBtnArea");
     crusade_ui::onRelease(packageBtn, [this] {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         popupManager->showPackage();
     });
     crusade_ui::onRelease(homeBtn, [this] {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         popupManager->showGoHome();
     });
 }
@@ -454,7 +458,7 @@ void CrusadeMap::tapAt(platform::Vec2 world) {
     const platform::Vec2 to = tiledMap->convertToNodeSpace(world);
     const float degrees = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / PI;
     const Direction direction = directionOf(degrees, !southOnly());
-    SoundManager::getInstance()->playEffect(stepSoundToggle ? 16 : 15);
+    SoundManager::getInstance()->playEffect(stepSoundToggle ? data::sound::STEP_OTHER : data::sound::STEP);
     stepSoundToggle = !stepSoundToggle;
     if (direction == NONE) {
         // No step: the map answers the next tap at once instead of waiting for someone to turn it back on.
@@ -502,7 +506,7 @@ void CrusadeMap::stepTo(Direction direction) {
         halo->setScale(1.0f);
         halo->runAction(platform::FadeOut::create(0.5f));
     };
-    auto tellTutorial = [] { data::Guid::getInstance()->updateGuidInfo(0); };
+    auto tellTutorial = [] { data::Guid::getInstance()->updateGuidInfo(data::lesson_step::DONE); };
     if (far) {
         movePointToCenter(player->getPosition());
         runAction(platform::Sequence::create(platform::DelayTime::create(0.6f),
@@ -552,9 +556,9 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
     Notice *notice = Notice::getInstance();
     // A party spared by the tutorial lost nobody: the board says it came home.
     const bool spared = get(event, "spared").asBool();
-    notice->postBoard(spared ? data::Lang::getInstance()->getWord(SPARED_TEXT)
-                             : std::string("食物耗尽了，探险队伍迷失在了茫茫宇宙中......"));
-    std::string line = spared ? "" : "探险死亡: ";
+    data::Lang *lang = data::Lang::getInstance();
+    notice->postBoard(lang->getWord(spared ? data::text::STARVED_SPARED : data::text::PARTY_STARVED));
+    std::string line = spared ? "" : lang->getWord(data::text::LOSS_FALLEN) + " ";
     for (const platform::Variant &r : get(event, "roles").asList()) {
         const int n = get(r.asMap(), "amount").asInt();
         if (n > 0) line += get(r.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
@@ -563,7 +567,7 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
     for (const platform::Variant &i : get(event, "items").asList()) {
         const int n = get(i.asMap(), "amount").asInt();
         if (n <= 0) continue;
-        if (first) line += line.empty() ? "探险损失: " : "\n探险损失: ";
+        if (first) line += (line.empty() ? "" : "\n") + lang->getWord(data::text::LOSS_ITEMS) + " ";
         first = false;
         line += get(i.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
     }
@@ -668,7 +672,7 @@ void CrusadeMap::setGuidScene(platform::Scene *scene) {
     data::Guid *guid = data::Guid::getInstance();
     int gid = -1;
     if (guid->isCanShowShelterGuid())
-        gid = 110125;
+        gid = data::lesson::SHELTER;
     else if (guid->isCanShowMapGuid())
         gid = 0;
     if (gid < 0) {
@@ -685,7 +689,7 @@ void CrusadeMap::showShelterLesson() {
     if (!hooks().showLesson || !data::Guid::getInstance()->isCanShowShelterGuid()) return;
     setTouchEnabled(false);
     setHeaderButtons(false);
-    afterLesson(hooks().showLesson(110125));
+    afterLesson(hooks().showLesson(data::lesson::SHELTER));
 }
 
 void CrusadeMap::afterLesson(bool took) {

@@ -9,14 +9,12 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Stage.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/Notice.h"
 
 #include <map>
 
 namespace {
-
-constexpr int NOT_OPEN_YET = 190400;
-constexpr int NO_STAGE_BEYOND = 190401;
 
 std::map<int, CrusadeMapPopupManager::ScreenFactory> &screens() {
     static std::map<int, CrusadeMapPopupManager::ScreenFactory> factories;
@@ -53,7 +51,7 @@ void CrusadeMapPopupManager::openScreen(Screen screen, const platform::VariantMa
         return;
     }
     removeChildByName(ASK_POP_NAME);
-    Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(NOT_OPEN_YET));
+    Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::NOT_OPEN_YET));
 }
 
 void CrusadeMapPopupManager::showEnterChoice(const platform::VariantMap &field) {
@@ -119,7 +117,7 @@ void CrusadeMapPopupManager::enterField(const platform::VariantMap &field) {
         const int next = crusade->getUserCrusadeWithoutInit().asMap()["sid"].asInt() + 100;
         // The last stage's exit leads nowhere: the party stays rather than walking onto a stage that isn't there.
         if (data::Stage::getInstance()->getStageBySID(next).asMap().empty()) {
-            Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(NO_STAGE_BEYOND));
+            Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::NO_STAGE_BEYOND));
             return;
         }
         if (crusade->depart(next) == 1) CrusadeMap::goToCrusadeMapScene(next, false);

@@ -2,14 +2,16 @@
 // the map's popup manager.
 #include "Classes/crusade/EnterChoicePop.h"
 
-#include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/crusade/CrusadeTexts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/core/TextFormat.h"
+#include "Classes/crusade/CrusadeMapPopupManager.h"
+#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Stage.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
@@ -62,13 +64,13 @@ void EnterChoicePop::init() {
     }
     crusade_ui::onRelease(enterArea, [this, enterArea] {
         enterArea->setTouchEnabled(false);
-        data::Guid::getInstance()->updateGuidInfo(18);
-        SoundManager::getInstance()->playEffect(14);
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BATTLE_SELECT_SURE);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         enter();
     });
     crusade_ui::onRelease(quitArea, [this, quitArea] {
         quitArea->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         close();
     });
 
@@ -83,9 +85,10 @@ std::string EnterChoicePop::neededKeys(int fid) {
     std::string keys;
     for (const platform::Variant &key : data::Stage::getInstance()->getFieldKeyByFID(fid).asList()) {
         const std::string name = data::Item::getInstance()->getItemByIID(key.get("iid").asInt()).get("name").asString();
-        keys += (keys.empty() ? "" : "、") + name + " x" + std::to_string(key.get("num").asInt());
+        keys += (keys.empty() ? "" : data::Lang::getInstance()->getWord(data::text::LIST_SEPARATOR)) + name + " x" +
+                std::to_string(key.get("num").asInt());
     }
-    return custom::formatText(data::Lang::getInstance()->getWord(crusade_texts::NEEDS_KEY), {keys});
+    return custom::formatText(data::Lang::getInstance()->getWord(data::text::NEEDS_KEY), {keys});
 }
 
 void EnterChoicePop::enter() {

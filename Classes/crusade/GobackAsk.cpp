@@ -3,13 +3,14 @@
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMap.h"
-#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
-#include "Classes/shell/Notice.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BackKey.h"
+#include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
@@ -25,14 +26,14 @@ std::string GobackAsk::fareText() {
     const auto word = [](int id) { return data::Lang::getInstance()->getWord(id); };
     switch (crusade->homeFare()) {
     case data::Crusade::HomeFare::Beacon:
-        return custom::formatText(word(crusade_texts::HOME_BY_BEACON),
+        return custom::formatText(word(data::text::HOME_BY_BEACON),
                                   {std::int64_t{items->getUserItemAmountByIID(data::Crusade::BEACON_IID)}});
     case data::Crusade::HomeFare::Bought:
-        return custom::formatText(word(crusade_texts::HOME_BUYS_BEACON),
+        return custom::formatText(word(data::text::HOME_BUYS_BEACON),
                                   {std::int64_t{crusade->beaconPrice()}, std::int64_t{items->getGold()}});
     case data::Crusade::HomeFare::Free: break;
     }
-    return custom::formatText(word(crusade_texts::HOME_FREE),
+    return custom::formatText(word(data::text::HOME_FREE),
                               {std::int64_t{crusade->beaconPrice()}, std::int64_t{items->getGold()}});
 }
 
@@ -54,18 +55,18 @@ void GobackAsk::init() {
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
     back_key::setButton(crusade_ui::widget(root.get(), quit));
     crusade_ui::onRelease(crusade_ui::widget(root.get(), sure), [this] {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         confirm();
     });
     crusade_ui::onRelease(crusade_ui::widget(root.get(), quit), [this] {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
 }
 
 void GobackAsk::confirm() {
     if (!data::Crusade::getInstance()->goHomeByBeacon()) {
-        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(crusade_texts::SAVE_REFUSED), 1);
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::SAVE_FAILED), 1);
         removeFromParent();
         return;
     }

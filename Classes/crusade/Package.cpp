@@ -3,6 +3,7 @@
 
 #include "Classes/crusade/CrusadeScreenParts.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -22,7 +23,7 @@ bool Package::init() {
     platform::Node *root = crusade_parts::loadScreenLayout(this, "package.csb");
     if (!root) return false;
     crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
 
@@ -78,7 +79,7 @@ bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *scree
     // The name's pill looks pressable, so it opens the description as the info button does.
     for (const char *opener : {"infoBtnArea", "nameback"})
         onRelease(body, opener, [this, summary, nameback](platform::ui::Widget *) {
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             owner->showInfo(summary, nameback);
         });
     crusade_parts::showLevelStars(body, item.get("level").asInt());

@@ -4,11 +4,12 @@
 
 #include "Classes/crusade/Cemetery.h"
 #include "Classes/crusade/CrusadeScreenParts.h"
-#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -47,7 +48,7 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
     setText(root, "buryget", badge.get("name").asString() + " x1");
 
     const bool buryable = canBeBuried(row.get("rid").asInt());
-    setText(root, "revivalSummary", word(buryable ? crusade_texts::REVIVE_OR_BURY : crusade_texts::REVIVE_ONLY));
+    setText(root, "revivalSummary", word(buryable ? data::text::REVIVE_OR_BURY : data::text::REVIVE_ONLY));
     if (!buryable) {
         platform::Node *panel = QuilUtils::seekChildByName(root, "Panel");
         const char *pairs[][2] = {{"revivalBtn", "buryBtn"},
@@ -66,24 +67,24 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
             area->setTouchEnabled(false);
         // Where the revival button stood, the reason there is nothing to bury with.
         if (auto *note = QuilUtils::seekChildByNameWithRetType<platform::ui::TextBase>(panel, "buryNote")) {
-            note->setString(word(crusade_texts::CANNOT_BURY));
+            note->setString(word(data::text::CANNOT_BURY));
             note->setVisible(true);
         }
     } else {
         crusade_parts::onRelease(root, "buryBtnArea", [this](platform::ui::Widget *area) {
             area->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             buryReal();
         });
     }
     crusade_parts::onRelease(root, "revivalBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         revivalReal();
     });
     crusade_parts::onBack(root, "quitBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         close();
     });
     return true;
@@ -94,7 +95,7 @@ void RevivalChoice::revivalReal() {
     Notice *notice = Notice::getInstance();
     const data::Outcome revived = data::Role::getInstance()->revive(row.get("rid").asInt());
     if (revived) {
-        notice->postBoard(word(crusade_texts::HERO) + row.get("name").asString() + word(crusade_texts::STANDS_UP));
+        notice->postBoard(word(data::text::HERO) + row.get("name").asString() + word(data::text::STANDS_UP));
         if (owner) owner->updateItems();
     } else {
         notice->postTips(word(revived.reason()), 0);
@@ -106,9 +107,9 @@ void RevivalChoice::buryReal() {
     const platform::Variant row(hero);
     Notice *notice = Notice::getInstance();
     if (data::Role::getInstance()->bury(row.get("rid").asInt()) == 1)
-        notice->postBoard(word(crusade_texts::BURIED) + word(crusade_texts::HERO) + row.get("name").asString());
+        notice->postBoard(word(data::text::BURIED) + word(data::text::HERO) + row.get("name").asString());
     else
-        notice->postTips(word(crusade_texts::BURIAL_FAILED), 0);
+        notice->postTips(word(data::text::BURIAL_FAILED), 0);
     if (owner) owner->updateItems();
     close();
 }

@@ -1,11 +1,15 @@
 // The spoils screen. The lists show what the save holds: a row changes only after its move was kept.
 #include "Classes/crusade/SettlementLayer.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
@@ -131,7 +135,7 @@ void SettlementLayer::init(const platform::VariantList &drops) {
     if (shut) shutPtr = std::static_pointer_cast<platform::ui::Widget>(shut->self());
     if (all) allPtr = std::static_pointer_cast<platform::ui::Widget>(all->self());
     attachGuide(this, Guide::SETTLEMENT, {{16, shutPtr}, {17, allPtr}});
-    data::Guid::getInstance()->showGuid(110124);
+    data::Guid::getInstance()->showGuid(data::lesson::SETTLEMENT);
 }
 
 void SettlementLayer::addRow(int list, const platform::VariantMap &row, int amount) {
@@ -183,9 +187,9 @@ void SettlementLayer::transfer(ListItem *item, int n) {
     const int code = from == PACK_LIST ? crusade->packageToDrop(iid, n) : crusade->dropToPackage(iid, n);
     if (code != 0) {
         if (from == PACK_LIST)
-            tip("丢弃失败");
+            tip(data::Lang::getInstance()->getWord(data::text::DROP_FAILED));
         else if (code == 2)
-            tip(data::Lang::getInstance()->getWord(TEXT_PACK_FULL));
+            tip(data::Lang::getInstance()->getWord(data::text::PACK_FULL));
         updatePackCapacity();
         return;
     }
@@ -198,13 +202,14 @@ void SettlementLayer::transfer(ListItem *item, int n) {
         platform::ui::ListView *view = from == PACK_LIST ? packageList : dropList;
         if (view) view->removeItem(view->getIndex(item));
     }
-    tip((from == PACK_LIST ? "你丢弃了:" : "你拾取了:") + name);
+    tip(custom::formatText(
+        data::Lang::getInstance()->getWord(from == PACK_LIST ? data::text::DROPPED : data::text::PICKED_UP), {name}));
     updatePackCapacity();
 }
 
 void SettlementLayer::getAll() {
-    data::Guid::getInstance()->updateGuidInfo(0);
-    SoundManager::getInstance()->playEffect(14);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::DONE);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     if (!dropList) return;
     std::vector<platform::NodePtr> rows;
     for (const platform::ui::WidgetPtr &w : dropList->getItems())
@@ -225,7 +230,7 @@ void SettlementLayer::getAll() {
         }
         if (n >= 1) transfer(item, n);
     }
-    if (missed) tip(data::Lang::getInstance()->getWord(TEXT_PACK_FULL));
+    if (missed) tip(data::Lang::getInstance()->getWord(data::text::PACK_FULL));
 }
 
 void SettlementLayer::shutDown() {
@@ -233,7 +238,7 @@ void SettlementLayer::shutDown() {
         for (const platform::ui::WidgetPtr &w : dropList->getItems()) {
             auto *item = dynamic_cast<ListItem *>(w.get());
             if (item && spaceOf(item->getRow()) == 0 && !isCurrency(item->getiid())) {
-                tip(data::Lang::getInstance()->getWord(TEXT_KEEP_FREE_ITEMS));
+                tip(data::Lang::getInstance()->getWord(data::text::KEEP_FREE_ITEMS));
                 return;
             }
         }

@@ -20,8 +20,6 @@ class SettlementLayer : public platform::ui::Layout, public custom::Event, publi
   public:
     static constexpr int PACK_LIST = 1;
     static constexpr int DROP_LIST = 2;
-    static constexpr int TEXT_KEEP_FREE_ITEMS = 220101;
-    static constexpr int TEXT_PACK_FULL = 220102;
 
     class ListItem : public platform::ui::Layout {
       public:

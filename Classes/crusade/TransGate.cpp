@@ -2,10 +2,11 @@
 #include "Classes/crusade/TransGate.h"
 
 #include "Classes/crusade/CrusadeScreenParts.h"
-#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Stage.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -98,7 +99,7 @@ bool TransGate::ListItem::init(platform::ui::Layout *model) {
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(body, "btnback")) {
         back->setOpacity(140);
         crusade_parts::onRelease(back, "btnback", [this](platform::ui::Widget *) {
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             choiceReal();
         });
     }
@@ -115,7 +116,7 @@ void TransGate::ListItem::choiceReal() {
     // The gate's keys and the move are one change: a refusal leaves the party, the pack and the manor as they were.
     const int passed = data::Crusade::getInstance()->passGate(sid);
     if (passed != 1) {
-        const int text = passed == 0 ? crusade_texts::GATE_NO_KEYS : crusade_texts::GATE_FAILED;
+        const int text = passed == 0 ? data::text::GATE_NO_KEYS : data::text::GATE_FAILED;
         Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(text), 1);
         return;
     }
@@ -130,7 +131,7 @@ std::shared_ptr<TransGate::QuitListItem> TransGate::QuitListItem::createWithMode
 
 bool TransGate::QuitListItem::init(platform::ui::Layout *model) {
     if (!ListItem::init(model)) return false;
-    if (name) name->setString("  取消  ");
+    if (name) name->setString("  " + data::Lang::getInstance()->getWord(data::text::CANCEL) + "  ");
     return true;
 }
 

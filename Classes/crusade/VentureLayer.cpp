@@ -7,8 +7,12 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/BackKey.h"
@@ -30,7 +34,7 @@ constexpr int PULSE_TAG = 13;
 constexpr int NUMBER_PULSE_TAG = 14;
 constexpr int TASK_RESULT_BUTTON = 310101;
 
-void tip(const char *text) { Notice::getInstance()->postTips(text); }
+void tip(const std::string &text) { Notice::getInstance()->postTips(text); }
 
 platform::ui::WidgetPtr ptrOf(platform::ui::Widget *w) {
     return w ? std::static_pointer_cast<platform::ui::Widget>(w->self()) : nullptr;
@@ -92,7 +96,9 @@ void VentureLayer::CrusadeListItem::wire(platform::ui::Widget *area, platform::N
     // The list scrolls when the finger drags past the row.
     area->setSwallowTouches(false);
     auto reportStep = [this, plus] {
-        if (plus) data::Guid::getInstance()->updateGuidInfo(kind == HERO ? 100022 : 100021);
+        if (plus)
+            data::Guid::getInstance()->updateGuidInfo(kind == HERO ? data::lesson_step::HERO_LOADED
+                                                                   : data::lesson_step::SUPPLY_LOADED);
     };
     auto finish = [this, plus] {
         stopActionByTag(HOLD_TAG);
@@ -113,7 +119,7 @@ void VentureLayer::CrusadeListItem::wire(platform::ui::Widget *area, platform::N
             auto hold =
                 platform::Sequence::create(platform::DelayTime::create(0.7f), platform::CallFunc::create([this, plus] {
                                                (plus ? heldPlus : heldMinus) = true;
-                                               SoundManager::getInstance()->playEffect(17, true);
+                                               SoundManager::getInstance()->playEffect(data::sound::FAST_ADD, true);
                                                if (plus)
                                                    increaseFast();
                                                else
@@ -128,7 +134,7 @@ void VentureLayer::CrusadeListItem::wire(platform::ui::Widget *area, platform::N
             break;
         case TouchPhase::Ended: {
             sound->stopAllEffects();
-            sound->playEffect(17);
+            sound->playEffect(data::sound::FAST_ADD);
             const bool held = plus ? heldPlus : heldMinus;
             std::function<void()> planned;
             if (held)
@@ -161,14 +167,14 @@ void VentureLayer::CrusadeListItem::increase() {
     data::Crusade *crusade = data::Crusade::getInstance();
     if (kind == HERO) {
         const int code = crusade->carriageIn(id, 1);
-        if (code == 1) tip("没有更多  ");
-        if (code == 2) tip("人数已满  ");
-        data::Guid::getInstance()->updateGuidInfo(100022);
+        if (code == 1) tip(data::Lang::getInstance()->getWord(data::text::NO_MORE_HEROES) + "  ");
+        if (code == 2) tip(data::Lang::getInstance()->getWord(data::text::PARTY_FULL) + "  ");
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::HERO_LOADED);
     } else if (kind == SUPPLY) {
         const int code = crusade->packageIn(id, 1);
-        if (code == 1) tip("没有更多资源了  ");
-        if (code == 2) tip("背包已满  ");
-        data::Guid::getInstance()->updateGuidInfo(100021);
+        if (code == 1) tip(data::Lang::getInstance()->getWord(data::text::NO_MORE_SUPPLIES) + "  ");
+        if (code == 2) tip(data::Lang::getInstance()->getWord(data::text::PACK_FULL_LOADING) + "  ");
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::SUPPLY_LOADED);
     }
 }
 
@@ -177,7 +183,7 @@ void VentureLayer::CrusadeListItem::decrease() {
     if (kind == HERO) {
         crusade->carriageOut(id, 1);
     } else if (kind == SUPPLY) {
-        if (crusade->packageOut(id, 1) == 3) tip("背包中没有了 ");
+        if (crusade->packageOut(id, 1) == 3) tip(data::Lang::getInstance()->getWord(data::text::NONE_IN_PACK) + " ");
     }
 }
 
@@ -312,7 +318,7 @@ void VentureLayer::wireButtons() {
         platform::ui::Widget *area = crusade_ui::widget(panel, b.name);
         if (!area) continue;
         crusade_ui::onRelease(area, [action = b.action] {
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             action();
         });
         guide->insertButton(b.number, ptrOf(area));
@@ -332,8 +338,8 @@ void VentureLayer::wireButtons() {
         }
         if (phase == TouchPhase::Moved) return;
         area->setPositionX(x);
-        if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
-        data::Guid::getInstance()->updateGuidInfo(100016);
+        if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::VENTURE_BACK);
         if (Manor *m = manor()) m->showLayer(Manor::MAIN);
     });
     guide->insertButton(6, ptrOf(back));
@@ -456,7 +462,7 @@ void VentureLayer::onPackageChange() {
 }
 
 void VentureLayer::goVenture() {
-    data::Guid::getInstance()->updateGuidInfo(100015);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::DEPART);
     data::Task::getInstance()->buttonCheck(DEPART_BUTTON);
     if (platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr) {
         depart->stopActionByTag(PULSE_TAG);
@@ -470,13 +476,14 @@ void VentureLayer::goVenture() {
     const int party = crusade->getCarriageCurrent();
     const int food = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
     const int units = crusade->getPackageCurrent();
-    if (living < 1) return tip("现在一个士兵都没有!\n请先去英雄界面招募一个士兵吧!  ");
-    if (party < 1) return tip("探险队伍一个人也没有!\n请先增加探险人数! ");
-    if (party > MAX_PARTY) return tip("人数过多  ");
+    if (living < 1) return tip(data::Lang::getInstance()->getWord(data::text::NO_SOLDIERS) + "  ");
+    if (party < 1) return tip(data::Lang::getInstance()->getWord(data::text::PARTY_EMPTY) + " ");
+    if (party > MAX_PARTY) return tip(data::Lang::getInstance()->getWord(data::text::PARTY_TOO_LARGE) + "  ");
     if (data::Item::getInstance()->getUserItemAmountByIID(data::Crusade::FOOD_IID) < 1)
-        return tip("现在一个太空能量都没有!\n请先去生产界面产出一些太空能量吧! ");
-    if (food < 1) return tip("必须携带太空能量才可以出发!\n请先增加携带数量!  ");
-    if (units > crusade->getPackageTotal()) return tip("背包容量太小  ");
+        return tip(data::Lang::getInstance()->getWord(data::text::NO_SPACE_ENERGY) + " ");
+    if (food < 1) return tip(data::Lang::getInstance()->getWord(data::text::NO_ENERGY_LOADED) + "  ");
+    if (units > crusade->getPackageTotal())
+        return tip(data::Lang::getInstance()->getWord(data::text::PACK_TOO_SMALL) + "  ");
     if (crusade->depart() != 1) return;
     if (Manor *m = manor()) m->exitManorToMap();
 }

@@ -1,25 +1,23 @@
 // The wild tavern, from "wildTarven.csb", and its purchase popup, from "wildTarvenPur.csb". The offer does
 // not change after a purchase: the same hero may be bought again.
-#include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/WildTavern.h"
 
-#include <algorithm>
-#include "platform/ui/TextBase.h"
-
-#include "Classes/crusade/CrusadeTexts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/core/TextFormat.h"
+#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/BoardRoom.h"
+#include "Classes/shell/HeroFigures.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/TextBase.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextBase.h"
 
 #include <algorithm>
 
@@ -31,12 +29,14 @@ namespace {
 // One line pair per missing item: how many are missing, and where such an item comes from.
 std::string lackText(const platform::VariantList &shortfall) {
     std::string text;
+    data::Lang *lang = data::Lang::getInstance();
     for (const platform::Variant &missing : shortfall) {
-        text += "缺少: " + std::to_string(missing.get("missing").asInt()) + "个  " + missing.get("name").asString() +
+        text += custom::formatText(lang->getWord(data::text::LACKS_COUNT),
+                                   {static_cast<std::int64_t>(missing.get("missing").asInt()),
+                                    missing.get("name").asString()}) +
                 "\r\n";
         // A missing lower hero stops the training before the items are looked at: it is named alone, untipped.
-        if (!missing.get("iid").isNull())
-            text += data::Lang::getInstance()->getTipsByIID(missing.get("iid").asInt()) + "\r\n";
+        if (!missing.get("iid").isNull()) text += lang->getTipsByIID(missing.get("iid").asInt()) + "\r\n";
     }
     return text;
 }
@@ -56,7 +56,7 @@ bool WildTavern::init(int fid) {
     if (!root) return false;
     crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
@@ -146,11 +146,11 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     fitBetween(QuilUtils::seekChildByName(body, "price"), nameback, QuilUtils::seekChildByName(body, "infoBtnArea"));
     WildTavernDelegate *delegate = owner;
     crusade_parts::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         delegate->showInfo(infoText(), nameback);
     });
     crusade_parts::onRelease(body, "namebackArea", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         owner->showPurchase(row);
     });
     return true;
@@ -160,7 +160,7 @@ std::string WildTavern::TavernListItem::infoText() const {
     const std::string effect = row.get("effect").get("name").asString();
     std::string text = row.get("summary").asString();
     text += "\n" + QuilUtils::effectLine(effect) + "\n";
-    text += "技能: " + row.get("skill").asString() + "\n";
+    text += heroFigure(data::text::SKILL, row.get("skill").asString()) + "\n";
     text += heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed"));
     return text;
 }
@@ -177,18 +177,19 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     addChild(BlackMask::createClear());
     platform::Node *body = crusade_parts::loadScreenLayout(this, "wildTarvenPur.csb");
     if (!body) return false;
-    setText(body, "title",
-            custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
-    setText(body, "text1", "技能: " + row.get("skill").asString());
+    setText(
+        body, "title",
+        custom::formatText(data::Lang::getInstance()->getWord(data::text::RECRUIT_ONE), {row.get("name").asString()}));
+    setText(body, "text1", heroFigure(data::text::SKILL, row.get("skill").asString()));
     setText(body, "text2",
             heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
     crusade_parts::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
         button->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         sureReal();
     });
     crusade_parts::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });
     return true;
@@ -198,14 +199,14 @@ void WildTavern::PurchasePop::sureReal() {
     const data::Outcome trained = data::Role::getInstance()->train(row.get("rid").asInt());
     Notice *notice = Notice::getInstance();
     if (trained) {
-        SoundManager::getInstance()->playEffect(18);
+        SoundManager::getInstance()->playEffect(data::sound::FINISHED);
         notice->postTips(row.get("name").asString() + "+1", 0);
     } else {
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
         // What is missing is listed; a refusal with nothing missing came from the save, and nothing was taken.
         const std::string text = !trained.shortfall().empty()
                                      ? lackText(trained.shortfall())
-                                     : data::Lang::getInstance()->getWord(crusade_texts::RECRUIT_FAILED);
+                                     : data::Lang::getInstance()->getWord(data::text::RECRUIT_FAILED);
         notice->postTips(text, 1);
     }
     removeFromParent();

@@ -41,8 +41,6 @@ class WildTavern : public platform::ui::Layout, public WildTavernDelegate, publi
         void sureReal();
 
       private:
-        static constexpr int TITLE_TEXT = 191205; // "招募一个 %s？"
-
         bool init(const platform::Variant &heroRow);
         platform::Variant row;
     };

@@ -1,6 +1,7 @@
 // Buildings, workers, the gain settled from real time and manual gathering.
 #include "Classes/data/Buiding.h"
 
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/core/LibDate.h"
@@ -266,22 +267,22 @@ void Building::tutorialAfterBuild(int bid) {
     Guid *guide = Guid::getInstance();
     switch (bid) {
     case 110102:
-        guide->showGuid(110109);
+        guide->showGuid(lesson::HOUSING_SECOND);
         break;
     case 110103:
-        guide->showGuid(110110);
+        guide->showGuid(lesson::HOUSING_THIRD);
         break;
     case 111201:
-        guide->showGuid(110108);
+        guide->showGuid(lesson::ENERGY_WORKSHOP);
         break;
     case 111301:
-        guide->showGuid(110111);
+        guide->showGuid(lesson::MINE);
         break;
     case 111701:
-        guide->showGuid(110112);
+        guide->showGuid(lesson::RECRUIT);
         break;
     default:
-        guide->updateGuidInfo(100003);
+        guide->updateGuidInfo(lesson_step::BUILT);
         break;
     }
 }

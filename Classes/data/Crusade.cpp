@@ -2,6 +2,9 @@
 // The pack, the carriage and the spoils live in CrusadePackage.cpp.
 #include "Classes/data/Crusade.h"
 
+#include "Classes/core/TextFormat.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/data/Achievement.h"
@@ -13,6 +16,7 @@
 #include "Classes/data/Stage.h"
 #include "Classes/data/Talent.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -50,9 +54,9 @@ std::function<void(const std::string &)> boardPoster;
 
 std::string num(long long v) { return std::to_string(v); }
 
-constexpr int TUTORIAL_ENCOUNTER_STEP = 110119;
+constexpr int TUTORIAL_ENCOUNTER_STEP = lesson::WALK_SOUTH;
 // The last of the battle lessons; they are all finished together by their battle's victory.
-constexpr int TUTORIAL_BATTLE_STEP = 110123;
+constexpr int TUTORIAL_BATTLE_STEP = lesson::BATTLE_BREAD;
 // The tutorial's monster: weak enough for the one recruit its lessons send out, and it never roams a stage.
 constexpr int LESSON_MONSTER = 110001;
 constexpr int BUFF_SCAN = 110301;
@@ -272,7 +276,7 @@ void Crusade::townPortal() {
         if (!batch.commit()) return;
     }
     sid = 0;
-    if (!line.empty()) postBoard("远征带回: " + line);
+    if (!line.empty()) postBoard(custom::formatText(Lang::getInstance()->getWord(text::BROUGHT_HOME), {line}));
 }
 
 int Crusade::beaconPrice() {

@@ -1,10 +1,13 @@
 // What the expedition carries: the pack of items (limited by space), the carriage of heroes (limited by head
 // count and by the living heroes) and the spoils that fights and shelters leave for the party to pick up.
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Crusade.h"
 
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/db/DBSqlite.h"
 
 #include <algorithm>
@@ -208,7 +211,7 @@ void Crusade::packageTake() {
         line = takePackageHome();
         if (!batch.commit()) return;
     }
-    if (!line.empty()) postBoard("远征带回: " + line);
+    if (!line.empty()) postBoard(custom::formatText(Lang::getInstance()->getWord(text::BROUGHT_HOME), {line}));
 }
 
 Variant Crusade::packageLose() {

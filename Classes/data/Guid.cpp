@@ -2,6 +2,7 @@
 // settings, and the rules that pick, advance or repeat the step the tutorial layers show.
 #include "Classes/data/Guid.h"
 
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/data/Buiding.h"
@@ -31,17 +32,19 @@ ModuleInstance<Guid> instance;
 constexpr int GOLD = 100101;
 constexpr int RATION = 110104;
 constexpr int FARMER = 110101;
-// A building done (the build screen's report), and the lessons' first askings for one: (group, steps done).
-constexpr int BUILT = 100003;
-constexpr std::pair<int, int> FIRST_BUILD_ASKS[] = {{110104, 5}, {110105, 0}, {110107, 1}};
+// The lessons' first askings for a building: (group, steps done).
+constexpr std::pair<int, int> FIRST_BUILD_ASKS[] = {
+    {lesson::WAREHOUSE, 5}, {lesson::HOUSING, 0}, {lesson::LUMBER_YARD, 1}};
 // Lessons that ask last for the build that starts the next lesson: that build ends them too, also when it
 // came before the lesson's other steps (the workshop stands; left open, the lesson would never end).
-constexpr std::pair<int, int> ENDED_BY_NEXT[] = {{110112, 110111}};
+constexpr std::pair<int, int> ENDED_BY_NEXT[] = {{lesson::RECRUIT, lesson::MINE}};
 constexpr int SHELTER_FIELD = 110202;
 // The kind of field the stages' shelters (and the camps that cleared nests become) are.
 constexpr int SHELTER_KIND = 110102;
-constexpr int BATTLE_GROUPS[] = {110120, 110121, 110122, 110123};
-constexpr int MAP_GROUPS[] = {110114, 110115, 110116, 110117, 110118, 110119};
+constexpr int BATTLE_GROUPS[] = {lesson::BATTLE_SKILL, lesson::BATTLE_SKILL_AGAIN, lesson::BATTLE_AUTO,
+                                 lesson::BATTLE_BREAD};
+constexpr int MAP_GROUPS[] = {lesson::MAP_WALK,       lesson::MAP_BASE_TIP,   lesson::MAP_ENERGY_TIP,
+                              lesson::MAP_MOVING_TIP, lesson::MAP_WALK_AGAIN, lesson::WALK_SOUTH};
 
 // Manor layer codes by group and steps done (-1: none).
 struct LayerRow {
@@ -49,15 +52,24 @@ struct LayerRow {
     int codes[10];
 };
 constexpr LayerRow LAYERS[] = {
-    {110101, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1}}, {110102, {0, 1, -1, -1, -1, -1, -1, -1, -1, -1}},
-    {110103, {1, 0, 2, -1, -1, -1, -1, -1, -1, -1}},   {110104, {2, 0, 3, 3, 0, 1, 1, 0, 0, 1}},
-    {110105, {1, 1, 0, 0, 1, -1, -1, -1, -1, -1}},     {110106, {1, 0, 2, 2, -1, -1, -1, -1, -1, -1}},
-    {110107, {0, 1, 1, 0, 0, 2, 2, 0, 1, -1}},         {110108, {1, 0, 2, 2, 2, 2, -1, -1, -1, -1}},
-    {110109, {1, 0, 2, -1, -1, -1, -1, -1, -1, -1}},   {110110, {1, 2, 2, -1, -1, -1, -1, -1, -1, -1}},
-    {110111, {1, 0, 6, 0, 1, -1, -1, -1, -1, -1}},     {110112, {1, 0, 4, 4, -1, -1, -1, -1, -1, -1}},
-    {110113, {4, 0, 6, 6, 6, -1, -1, -1, -1, -1}},     {110114, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
-    {110115, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}}, {110116, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
-    {110117, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}}, {110126, {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::MINT, {0, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::WATER_STATION, {0, 1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::GATHER, {1, 0, 2, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::WAREHOUSE, {2, 0, 3, 3, 0, 1, 1, 0, 0, 1}},
+    {lesson::HOUSING, {1, 1, 0, 0, 1, -1, -1, -1, -1, -1}},
+    {lesson::ASSIGN_WORKERS, {1, 0, 2, 2, -1, -1, -1, -1, -1, -1}},
+    {lesson::LUMBER_YARD, {0, 1, 1, 0, 0, 2, 2, 0, 1, -1}},
+    {lesson::ENERGY_WORKSHOP, {1, 0, 2, 2, 2, 2, -1, -1, -1, -1}},
+    {lesson::HOUSING_SECOND, {1, 0, 2, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::HOUSING_THIRD, {1, 2, 2, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::MINE, {1, 0, 6, 0, 1, -1, -1, -1, -1, -1}},
+    {lesson::RECRUIT, {1, 0, 4, 4, -1, -1, -1, -1, -1, -1}},
+    {lesson::RATIONS, {4, 0, 6, 6, 6, -1, -1, -1, -1, -1}},
+    {lesson::MAP_WALK, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::MAP_BASE_TIP, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::MAP_ENERGY_TIP, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::MAP_MOVING_TIP, {7, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    {lesson::SALE, {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
 };
 } // namespace
 
@@ -95,7 +107,7 @@ void Guid::isFinishBattleGuide() {
     if (allDone) return;
     for (int gid : BATTLE_GROUPS)
         setStepByGuidId(gid, 0);
-    if (isFinished(110117)) User::getInstance()->setGuideID(110117);
+    if (isFinished(lesson::MAP_MOVING_TIP)) User::getInstance()->setGuideID(lesson::MAP_MOVING_TIP);
     User::getInstance()->setAutoBattle(false);
 }
 
@@ -136,22 +148,22 @@ bool Guid::showGuid(int gid) {
     User *user = User::getInstance();
     const int before = getCurrentGuidId();
     switch (gid) {
-    case 110123:
-        if (isFinished(110122)) user->setGuideID(110123);
+    case lesson::BATTLE_BREAD:
+        if (isFinished(lesson::BATTLE_AUTO)) user->setGuideID(lesson::BATTLE_BREAD);
         break;
-    case 110120:
-        for (int g : {110120, 110121, 110122}) {
+    case lesson::BATTLE_SKILL:
+        for (int g : {lesson::BATTLE_SKILL, lesson::BATTLE_SKILL_AGAIN, lesson::BATTLE_AUTO}) {
             if (!isFinished(g)) {
                 user->setGuideID(g);
                 break;
             }
         }
         break;
-    case 110125:
-        if (isCanShowShelterGuid()) user->setGuideID(110125);
+    case lesson::SHELTER:
+        if (isCanShowShelterGuid()) user->setGuideID(lesson::SHELTER);
         break;
     case 0:
-        if (getCurrentGuidId() == 110126) return false;
+        if (getCurrentGuidId() == lesson::SALE) return false;
         break;
     default:
         for (const auto &[next, ended] : ENDED_BY_NEXT) {
@@ -167,7 +179,7 @@ bool Guid::showGuid(int gid) {
     // settlement's take-all and the map's steps both report 0).
     if (current != before) lastAction = -1;
     if (isFinished(current)) return false;
-    if (current == 110125 && !onShelterField()) return false;
+    if (current == lesson::SHELTER && !onShelterField()) return false;
     announce(current, getStepByGuidId(current) + 1);
     return true;
 }
@@ -184,26 +196,26 @@ void Guid::updateGuidInfo(int action) {
     if (isGuidFinish() || onHold) return;
     int a = getCurrentGuidId();
     int s = getStepByGuidId(a);
-    if (action == 18) {
+    if (action == lesson_step::BATTLE_SELECT_SURE) {
         battleSelectSure();
         return;
     }
-    if (action == 20) {
+    if (action == lesson_step::BATTLE_CHOICE_SURE) {
         battleChoiceSure();
         return;
     }
     if (isFinished(a)) return;
     Item *items = Item::getInstance();
     bool repeat = false;
-    if (a == 110104 && s == 7) {
+    if (a == lesson::WAREHOUSE && s == 7) {
         repeat = items->getUserItemAmountByIID(GOLD) <= 9;
-    } else if (a == 110105 && s == 2) {
+    } else if (a == lesson::HOUSING && s == 2) {
         repeat = items->getUserItemAmountByIID(GOLD) <= 4;
-    } else if (a == 110106 && s == 2) {
+    } else if (a == lesson::ASSIGN_WORKERS && s == 2) {
         repeat = Building::getInstance()->getUserWorkerAmountByWID(FARMER) <= 4;
-    } else if (a == 110107 && s == 3) {
+    } else if (a == lesson::LUMBER_YARD && s == 3) {
         repeat = items->getUserItemAmountByIID(GOLD) <= 4;
-    } else if (a == 110113 && s == 2) {
+    } else if (a == lesson::RATIONS && s == 2) {
         Crusade *crusade = Crusade::getInstance();
         int packed = crusade->getPackageCurrent(RATION);
         repeat = packed < items->getUserItemAmountByIID(RATION) && packed <= 14 && crusade->getPackageSpace() <= 14;
@@ -215,7 +227,7 @@ void Guid::updateGuidInfo(int action) {
     // These lessons first ask for a building, then lead the player to earn its cost and ask again. A build
     // the player could pay at the first asking ends the lesson there: the second asking would point at a
     // building already standing.
-    if (action == BUILT) {
+    if (action == lesson_step::BUILT) {
         for (const auto &[gid, firstAsk] : FIRST_BUILD_ASKS) {
             if (a == gid && s == firstAsk) {
                 setStepByGuidId(a, getMaxStepByGuidId(a) - 1);
@@ -231,19 +243,21 @@ void Guid::updateGuidInfo(int action) {
 
 void Guid::nextTask(int action) {
     int b = getCurrentGuidId();
-    if (action == lastAction && action != 110120 && b != 110118 && b != 110119) return;
+    if (action == lastAction && action != lesson::BATTLE_SKILL && b != lesson::MAP_WALK_AGAIN &&
+        b != lesson::WALK_SOUTH)
+        return;
     lastAction = action;
     int e = getStepByGuidId(b) + 1;
     setStepByGuidId(b, e);
     announce(b, e + 1);
     if (e < getMaxStepByGuidId(b)) return;
     if (++finishedSinceStart >= unfinishedAtStart) User::getInstance()->setGuide(true);
-    if (b <= 110106 || (b >= 110113 && b <= 110118)) {
+    if (b <= lesson::ASSIGN_WORKERS || (b >= lesson::RATIONS && b <= lesson::MAP_WALK_AGAIN)) {
         int next = b + 1;
         User::getInstance()->setGuideID(next);
-        if (next == 110107 || (next >= 110115 && next <= 110119)) showGuid(0);
+        if (next == lesson::LUMBER_YARD || (next >= lesson::MAP_BASE_TIP && next <= lesson::WALK_SOUTH)) showGuid(0);
     }
-    if (b == 110126) User::getInstance()->setGuideID(110127);
+    if (b == lesson::SALE) User::getInstance()->setGuideID(lesson::LAST);
 }
 
 bool Guid::isLessonGiftGiven(int gid, int step) {
@@ -313,7 +327,7 @@ int Guid::getGuideLayer() {
     for (const LayerRow &row : LAYERS) {
         if (row.gid != gid) continue;
         // Step 3 of the hero lesson is shown again from step 2 when the manor is restored.
-        if (gid == 110112 && step == 3) setStepByGuidId(gid, 2);
+        if (gid == lesson::RECRUIT && step == 3) setStepByGuidId(gid, 2);
         return row.codes[step];
     }
     return -1;
@@ -322,19 +336,21 @@ int Guid::getGuideLayer() {
 bool Guid::isNeedClearData() {
     if (isGuidFinish()) return false;
     int gid = getCurrentGuidId();
-    if (gid == 110101) {
+    if (gid == lesson::MINT) {
         int step = getStepByGuidId(gid);
         return step > 0 && step < getMaxStepByGuidId(gid);
     }
-    if (gid >= 110102 && gid <= 110112) return true;
-    if (gid == 110113) return !isFinished(gid);
+    if (gid >= lesson::WATER_STATION && gid <= lesson::RECRUIT) return true;
+    if (gid == lesson::RATIONS) return !isFinished(gid);
     return false;
 }
 
 bool Guid::isCanFastOperateWorkers() {
     if (isGuidFinish()) return true;
     int gid = getCurrentGuidId();
-    if (gid == 110106 || gid == 110108 || gid == 110109 || gid == 110110) return isFinished(gid);
+    if (gid == lesson::ASSIGN_WORKERS || gid == lesson::ENERGY_WORKSHOP || gid == lesson::HOUSING_SECOND ||
+        gid == lesson::HOUSING_THIRD)
+        return isFinished(gid);
     return true;
 }
 
@@ -349,10 +365,10 @@ bool Guid::isCanShowMapGuid() {
     return false;
 }
 
-bool Guid::isCanMoveOtherDirection() { return isGuidFinish() || isFinished(110119); }
+bool Guid::isCanMoveOtherDirection() { return isGuidFinish() || isFinished(lesson::WALK_SOUTH); }
 
 bool Guid::isCanShowShelterGuid() {
-    return !isGuidFinish() && onShelterField() && !isFinished(110125) && isFinished(110117);
+    return !isGuidFinish() && onShelterField() && !isFinished(lesson::SHELTER) && isFinished(lesson::MAP_MOVING_TIP);
 }
 
 bool Guid::isCanShowHomeGuid() {

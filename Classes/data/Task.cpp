@@ -2,6 +2,8 @@
 // results, and raising and answering the manor's sudden events.
 #include "Classes/data/Task.h"
 
+#include "Classes/core/TextFormat.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/core/LibDate.h"
@@ -14,6 +16,7 @@
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/Talent.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -592,6 +595,7 @@ bool Task::suddenConfirm(int tid) {
         std::string item = iid > 0 ? items->getItemByIID(iid).get("name").asString() : "";
         int d = iid > 0 ? percentOf(items->getUserItemAmountByIID(iid), num) : 0;
         platform::Random &random = platform::Random::shared();
+        Lang *lang = Lang::getInstance();
         switch (tid) {
         case 160301:
             Crusade::getInstance()->scan(random.uniformInt(0, 25), random.uniformInt(0, 25));
@@ -600,17 +604,20 @@ bool Task::suddenConfirm(int tid) {
         case 160303: {
             int sold = items->sell(iid, d).count();
             long long earned = static_cast<long long>(items->getItemByIID(iid).get("price").asInt()) * sold;
-            text = "出售了 " + item + "x" + std::to_string(sold) + "，获得了 " + gold + "x" + std::to_string(earned);
+            text = custom::formatText(lang->getWord(text::SUDDEN_SOLD),
+                                      {item, static_cast<std::int64_t>(sold), gold, static_cast<std::int64_t>(earned)});
             break;
         }
         case 160304:
         case 160305:
             if (random.uniform01() < 0.5f) {
                 items->userItemPlus(iid, d);
-                text = "它们带着更多的  " + item + "  回来了。(" + item + " + " + std::to_string(d) + ")";
+                text = custom::formatText(lang->getWord(text::SUDDEN_MORE_BACK),
+                                          {item, item, static_cast<std::int64_t>(d)});
             } else {
                 items->userItemReduce(iid, d);
-                text = "它们带着你的  " + item + "  一去不复返。(" + item + " - " + std::to_string(d) + ")";
+                text = custom::formatText(lang->getWord(text::SUDDEN_NEVER_BACK),
+                                          {item, item, static_cast<std::int64_t>(d)});
             }
             break;
         case 160306:
@@ -618,10 +625,10 @@ bool Task::suddenConfirm(int tid) {
                 items->userItemPlus(iid, d);
                 Achievement::getInstance()->count(110303, 1);
                 gamblingCheck();
-                text = "你赢了！(" + gold + " 增加了 " + std::to_string(d) + ")";
+                text = custom::formatText(lang->getWord(text::SUDDEN_WON), {gold, static_cast<std::int64_t>(d)});
             } else {
                 items->userItemReduce(iid, d);
-                text = "你输了......(" + gold + " 减少了 " + std::to_string(d) + ")";
+                text = custom::formatText(lang->getWord(text::SUDDEN_LOST), {gold, static_cast<std::int64_t>(d)});
             }
             break;
         default:

@@ -21,8 +21,8 @@ const std::string User::TABLE_USER = "user";
 const std::string User::TABLE_SETTING = "user_setting";
 const std::string User::GOLD_CHANGE = "userGoldChange";
 const VariantMap User::DEFAULT_USER_DATA = {{"uid", 1}, {"name", "user"}, {"gold", 0}};
-const VariantMap User::DEFAULT_SETTING_DATA = {{"uid", 1},         {"bgm", 50},  {"se", 50},    {"guide", 0},
-                                               {"cguide", 110101}, {"first", 1}, {"guidTxt", 0}};
+const VariantMap User::DEFAULT_SETTING_DATA = {
+    {"uid", 1}, {"bgm", 50}, {"se", 50}, {"guide", 0}, {"cguide", lesson::MINT}, {"first", 1}, {"guidTxt", 0}};
 
 namespace {
 ModuleInstance<User> instance;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/core/Event.h"
+#include "Classes/data/LessonIds.h"
 #include "platform/value/Variant.h"
 
 #include <string>
@@ -79,7 +80,7 @@ class User : public custom::Event {
     int bgm = 50;
     int se = 50;
     bool firstPlay = true;
-    int guideID = 110101;
+    int guideID = lesson::MINT;
     bool guide = false;
     bool guidTextClose = false;
 };

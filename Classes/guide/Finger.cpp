@@ -2,6 +2,7 @@
 #include "Classes/guide/Finger.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/GuideView.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr int PRESS_HERE_TEXT = 130322;
 
 // How far the hand bobs away from the point.
 constexpr float BOB = 30;
@@ -68,7 +67,7 @@ std::shared_ptr<Finger> Finger::create(platform::Vec2 p, platform::Node *parent,
             hold->addChild(ringSprite);
             finger->ring = ringSprite;
         }
-        auto text = platform::ui::Text::create(data::Lang::getInstance()->getWord(PRESS_HERE_TEXT), "", 34);
+        auto text = platform::ui::Text::create(data::Lang::getInstance()->getWord(data::text::TAP_HERE), "", 34);
         text->setAnchorPoint({0.5f, 0.5f});
         hold->addChild(text);
         finger->label = text;

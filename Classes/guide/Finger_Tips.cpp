@@ -2,20 +2,16 @@
 #include "Classes/guide/Finger_Tips.h"
 
 #include "Classes/data/Guid.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Finger.h"
 #include "Classes/guide/GuideMask.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
-#include "platform/ui/Widget.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Widget.h"
 
 namespace {
-
-constexpr int MAIN_TEXT = 130327;
-constexpr int SECOND_TEXT = 130328;
-constexpr int THIRD_TEXT = 130329;
-constexpr int CONTINUE_TEXT = 130313;
 
 void detach(const std::weak_ptr<platform::Node> &part) {
     if (auto node = part.lock(); node && node->getParent()) node->removeFromParent();
@@ -47,10 +43,14 @@ bool Finger_Tips::init(platform::Node *homeButton, platform::Node *target, platf
     }
     const platform::Size w = guide_mask::window();
     const float u = guide_mask::unit();
-    auto first = guide_mask::addText(scene, "guideTipText", MAIN_TEXT, {w.width / 2, w.height / 2 - 50 * u});
-    secondText = guide_mask::addText(scene, "guideTipSecond", SECOND_TEXT, {w.width / 2, w.height / 2 - 100 * u});
-    thirdText = guide_mask::addText(scene, "guideTipThird", THIRD_TEXT, {w.width / 2, w.height / 2 - 150 * u});
-    auto more = guide_mask::addText(scene, "guideContinue", CONTINUE_TEXT, {w.width / 2, w.height / 2 - 200 * u});
+    auto first =
+        guide_mask::addText(scene, "guideTipText", data::text::TIP_ENERGY_LOW, {w.width / 2, w.height / 2 - 50 * u});
+    secondText =
+        guide_mask::addText(scene, "guideTipSecond", data::text::TIP_GO_HOME, {w.width / 2, w.height / 2 - 100 * u});
+    thirdText =
+        guide_mask::addText(scene, "guideTipThird", data::text::TIP_RESUPPLY, {w.width / 2, w.height / 2 - 150 * u});
+    auto more =
+        guide_mask::addText(scene, "guideContinue", data::text::TAP_TO_CONTINUE, {w.width / 2, w.height / 2 - 200 * u});
     more->setVisible(false);
     guide_mask::blink(more.get());
     mainText = first;

@@ -11,6 +11,8 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/data/User.h"
 #include "Classes/guide/Finger.h"
 #include "Classes/guide/Finger_Tips.h"
@@ -40,10 +42,7 @@ namespace {
 
 constexpr int RATION = 110104;
 constexpr int LESSON_RATIONS = 15;
-constexpr int RATION_LESSON = 110113;
 constexpr int RATION_STEP = 2;
-// "请点击手指指向的地方": a tap the lesson does not take.
-constexpr int REFUSED_TAP_TEXT = 190900;
 
 std::map<int, std::vector<int>> &everRegistered() {
     static std::map<int, std::vector<int>> ids;
@@ -279,16 +278,16 @@ void Guide::addGuideTips(int textId) {
     if (!mapScene) return;
     platform::Node *target = nullptr;
     switch (textId) {
-    case 130312:
+    case data::text::TIP_BASE:
         target = city;
         break;
-    case 130314:
+    case data::text::TIP_SPACE_ENERGY:
         target = breadText;
         break;
-    case 130315:
+    case data::text::TIP_MOVING:
         target = this;
         break;
-    case 130325:
+    case data::text::TIP_SHELTER:
         target = tips ? player : city;
         break;
     default:
@@ -341,7 +340,7 @@ bool Guide::refusedTouch(const platform::Touch &touch) {
     platform::Node *target = finger->getTarget();
     auto *widget = dynamic_cast<platform::ui::Widget *>(target);
     if (!widget || widget->hitTestWorld(touch.getLocation())) return false;
-    Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(REFUSED_TAP_TEXT), 0);
+    Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::TAP_WHERE_FINGER_POINTS), 0);
     return false;
 }
 
@@ -371,7 +370,7 @@ void Guide::fingerCheck(int guidId, int step) {
         break;
     case Op::RationsFinger:
         // Shown again after screen events and restarts: the rations come with the first showing only.
-        data::Guid::getInstance()->giveLessonGift(RATION_LESSON, RATION_STEP, RATION, LESSON_RATIONS);
+        data::Guid::getInstance()->giveLessonGift(data::lesson::RATIONS, RATION_STEP, RATION, LESSON_RATIONS);
         addFinger(action->arg, 0);
         break;
     case Op::WarehouseFinger:

@@ -5,6 +5,7 @@
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/Role.h"
 #include "Classes/guide/GuideSteps.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int GOLD = 100101;
 constexpr int BUILD_SCREEN = 1;
 constexpr int HOUSING_ROW = 2;
-constexpr int FIRST_LESSON = 110101;
 // Deep enough for the longest chain of the manor (parts ← ingots ← ore ← water), short of any loop.
 constexpr int MAX_DEPTH = 6;
 
@@ -145,7 +145,7 @@ Target current() {
     // Between lessons: the next lesson that waits for a building, once every lesson before it is done.
     for (const guide_steps::BuildLead &lead : guide_steps::buildLeads()) {
         if (guid->getGuideTaskFinishState(lead.group) || built(lead.bid)) continue;
-        for (int gid = FIRST_LESSON; gid < lead.group; ++gid)
+        for (int gid = data::lesson::MINT; gid < lead.group; ++gid)
             if (!guid->getGuideTaskFinishState(gid)) return {};
         return {Target::Build, lead.bid};
     }

@@ -1,6 +1,7 @@
 // The tutorial layer's leads: where, on each screen, the finger points when no lesson step does (the next
 // thing toward what a lesson waits for, the party's next step on the map, the way to the sale), whether a lesson
 // is held meanwhile, and the dim veil around what a lesson's finger asks to press.
+#include "Classes/data/LessonIds.h"
 #include "Classes/guide/Guide.h"
 
 #include "Classes/crusade/CrusadeMap.h"
@@ -86,14 +87,9 @@ int leadButton(int code, const guide_lead::Target &target, const guide_lead::Pla
 }
 
 constexpr int SHELTER_KIND = 110102;
-constexpr int SHELTER_LESSON = 110125;
-constexpr int BATTLE_LESSONS[] = {110120, 110121, 110122, 110123};
-constexpr int SETTLEMENT_LESSON = 110124;
+constexpr int BATTLE_LESSONS[] = {data::lesson::BATTLE_SKILL, data::lesson::BATTLE_SKILL_AGAIN,
+                                  data::lesson::BATTLE_AUTO, data::lesson::BATTLE_BREAD};
 constexpr int SETTLEMENT_SHUT = 16;
-constexpr int FIRST_LESSON = 110101;
-constexpr int SALE_LESSON = 110126;
-constexpr int LAST_LESSON = 110127;
-constexpr int WAREHOUSE_BUTTON = 110300;
 
 struct Cell {
     int x = 0, y = 0;
@@ -104,7 +100,7 @@ struct Cell {
 // to come wait (a step onto it brings the party home for free). A field kind, or 0 for the fog.
 int mapLeadGoal() {
     data::Guid *guid = data::Guid::getInstance();
-    if (!guid->getGuideTaskFinishState(SHELTER_LESSON)) return SHELTER_KIND;
+    if (!guid->getGuideTaskFinishState(data::lesson::SHELTER)) return SHELTER_KIND;
     for (int gid : BATTLE_LESSONS)
         if (!guid->getGuideTaskFinishState(gid)) return 0;
     return data::Crusade::HOME_PORTAL_TYPE;
@@ -226,16 +222,16 @@ int Guide::wantedSaleLead() const {
     if (data::Guid::isGuidFinish() || !Manor::hasInstance()) return 0;
     const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
     // Everything before the sale is done: to the warehouse, where the sale's lesson starts.
-    if (code == MANOR_MAIN && front == Manor::MAIN && !guid->getGuideTaskFinishState(SALE_LESSON)) {
-        for (int gid = FIRST_LESSON; gid < SALE_LESSON; ++gid)
+    if (code == MANOR_MAIN && front == Manor::MAIN && !guid->getGuideTaskFinishState(data::lesson::SALE)) {
+        for (int gid = data::lesson::MINT; gid < data::lesson::SALE; ++gid)
             if (!guid->getGuideTaskFinishState(gid)) return 0;
-        platform::ui::Widget *w = getButton(WAREHOUSE_BUTTON);
-        return w && w->getParent() && onScreen(w) ? WAREHOUSE_BUTTON : 0;
+        platform::ui::Widget *w = getButton(data::button::WAREHOUSE);
+        return w && w->getParent() && onScreen(w) ? data::button::WAREHOUSE : 0;
     }
     // The last lesson: the warehouse closes with a touch beside the goods, once the sale the hold opened is
     // answered (the finger shows the smallest sale meanwhile: the sale popup covers the warehouse).
-    if (code == WAREHOUSE && front == Manor::WAREHOUSE && data::Guid::getCurrentGuidId() == LAST_LESSON &&
-        !guid->getGuideTaskFinishState(LAST_LESSON) && cangkuBack && touchListener)
+    if (code == WAREHOUSE && front == Manor::WAREHOUSE && data::Guid::getCurrentGuidId() == data::lesson::LAST &&
+        !guid->getGuideTaskFinishState(data::lesson::LAST) && cangkuBack && touchListener)
         return salePopupButton() ? SALE_POPUP : WAREHOUSE_CLOSE;
     return 0;
 }
@@ -244,7 +240,7 @@ int Guide::wantedLead() const {
     if (code == CRUSADE_MAP) return wantedMapLead();
     // The spoils once their lesson is done: closed, back to the map.
     if (code == SETTLEMENT) {
-        if (data::Guid::isGuidFinish() || !data::Guid::getInstance()->getGuideTaskFinishState(SETTLEMENT_LESSON))
+        if (data::Guid::isGuidFinish() || !data::Guid::getInstance()->getGuideTaskFinishState(data::lesson::SETTLEMENT))
             return 0;
         platform::ui::Widget *shut = getButton(SETTLEMENT_SHUT);
         return shut && shut->getParent() && onScreen(shut) ? SETTLEMENT_SHUT : 0;

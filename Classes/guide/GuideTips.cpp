@@ -2,6 +2,7 @@
 #include "Classes/guide/GuideTips.h"
 
 #include "Classes/data/Guid.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/GuideMask.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -9,12 +10,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-constexpr int BASE_TIP = 130312;
-constexpr int CELL_TIP = 130315;
-constexpr int SHELTER_TIP = 130325;
-constexpr int CONTINUE_TEXT = 130313;
-constexpr int SHELTER_EXTRA_TEXT = 130326;
 
 void detach(const std::weak_ptr<platform::Node> &part) {
     if (auto node = part.lock(); node && node->getParent()) node->removeFromParent();
@@ -43,8 +38,8 @@ bool GuideTips::init(platform::Node *target, platform::Node *host, int id) {
         tipAt.y = yt - 150 * u;
         continueAt.y = yt - 200 * u;
     }
-    if (id == SHELTER_TIP) continueAt.y = yt - 150 * u;
-    if (id == CELL_TIP) {
+    if (id == data::text::TIP_SHELTER) continueAt.y = yt - 150 * u;
+    if (id == data::text::TIP_MOVING) {
         tipAt = {w.width / 2, w.height / 2};
         continueAt = {w.width / 2, w.height / 2 - 100 * u};
     }
@@ -55,13 +50,14 @@ bool GuideTips::init(platform::Node *target, platform::Node *host, int id) {
     tipAt.y += shift;
     continueAt.y += shift;
     auto tip = guide_mask::addText(scene, "guideTipText", id, tipAt);
-    auto more = guide_mask::addText(scene, "guideContinue", CONTINUE_TEXT, continueAt);
+    auto more = guide_mask::addText(scene, "guideContinue", data::text::TAP_TO_CONTINUE, continueAt);
     more->setVisible(false);
     guide_mask::blink(more.get());
     tipText = tip;
     continueText = more;
-    if (id == SHELTER_TIP)
-        extraText = guide_mask::addText(scene, "guideTipExtra", SHELTER_EXTRA_TEXT, {w.width / 2, yt - 100 * u + shift});
+    if (id == data::text::TIP_SHELTER)
+        extraText = guide_mask::addText(scene, "guideTipExtra", data::text::TIP_SHELTER_REST,
+                                        {w.width / 2, yt - 100 * u + shift});
 
     listener = platform::TouchListener::create();
     listener->swallow = true;
@@ -99,8 +95,7 @@ void GuideTips::onExit() {
 bool GuideTips::isReady() const { return listener && listener->enabled; }
 
 void GuideTips::createMask(platform::Node *target, int id) {
-    const bool slit = id == CELL_TIP;
-    (void)BASE_TIP;
+    const bool slit = id == data::text::TIP_MOVING;
     mask = guide_mask::create(target, scene, slit ? guide_mask::Hole::Slit : guide_mask::Hole::Circle);
 }
 

@@ -3,14 +3,12 @@
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/ScreenRegistry.h"
 
 namespace {
-
-// "新手引导：请点击小队下方，向南走一步。"
-constexpr int WALK_SOUTH_TEXT = 190901;
 
 // The map's tutorial layer shows a pointer or a tip, so the lesson holds the map's touch until it ends.
 bool mapLessonShown() {
@@ -27,6 +25,8 @@ void registerTutorial() {
         return !data::Guid::isGuidFinish() && !data::Guid::getInstance()->isCanMoveOtherDirection();
     };
     hooks.showLesson = [](int gid) { return data::Guid::getInstance()->showGuid(gid) && mapLessonShown(); };
-    hooks.refusedTap = [] { Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(WALK_SOUTH_TEXT), 0); };
+    hooks.refusedTap = [] {
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::WALK_SOUTH), 0);
+    };
     CrusadeMap::setTutorialHooks(std::move(hooks));
 }

@@ -1,8 +1,12 @@
 // The achievement page and its cells.
 #include "Classes/manor/Achievement.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/QuilUtils.h"
@@ -106,8 +110,10 @@ std::shared_ptr<Achievement::Item> Achievement::Item::create(const platform::Var
 std::string Achievement::Item::infoText(const platform::VariantMap &row) {
     std::string text = platform::lookup(row, "summary").asString();
     if (platform::lookup(row, "isCounter").asBool())
-        text += "\n当前进度  " + platform::lookup(row, "counter").asString();
-    text += "\n完成后可得成就点数  " + platform::lookup(row, "point").asString();
+        text += "\n" + custom::formatText(data::Lang::getInstance()->getWord(data::text::PROGRESS),
+                                          {platform::lookup(row, "counter").asString()});
+    text += "\n" + custom::formatText(data::Lang::getInstance()->getWord(data::text::ACHIEVEMENT_POINTS),
+                                      {platform::lookup(row, "point").asString()});
     return text;
 }
 
@@ -134,7 +140,7 @@ bool Achievement::Item::init(const platform::VariantMap &achievementRow) {
         area->setTouchEnabled(true);
         area->addTouchEventListener([this, back](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(10);
+            SoundManager::getInstance()->playEffect(data::sound::POPUP);
             owner->showInfo(infoText(row), back);
         });
     }

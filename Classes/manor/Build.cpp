@@ -2,10 +2,14 @@
 // lacks materials lists what is missing and where to get it.
 #include "Classes/manor/Build.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
@@ -170,7 +174,7 @@ void Build::showInfo(const std::string &text, platform::Node *anchor) {
 }
 
 void Build::backExe() {
-    data::Guid::getInstance()->updateGuidInfo(100004);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BUILD_BACK);
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
 }
 
@@ -263,15 +267,18 @@ void Build::Item::build() {
     const data::Outcome raised = buildings->build(bid);
     Notice *notice = Notice::getInstance();
     if (!raised) {
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
+        data::Lang *lang = data::Lang::getInstance();
         std::string text;
         for (const platform::Variant &material : raised.shortfall())
-            text += "缺少: " + material.get("name").asString() + "x" + std::to_string(material.get("missing").asInt()) +
-                    "\n" + data::Lang::getInstance()->getTipsByIID(material.get("iid").asInt()) + "\n";
-        notice->postTips(text.empty() ? data::Lang::getInstance()->getWord(raised.reason()) : text, 1);
+            text += custom::formatText(lang->getWord(data::text::LACKS_AMOUNT),
+                                       {material.get("name").asString(),
+                                        static_cast<std::int64_t>(material.get("missing").asInt())}) +
+                    "\n" + lang->getTipsByIID(material.get("iid").asInt()) + "\n";
+        notice->postTips(text.empty() ? lang->getWord(raised.reason()) : text, 1);
         return;
     }
-    SoundManager::getInstance()->playEffect(18);
+    SoundManager::getInstance()->playEffect(data::sound::FINISHED);
     Build *screen = delegate;
     // The housing's row takes a new id with every level; its old row goes.
     if (data::Building::isSupport(bid) && bid != SUPPORT_TOP) screen->forget(bid);

@@ -8,7 +8,10 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
@@ -103,9 +106,9 @@ void CollectionLayer::init() {
                 if (backBtn) backBtn->setPositionX(area->hitTestWorld(at) ? backRestX - 20 : backRestX);
                 return;
             }
-            if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
+            if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (backBtn) backBtn->setPositionX(backRestX);
-            data::Guid::getInstance()->updateGuidInfo(100007);
+            data::Guid::getInstance()->updateGuidInfo(data::lesson_step::COLLECTION_BACK);
             if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
         });
     }
@@ -228,8 +231,8 @@ void CollectionLayer::gainCall() {
         const platform::VariantMap &row = entry.asMap();
         const int amount = intOf(row, "amount");
         if (amount <= 0) continue;
-        lines += lang->getWord(120104) + " : " + textOf(row, "name") + "x" + std::to_string(amount) + ", " +
-                 lang->getWord(120105) + ": " + std::to_string(intOf(row, "total")) + "\n";
+        lines += lang->getWord(data::text::GAINED) + " : " + textOf(row, "name") + "x" + std::to_string(amount) + ", " +
+                 lang->getWord(data::text::IN_STOCK) + ": " + std::to_string(intOf(row, "total")) + "\n";
     }
     if (!lines.empty()) Notice::getInstance()->postTips(lines);
     restart = true;
@@ -241,9 +244,9 @@ void CollectionLayer::show() {
     runAction(platform::Sequence::create(platform::DelayTime::create(0.5f), platform::CallFunc::create([free] {
                                              data::Lang *lang = data::Lang::getInstance();
                                              Notice::getInstance()->postTips(
-                                                 custom::formatText(lang->getWord(130323),
+                                                 custom::formatText(lang->getWord(data::text::IDLE_WORKERS),
                                                                     {static_cast<std::int64_t>(free)}) +
-                                                 "\n" + lang->getWord(130324));
+                                                 "\n" + lang->getWord(data::text::ASSIGN_WORKERS));
                                          })));
 }
 
@@ -343,8 +346,8 @@ void CollectionLayer::runButtonShowAct() {
 }
 
 void CollectionLayer::gather() {
-    data::Guid::getInstance()->updateGuidInfo(100006);
-    SoundManager::getInstance()->playEffect(8);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::GATHERED);
+    SoundManager::getInstance()->playEffect(data::sound::GATHER);
     if (auto *bar = dynamic_cast<platform::ui::LoadingBar *>(collectionLoading)) {
         bar->setVisible(true);
         bar->setPercent(0);
@@ -361,13 +364,13 @@ void CollectionLayer::gather() {
     std::string text;
     for (const platform::Variant &entry : yields) {
         const platform::VariantMap &row = entry.asMap();
-        text += custom::formatText(data::Lang::getInstance()->getWord(GATHERED_TEXT),
+        text += custom::formatText(data::Lang::getInstance()->getWord(data::text::GATHERED),
                                    {textOf(row, "name"), static_cast<std::int64_t>(intOf(row, "amount")),
                                     static_cast<std::int64_t>(intOf(row, "total"))}) +
                 "\n";
     }
     if (yields.empty())
-        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(190200), 1);
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::SAVE_FAILED), 1);
     else
         Notice::getInstance()->postTips(text);
     data::Achievement::getInstance()->count(110606, 1);
@@ -427,11 +430,11 @@ void CollectionLayer::CollectionItem::init(const platform::VariantMap &from, con
     HoldRepeat::attach(area("increaseBtnArea"), QuilUtils::seekChildByName(pattern, "inlight"),
                        {[this] { increase(); },
                         [this](int n) { return data::Building::getInstance()->workerPlus(wid, n) == 1; },
-                        [] { data::Guid::getInstance()->updateGuidInfo(100011); }});
+                        [] { data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WORKER_PLUS); }});
     HoldRepeat::attach(area("decreaseBtnArea"), QuilUtils::seekChildByName(pattern, "delight"),
                        {[this] { reduce(); },
                         [this](int n) { return data::Building::getInstance()->workerReduce(wid, n) == 1; },
-                        [] { data::Guid::getInstance()->updateGuidInfo(100012); }});
+                        [] { data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WORKER_MINUS); }});
 }
 
 void CollectionLayer::CollectionItem::updateView(const platform::VariantMap &from) {
@@ -451,17 +454,17 @@ void CollectionLayer::CollectionItem::updateView(const platform::VariantMap &fro
 
 void CollectionLayer::CollectionItem::increase() {
     const int done = data::Building::getInstance()->workerPlus(wid, 1);
-    data::Guid::getInstance()->updateGuidInfo(100011);
-    if (!done) Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(120101), 1);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WORKER_PLUS);
+    if (!done) Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::NO_FREE_WORKER), 1);
 }
 
 void CollectionLayer::CollectionItem::reduce() {
     const int done = data::Building::getInstance()->workerReduce(wid, 1);
-    data::Guid::getInstance()->updateGuidInfo(done ? 100012 : 100011);
+    data::Guid::getInstance()->updateGuidInfo(done ? data::lesson_step::WORKER_MINUS : data::lesson_step::WORKER_PLUS);
 }
 
 void CollectionLayer::CollectionItem::showWorkerInfo() {
-    data::Guid::getInstance()->updateGuidInfo(100013);
-    SoundManager::getInstance()->playEffect(10);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WORKER_INFO);
+    SoundManager::getInstance()->playEffect(data::sound::POPUP);
     layer->showInfo(textOf(row, "summary"), area("nameBtnArea"));
 }

@@ -27,7 +27,6 @@ class CollectionLayer : public platform::ui::Layout, public LayerBase {
     static constexpr float GATHER_COOLDOWN = 10.0f;
     // The task button that unlocks gathering by hand.
     static constexpr int GATHER_BUTTON = 120100;
-    static constexpr int GATHERED_TEXT = 191206; // "采集了: %s x%d，共: %d"
 
     class CollectionItem : public platform::ui::Layout {
       public:

@@ -2,6 +2,7 @@
 #include "Classes/manor/HeroChoicePopup.h"
 
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/manor/RecruitAsk.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
@@ -74,7 +75,7 @@ bool HeroChoicePopup::init(int rid) {
                     if (phase == platform::ui::TouchPhase::Began) touched = sender;
                     if (phase != platform::ui::TouchPhase::Ended) return;
                     touched = sender;
-                    SoundManager::getInstance()->playEffect(14);
+                    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                     trainToHeroAct();
                 });
             }

@@ -4,8 +4,11 @@
 #include "Classes/shell/HeroFigures.h"
 
 #include "Classes/data/Guid.h"
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/Manor.h"
@@ -61,7 +64,7 @@ bool HeroLayer::init() {
         recruitBtnArea->setSwallowTouches(true);
         recruitBtnArea->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             recruit();
         });
     }
@@ -122,7 +125,7 @@ void HeroLayer::updateProperty() {
 }
 
 void HeroLayer::backReal() {
-    data::Guid::getInstance()->updateGuidInfo(100020);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::HERO_BACK);
     removeChildByName("Textpop");
     if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
 }
@@ -141,7 +144,7 @@ void HeroLayer::recruit() {
     if (!getChildByName("hero_gawala"))
         if (auto popup = RecruitAsk::create(data::Role::getInstance()->getRoleByRID(BASIC_HERO).asMap()))
             addChild(popup, 55, "hero_gawala");
-    data::Guid::getInstance()->updateGuidInfo(100018);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::RECRUIT_ASKED);
 }
 
 void HeroLayer::addTrainHeroPopup(int rid) {
@@ -236,16 +239,15 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
         // A row sits in a scrolling list: a touch the list took over for a scroll opens nothing.
         nameback->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (owner) owner->addTrainHeroPopup(rid);
         });
     }
-    using namespace hero_figures;
     const std::pair<const char *, std::string> figures[] = {
-        {"skillinfo", heroFigure(SKILL, field(row, "skill"))},
-        {"lifeinfo", heroFigure(LIFE, screenkit::figure(row, "life"))},
-        {"powerInfo", heroFigure(POWER, screenkit::figure(row, "power"))},
-        {"speedInfo", heroFigure(SPEED, screenkit::figure(row, "speed"))}};
+        {"skillinfo", heroFigure(data::text::SKILL, field(row, "skill"))},
+        {"lifeinfo", heroFigure(data::text::LIFE, screenkit::figure(row, "life"))},
+        {"powerInfo", heroFigure(data::text::POWER, screenkit::figure(row, "power"))},
+        {"speedInfo", heroFigure(data::text::SPEED, screenkit::figure(row, "speed"))}};
     for (const auto &[name, line] : figures)
         screenkit::setText(QuilUtils::seekChildByName(clone.get(), name), line);
     infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
@@ -298,13 +300,13 @@ void HeroLayer::HeroListItem::wireInfo() {
             break;
         }
         case TouchPhase::Ended:
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             fadeLight();
             showInfo();
             break;
         case TouchPhase::Cancelled:
             if (screenkit::stayedNear(sender, 25)) {
-                SoundManager::getInstance()->playEffect(14);
+                SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 fadeLight();
             }
             break;
@@ -318,7 +320,7 @@ void HeroLayer::HeroListItem::showInfo() {
     const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
     std::string text = field(row, "summary") + "\n";
     text += QuilUtils::effectLine(effectName) + "\n";
-    text += "技能: " + field(row, "skill") + "\n";
+    text += heroFigure(data::text::SKILL, field(row, "skill")) + "\n";
     text += heroFiguresLine(screenkit::figure(row, "life"), screenkit::figure(row, "power"),
                             screenkit::figure(row, "speed"));
     if (owner) owner->showInfo(text, nameback.get());

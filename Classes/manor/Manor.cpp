@@ -5,7 +5,9 @@
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
@@ -43,32 +45,32 @@ std::function<void()> &mapOpener() {
     return opener;
 }
 
-const char *titleOf(int id) {
+int titleOf(int id) {
     switch (id) {
     case Manor::BUILD:
-        return "建造";
+        return data::text::TITLE_BUILD;
     case Manor::WAREHOUSE:
-        return "仓库";
+        return data::text::TITLE_WAREHOUSE;
     case Manor::SETTINGS:
-        return "设置";
+        return data::text::TITLE_SETTINGS;
     case Manor::SHOP:
-        return "商店";
+        return data::text::TITLE_SHOP;
     case Manor::PRODUCE:
-        return "生产";
+        return data::text::TITLE_PRODUCE;
     case Manor::HERO:
-        return "英雄";
+        return data::text::TITLE_HERO;
     case Manor::ACHIEVEMENT:
-        return "成就";
+        return data::text::TITLE_ACHIEVEMENT;
     case Manor::TALENT:
-        return "天赋";
+        return data::text::TITLE_TALENT;
     case Manor::RANKING:
-        return "排行榜";
+        return data::text::TITLE_RANKING;
     case Manor::COLLECTION:
-        return "采集";
+        return data::text::TITLE_COLLECTION;
     case Manor::VENTURE:
-        return "远征准备";
+        return data::text::TITLE_VENTURE;
     default:
-        return "庄园";
+        return data::text::TITLE_MANOR;
     }
 }
 
@@ -121,7 +123,7 @@ void Manor::goToManorScene(GoManorType type) {
         return;
     }
     SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(-1);
+    SoundManager::getInstance()->playMusic(data::sound::MANOR_MUSIC);
     if (type == GoManorType::kEnterFromElsewhere)
         director->replaceScene(scene, 2.0f);
     else
@@ -172,7 +174,7 @@ void Manor::init() {
         if (e.data) showSudden(*static_cast<platform::VariantMap *>(e.data));
     });
 
-    backKey = DoubleClickExit::create("再按一次退出  ");
+    backKey = DoubleClickExit::create(data::Lang::getInstance()->getWord(data::text::PRESS_AGAIN_TO_QUIT) + "  ");
     addChild(backKey);
 
     addChild(TouchEffect::create(), 254);
@@ -234,7 +236,7 @@ platform::NodePtr Manor::makePanel(int id) {
         // empty panel.
         brokenPanel = true;
     }
-    auto placeholder = PlaceholderLayer::create(id, titleOf(id));
+    auto placeholder = PlaceholderLayer::create(id, data::Lang::getInstance()->getWord(titleOf(id)));
     placeholder->setName(std::string("placeholder") + std::to_string(id));
     return placeholder;
 }
@@ -355,7 +357,7 @@ void Manor::showLayer(int id) {
     armSuddenTimer();
     if (brokenPanel) {
         brokenPanel = false;
-        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(SCREEN_BROKEN_TEXT), 1);
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::SCREEN_BROKEN), 1);
     }
 }
 

@@ -40,7 +40,6 @@ class Manor : public platform::Layer {
     };
     static constexpr int SUDDEN_TAG = 100;
     // The tip when a screen cannot be made (its layout is missing or broken).
-    static constexpr int SCREEN_BROKEN_TEXT = 190101;
     static constexpr float SUDDEN_DELAY = 100;
 
     // Makes the screen of a layer id (it must also be a LayerBase). The screens of later issues register here;

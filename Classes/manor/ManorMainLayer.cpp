@@ -4,7 +4,10 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/LoadingAction.h"
@@ -393,7 +396,7 @@ void ManorMainLayer::stopPulse(int id) {
 }
 
 void ManorMainLayer::alchemyBtnCall() {
-    SoundManager::getInstance()->playEffect(7);
+    SoundManager::getInstance()->playEffect(data::sound::MINT);
     auto found = buttons.find(MINT);
     platform::ui::Widget *area = found == buttons.end() ? nullptr : found->second.area;
     if (area) {
@@ -403,7 +406,7 @@ void ManorMainLayer::alchemyBtnCall() {
     }
     if (!data::Item::getInstance()->mint()) {
         // The gain tip comes only with coins that landed; a failed mint says so instead.
-        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(MINT_FAILED_TEXT), 1);
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::MINT_FAILED), 1);
         return;
     }
     data::Task::getInstance()->buttonCheck(MINT);
@@ -413,12 +416,12 @@ void ManorMainLayer::alchemyBtnCall() {
         bar->stopAllActions();
         bar->runAction(platform::Sequence::create(LoadingAction::create(0.3f, 0, 100), platform::Hide::create()));
     }
-    data::Guid::getInstance()->updateGuidInfo(110101);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson::MINT);
     stopPulse(MINT);
 }
 
 void ManorMainLayer::openScreen(int button, int layer, int guideAction) {
-    SoundManager::getInstance()->playEffect(14);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     data::Task::getInstance()->buttonCheck(button);
     Manor::getInstance(GoManorType::kFetch)->showLayer(layer);
     platform::Node *visual = getButton(button);
@@ -427,11 +430,11 @@ void ManorMainLayer::openScreen(int button, int layer, int guideAction) {
     if (guideAction) data::Guid::getInstance()->updateGuidInfo(guideAction);
 }
 
-void ManorMainLayer::buildBtnCall() { openScreen(BUILD, Manor::BUILD, 100002); }
+void ManorMainLayer::buildBtnCall() { openScreen(BUILD, Manor::BUILD, data::lesson_step::BUILD_OPENED); }
 
 void ManorMainLayer::warehouseBtnCall() {
     if (Manor::getInstance(GoManorType::kFetch)->isWarehouseOpen()) {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         return;
     }
     openScreen(WAREHOUSE, Manor::WAREHOUSE, 0);
@@ -441,26 +444,26 @@ void ManorMainLayer::storeBtnCall() { openScreen(STORE, Manor::SHOP, 0); }
 
 void ManorMainLayer::practiceBtnCall() { openScreen(PRODUCE, Manor::PRODUCE, 0); }
 
-void ManorMainLayer::heroBtnCall() { openScreen(HERO, Manor::HERO, 100017); }
+void ManorMainLayer::heroBtnCall() { openScreen(HERO, Manor::HERO, data::lesson_step::HERO_OPENED); }
 
 void ManorMainLayer::settingsBtnCall() { openScreen(SETTINGS, Manor::SETTINGS, 0); }
 
 void ManorMainLayer::collectionCall() {
-    SoundManager::getInstance()->playEffect(14);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     Manor *manor = Manor::getInstance(GoManorType::kFetch);
     manor->shutLayer(Manor::WAREHOUSE);
     data::Task::getInstance()->buttonCheck(COLLECTION);
     manor->showLayer(Manor::COLLECTION);
-    data::Guid::getInstance()->updateGuidInfo(100005);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::COLLECTION_OPENED);
 }
 
 void ManorMainLayer::ventureCall() {
-    SoundManager::getInstance()->playEffect(14);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     Manor *manor = Manor::getInstance(GoManorType::kFetch);
     manor->shutLayer(Manor::WAREHOUSE);
     data::Task::getInstance()->buttonCheck(VENTURE);
     data::Task::getInstance()->acheivementCheck(0);
     data::Task::getInstance()->talentCheck(0);
     manor->showLayer(Manor::VENTURE);
-    data::Guid::getInstance()->updateGuidInfo(100014);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::VENTURE_OPENED);
 }

@@ -32,7 +32,6 @@ class ManorMainLayer : public platform::ui::Layout, public LayerBase {
     static constexpr int VENTURE = data::button::VENTURE;
 
     // The tip of a press of the mint whose coins did not reach the purse.
-    static constexpr int MINT_FAILED_TEXT = 190100;
 
     static std::shared_ptr<ManorMainLayer> create();
 

@@ -1,6 +1,7 @@
 // The shared page behaviour of the manor's list screens.
 #include "Classes/manor/ManorPanel.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
 #include "Classes/shell/BlackMask.h"
@@ -55,7 +56,7 @@ platform::Node *ManorPanel::loadPage(const std::string &file) {
 
 void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back, bool onCancel) {
     std::function<void()> release = [back] {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         if (back) back();
     };
     screenkit::wireBackArea(area, release, onCancel ? back : std::function<void()>());
@@ -102,14 +103,14 @@ void wireInfoButton(platform::ui::Widget *area, platform::Node *highlight, std::
                 break;
             }
             case TouchPhase::Ended:
-                SoundManager::getInstance()->playEffect(14);
+                SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 fade();
                 if (show) show();
                 break;
             case TouchPhase::Cancelled: {
                 const platform::Vec2 d = sender->getTouchMovePosition() - sender->getTouchBeganPosition();
                 if (std::hypot(d.x, d.y) > 20) break;
-                SoundManager::getInstance()->playEffect(14);
+                SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 fade();
                 if (show) show();
                 break;

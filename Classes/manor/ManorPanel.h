@@ -16,7 +16,6 @@ class ManorPanel : public platform::ui::Layout, public LayerBase {
     static constexpr float REMOVE_DELAY = 0.2f;
     static constexpr int SUMMARY_Z = 100;
     // The tip for a change the save refused (nothing was changed).
-    static constexpr int SAVE_FAILED_TEXT = 190200;
 
     // Leaves the stage 0.2 s from now (cancelled if the panel comes back first).
     void removeSelf() override;

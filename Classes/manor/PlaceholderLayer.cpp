@@ -1,6 +1,9 @@
 // A dark page with the screen's name; the back button returns to the main panel.
 #include "Classes/manor/PlaceholderLayer.h"
 
+#include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
@@ -39,7 +42,7 @@ void PlaceholderLayer::init(const std::string &title) {
     heading->setPosition(window.width / 2, window.height * 0.55f + 80);
     addChild(heading);
 
-    auto note = platform::ui::Text::create("这里还在建设中，敬请期待。", "", 30);
+    auto note = platform::ui::Text::create(data::Lang::getInstance()->getWord(data::text::NOT_OPEN_YET), "", 30);
     note->setName("placeholderNote");
     note->setTextColor({112, 114, 127, 255});
     note->setAnchorPoint({0.5f, 0.5f});
@@ -53,7 +56,7 @@ void PlaceholderLayer::init(const std::string &title) {
     back->setTouchEnabled(true);
     back->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
         if (phase != platform::ui::TouchPhase::Ended) return;
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         if (!Manor::hasInstance()) return;
         if (layerId == Manor::WAREHOUSE)
             Manor::getInstance(GoManorType::kFetch)->shutLayer(Manor::WAREHOUSE);

@@ -7,7 +7,9 @@
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
@@ -251,20 +253,22 @@ void Produce::Item::build() {
     const data::Outcome made = items->produce(iid);
     Notice *notice = Notice::getInstance();
     if (!made) {
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
+        data::Lang *lang = data::Lang::getInstance();
         if (made.shortfall().empty()) {
-            notice->postTips(data::Lang::getInstance()->getWord(made.reason()), 1);
+            notice->postTips(lang->getWord(made.reason()), 1);
             return;
         }
         std::string text;
         for (const platform::Variant &material : made.shortfall())
-            text += "缺少: " + material.get("name").asString() + "\n" +
-                    data::Lang::getInstance()->getTipsByIID(material.get("iid").asInt()) + "\n";
+            text += custom::formatText(lang->getWord(data::text::LACKS), {material.get("name").asString()}) + "\n" +
+                    lang->getTipsByIID(material.get("iid").asInt()) + "\n";
         notice->postTips(text, 1);
         return;
     }
-    SoundManager::getInstance()->playEffect(18);
-    notice->postBoard("制作了: " + textOf(row, "name") + "x1");
+    SoundManager::getInstance()->playEffect(data::sound::FINISHED);
+    notice->postBoard(custom::formatText(data::Lang::getInstance()->getWord(data::text::PRODUCED),
+                                         {textOf(row, "name"), static_cast<std::int64_t>(1)}));
     // A one-time product leaves the player's list as it is made; updateList then drops its row (the cache
     // keeps the row alive until this touch is over).
     items->isProduceDisposable(iid);
@@ -282,7 +286,7 @@ void Produce::Item::showInfo() {
 
 bool ProduceBatch::initPopup(const platform::VariantMap &from) {
     if (!PurchaseBatchPop::initPopup(from)) return false;
-    showTitle(TITLE_TEXT);
+    showTitle(data::text::PRODUCE_HOW_MANY);
     if (auto *price = label("perPrice")) price->setVisible(false);
     return true;
 }
@@ -294,6 +298,6 @@ void ProduceBatch::confirm(int n) {
         Notice::getInstance()->postTips(lang->getWord(made.reason()), 1);
     else
         Notice::getInstance()->postBoard(
-            custom::formatText(lang->getWord(130316), {static_cast<std::int64_t>(made.count()), name()}));
+            custom::formatText(lang->getWord(data::text::MADE), {static_cast<std::int64_t>(made.count()), name()}));
     close();
 }

@@ -80,8 +80,6 @@ class ProduceBatch : public PurchaseBatchPop {
     static std::shared_ptr<ProduceBatch> create(const platform::VariantMap &row) { return make<ProduceBatch>(row); }
 
   protected:
-    static constexpr int TITLE_TEXT = 191201; // "请确定生产 %s 的数量"
-
     bool initPopup(const platform::VariantMap &row) override;
     void confirm(int n) override;
     friend class PurchaseBatchPop;

@@ -5,6 +5,8 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/ManorPanel.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
@@ -32,9 +34,10 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
     if (!page) return false;
     panel = QuilUtils::seekChildByName(page, "Panel");
     if (!panel) return false;
-    showTitle(TITLE_TEXT);
+    showTitle(data::text::BUY_HOW_MANY);
     if (auto *price = label("perPrice"))
-        price->setString("单价:" + std::to_string(platform::lookup(row, "price").asInt()) + "金币");
+        price->setString(custom::formatText(data::Lang::getInstance()->getWord(data::text::UNIT_PRICE),
+                                            {static_cast<std::int64_t>(platform::lookup(row, "price").asInt())}));
     if (auto *stock = label("tentxt")) stock->setString("");
     for (int i = 0; i < 4; ++i) {
         auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, kCountAreas[i]);
@@ -44,7 +47,7 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
         area->addTouchEventListener([this, n](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             confirm(n);
         });
     }
@@ -54,7 +57,7 @@ bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
         quit->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             close();
         });
     }
@@ -65,11 +68,14 @@ void PurchaseBatchPop::confirm(int n) {
     const data::Outcome purchase = data::Item::getInstance()->buy(data::Item::MANOR_SHOP, iid(), n);
     if (!purchase) {
         Notice::getInstance()->postTips(purchase.reason() == data::reason::GOLD_SHORT
-                                            ? std::string("金币不足. ")
+                                            ? data::Lang::getInstance()->getWord(data::text::GOLD_SHORT_BATCH) + " "
                                             : data::Lang::getInstance()->getWord(purchase.reason()),
                                         1);
     } else {
-        Notice::getInstance()->postBoard("你购买了" + name() + "x" + std::to_string(purchase.count()) + "  ");
+        Notice::getInstance()->postBoard(
+            custom::formatText(data::Lang::getInstance()->getWord(data::text::BOUGHT_BATCH),
+                               {name(), static_cast<std::int64_t>(purchase.count())}) +
+            "  ");
     }
     close();
 }

@@ -18,7 +18,6 @@ class Text;
 class PurchaseBatchPop : public platform::ui::Layout, public LayerNoTouchTrans {
   public:
     static constexpr int COUNTS[4] = {10, 100, 1000, 10000};
-    static constexpr int TITLE_TEXT = 191202; // "请确定购买 %s 的数量"
 
     static std::shared_ptr<PurchaseBatchPop> create(const platform::VariantMap &row);
 

@@ -5,6 +5,8 @@
 #include "Classes/core/String.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/net/Client.h"
@@ -61,7 +63,7 @@ void RankRegister::confirm() {
     if (sure) sure->setTouchEnabled(false);
     name = webdevlib::trimmed(field ? field->getString() : name);
     if (name.empty()) {
-        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(130301), 0);
+        Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::NAME_EMPTY), 0);
         return;
     }
     sendRegisterMessage();
@@ -70,7 +72,7 @@ void RankRegister::confirm() {
 
 void RankRegister::cancel() {
     if (quit) quit->setTouchEnabled(false);
-    SoundManager::getInstance()->playEffect(14);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     // Leaving the ranking takes this popup away with it: it must outlive its own handler, and has nothing left
     // to remove then (a removal queued on a freed popup would fall on the next one made in its place).
     const platform::NodePtr keep = self();

@@ -5,6 +5,8 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
@@ -23,29 +25,19 @@
 
 namespace {
 
-constexpr int TEXT_NO_CONNECTION = 190700;
-constexpr int TEXT_BAD_REPLY = 190701;
-constexpr int TEXT_NAME_TAKEN = 190702;
-constexpr int TEXT_NAME_INVALID = 190703;
-constexpr int TEXT_REFUSED = 190704;
-constexpr int TEXT_EMPTY = 190705;
-constexpr int TEXT_DEVICE_ID_MALFORMED = 190706;
-constexpr int TEXT_DEVICE_ID_UNWRITABLE = 190707;
-constexpr int TEXT_NO_SERVICE = 190708;
-
 // What the screen says when an exchange ends without a list.
 int failureText(int reason) {
     switch (reason) {
     case data::Ranking::TRANSPORT:
-        return TEXT_NO_CONNECTION;
+        return data::text::RANK_NO_CONNECTION;
     case data::Ranking::BAD_REPLY:
-        return TEXT_BAD_REPLY;
+        return data::text::RANK_BAD_REPLY;
     case data::Ranking::DEVICE_ID_MALFORMED:
-        return TEXT_DEVICE_ID_MALFORMED;
+        return data::text::RANK_DEVICE_ID_MALFORMED;
     case data::Ranking::DEVICE_ID_UNWRITABLE:
-        return TEXT_DEVICE_ID_UNWRITABLE;
+        return data::text::RANK_DEVICE_ID_UNWRITABLE;
     default:
-        return TEXT_REFUSED;
+        return data::text::RANK_REFUSED;
     }
 }
 
@@ -84,7 +76,7 @@ void Ranking::init() {
         back->setTouchEnabled(true);
         back->addTouchEventListener([](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
         });
     }
@@ -93,7 +85,7 @@ void Ranking::init() {
         comrankBtn->setTouchEnabled(true);
         comrankBtn->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             data::Ranking *ranking = data::Ranking::getInstance();
             ranking->setRankType(ranking->getRankType() == 0 ? 1 : 0);
             showBoard();
@@ -178,12 +170,12 @@ void Ranking::showBoard() {
             spinner->setPosition(list->getPosition());
             panel->addChild(spinner, 10);
         }
-        if (comrankText) comrankText->setString(word(130303));
-        if (scanDegreeTitle) scanDegreeTitle->setString(word(130305));
+        if (comrankText) comrankText->setString(word(data::text::RANK_EXPLORATION));
+        if (scanDegreeTitle) scanDegreeTitle->setString(word(data::text::RANK_EXPLORATION_COLUMN));
         ranking->reqExpRankInfo();
     } else {
-        if (comrankText) comrankText->setString(word(130304));
-        if (scanDegreeTitle) scanDegreeTitle->setString(word(130306));
+        if (comrankText) comrankText->setString(word(data::text::RANK_FRIENDS));
+        if (scanDegreeTitle) scanDegreeTitle->setString(word(data::text::RANK_THIS_WEEK_COLUMN));
     }
 }
 
@@ -223,7 +215,7 @@ void Ranking::reqRankListInfoSeccess(const platform::VariantList &rows) {
         }
         list->pushBackCustomItem(item);
     }
-    if (rows.empty()) showStatus(word(TEXT_EMPTY));
+    if (rows.empty()) showStatus(word(data::text::RANK_EMPTY));
     list->scrollToTop(0.1f, false);
     removeSpinner();
 }
@@ -243,7 +235,7 @@ void Ranking::openRegister() {
         if (Ranking *screen = alive()) screen->reqRegCallback(body);
     });
     registerPopup->setRegisterFailCallback([alive] {
-        if (Ranking *screen = alive()) screen->showFailure(TEXT_NO_CONNECTION);
+        if (Ranking *screen = alive()) screen->showFailure(data::text::RANK_NO_CONNECTION);
     });
     addChild(registerPopup, 60);
 }
@@ -258,13 +250,14 @@ void Ranking::reqRegCallback(const std::string &body) {
         // The name was refused: let the player choose another, and say why over the new popup (the tips move
         // with it, so the tip comes after).
         openRegister();
-        Notice::getInstance()->postTips(word(codeOf(body) == 110102 ? TEXT_NAME_TAKEN : TEXT_NAME_INVALID), 0);
+        Notice::getInstance()->postTips(
+            word(codeOf(body) == 110102 ? data::text::RANK_NAME_TAKEN : data::text::RANK_NAME_INVALID), 0);
         return;
     case -1:
-        showFailure(TEXT_BAD_REPLY);
+        showFailure(data::text::RANK_BAD_REPLY);
         return;
     default:
-        showFailure(TEXT_REFUSED);
+        showFailure(data::text::RANK_REFUSED);
         return;
     }
 }
@@ -278,7 +271,7 @@ void Ranking::showFailure(int textId) {
 void Ranking::showNoService() {
     if (!open) return;
     removeSpinner();
-    showStatus(custom::formatText(word(TEXT_NO_SERVICE), {web::ServiceSettings::settingsFile()}));
+    showStatus(custom::formatText(word(data::text::RANK_NO_SERVICE), {web::ServiceSettings::settingsFile()}));
 }
 
 void Ranking::showStatus(const std::string &text) {

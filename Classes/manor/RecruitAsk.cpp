@@ -6,7 +6,10 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
 #include "Classes/data/Role.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/HeroLayer.h"
@@ -43,8 +46,9 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
 
     data::Lang *lang = data::Lang::getInstance();
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "askTitle"),
-                       custom::formatText(lang->getWord(TITLE_TEXT), {field(hero, "name")}));
-    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "skillText"), "技能: " + field(hero, "skill"));
+                       custom::formatText(lang->getWord(data::text::TRAIN_ONE), {field(hero, "name")}));
+    screenkit::setText(QuilUtils::seekChildByName(panel.get(), "skillText"),
+                       heroFigure(data::text::SKILL, field(hero, "skill")));
     const platform::Variant &effect = platform::lookup(hero, "effect");
     const std::string effectName = effect.isMap() ? platform::lookup(effect.asMap(), "name").asString() : "";
     screenkit::setText(QuilUtils::seekChildByName(panel.get(), "efficte"), QuilUtils::effectLine(effectName));
@@ -58,8 +62,8 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
         if (rid != HeroLayer::BASIC_HERO)
             price->setVisible(false);
         else
-            screenkit::setText(price, custom::formatText(lang->getWord(190300),
-                                                         {HeroChoicePopup::conditionText(rid)}));
+            screenkit::setText(
+                price, custom::formatText(lang->getWord(data::text::COSTS), {HeroChoicePopup::conditionText(rid)}));
     }
 
     auto wire = [this](const char *name, bool sure) -> platform::ui::WidgetPtr {
@@ -71,7 +75,7 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
         area->addTouchEventListener([this, sure](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (sure)
                 sureAct();
             else
@@ -92,7 +96,9 @@ std::string RecruitAsk::lackText(const platform::VariantList &shortfall) {
     for (const platform::Variant &item : shortfall) {
         // Only the items are named here; a missing hero to promote from gets the general tip.
         if (item.get("iid").isNull()) continue;
-        text += "缺少: " + std::to_string(item.get("missing").asInt()) + "个  " + item.get("name").asString() + "\r\n";
+        text += custom::formatText(lang->getWord(data::text::LACKS_COUNT),
+                                   {static_cast<std::int64_t>(item.get("missing").asInt()), item.get("name").asString()}) +
+                "\r\n";
         text += lang->getTipsByIID(item.get("iid").asInt()) + "\r\n";
     }
     return text;
@@ -105,16 +111,17 @@ void RecruitAsk::sureAct() {
     const data::Outcome trained = data::Role::getInstance()->train(rid);
     if (trained) {
         // Only a recruit made is the lesson's step; a refused one leaves the lesson where it is.
-        data::Guid::getInstance()->updateGuidInfo(100019);
-        SoundManager::getInstance()->playEffect(18);
-        Notice::getInstance()->postBoard("训练了一个 " + field(hero, "name"));
-        data::Guid::getInstance()->showGuid(110113);
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::RECRUITED);
+        SoundManager::getInstance()->playEffect(data::sound::FINISHED);
+        Notice::getInstance()->postBoard(
+            custom::formatText(data::Lang::getInstance()->getWord(data::text::TRAINED_ONE), {field(hero, "name")}));
+        data::Guid::getInstance()->showGuid(data::lesson::RATIONS);
     } else {
         // Nothing was trained and nothing spent. A missing item is named; any other refusal (the hero to promote
         // is gone, the save refused the change) still gets a tip rather than a popup that closes in silence.
-        SoundManager::getInstance()->playEffect(19);
+        SoundManager::getInstance()->playEffect(data::sound::LACKING);
         std::string text = lackText(trained.shortfall());
-        if (text.empty()) text = data::Lang::getInstance()->getWord(190301);
+        if (text.empty()) text = data::Lang::getInstance()->getWord(data::text::TRAINING_FAILED);
         Notice::getInstance()->postTips(text, 1);
     }
     close();

@@ -27,8 +27,6 @@ class RecruitAsk : public platform::ui::Layout, public LayerNoTouchTrans, public
     void updateProperty() override {}
 
   private:
-    static constexpr int TITLE_TEXT = 191204; // "训练一个 %s"
-
     bool init(const platform::VariantMap &heroRow);
     void sureAct();
     void quitAct();

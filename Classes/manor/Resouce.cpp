@@ -6,6 +6,9 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/LessonIds.h"
+#include "Classes/data/SoundIds.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/data/User.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
@@ -85,7 +88,7 @@ void Resouce::init() {
     touchListener->swallow = false;
     touchListener->onTouchBegan = [this](const platform::Touch &) { return isVisible() && opened && !closing; };
     auto closeByTouch = [] {
-        data::Guid::getInstance()->updateGuidInfo(100010);
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WAREHOUSE_CLOSED);
         if (Manor::hasInstance()) Manor::getInstance(1)->shutLayer(Manor::WAREHOUSE);
     };
     touchListener->onTouchEnded = [closeByTouch](const platform::Touch &) { closeByTouch(); };
@@ -138,7 +141,7 @@ void Resouce::open(std::optional<float> buttonX) {
     closing = false;
     Layout::setVisible(true);
     updateitems();
-    data::Guid::getInstance()->updateGuidInfo(100008);
+    data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WAREHOUSE_OPENED);
     // The arrow points up at the button that opened the panel, wherever the manor's buttons put it.
     if (arrow && buttonX && arrow->getParent())
         arrow->setPositionX(arrow->getParent()->convertToNodeSpace({*buttonX, arrow->getWorldPosition().y}).x);
@@ -152,9 +155,9 @@ void Resouce::open(std::optional<float> buttonX) {
     // The sale lesson waits for the lesson under way to end: started in the middle of the manor lessons it
     // would take the tutorial's place and the player would never be led back to them.
     data::Guid *guid = data::Guid::getInstance();
-    if (guideIid != -1 && !guid->getGuideTaskFinishState(SELL_LESSON) &&
+    if (guideIid != -1 && !guid->getGuideTaskFinishState(data::lesson::SALE) &&
         guid->getGuideTaskFinishState(data::Guid::getCurrentGuidId()))
-        guid->showGuid(SELL_LESSON);
+        guid->showGuid(data::lesson::SALE);
     opened = true;
 }
 
@@ -244,7 +247,7 @@ void Resouce::updateitems() {
             heights[c] += item->getContentSize().height + ROW_GAP;
     // An empty warehouse says why instead of showing a blank panel.
     if (list.empty() && !emptyNote) {
-        emptyNote = screenkit::emptyNote(width, EMPTY_TEXT);
+        emptyNote = screenkit::emptyNote(width, data::text::WAREHOUSE_EMPTY);
         scroll->addChild(emptyNote);
     } else if (!list.empty() && emptyNote) {
         emptyNote->removeFromParent();
@@ -274,7 +277,7 @@ void Resouce::addGuideText() {
         guideText->setAnchorPoint({0.5f, 1});
         scroll->addChild(guideText);
     }
-    const bool lessonDone = data::Guid::getInstance()->getGuideTaskFinishState(SELL_LESSON);
+    const bool lessonDone = data::Guid::getInstance()->getGuideTaskFinishState(data::lesson::SALE);
     if (platform::Node *close = QuilUtils::seekChildByName(guideText.get(), "closeBtn")) close->setVisible(lessonDone);
     if (auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(guideText.get(), "closeBtnArea")) {
         area->setVisible(lessonDone);
@@ -286,7 +289,7 @@ void Resouce::addGuideText() {
 }
 
 void Resouce::textCloseCallback() {
-    SoundManager::getInstance()->playEffect(14);
+    SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     data::User::getInstance()->setGuidTextClose(true);
     if (guideText) {
         removeLater(guideText.get());
@@ -372,17 +375,18 @@ void Resouce::ResouceItem::setOpacity(std::uint8_t opacity) {
 
 void Resouce::ResouceItem::longTouchCheck() {
     data::Guid *guid = data::Guid::getInstance();
-    if (!guid->getGuideTaskFinishState(WAREHOUSE_LESSON)) return;
+    if (!guid->getGuideTaskFinishState(data::lesson::WAREHOUSE)) return;
     if (intOf(row, "price") < 1) {
         warehouse->showSellDeny(row);
         return;
     }
-    if (data::Guid::getCurrentGuidId() == SELL_LESSON) guid->updateGuidInfo(100009);
+    if (data::Guid::getCurrentGuidId() == data::lesson::SALE) guid->updateGuidInfo(data::lesson_step::GOOD_CHOSEN);
     warehouse->showSell(row);
 }
 
 void Resouce::ResouceItem::touchReal() {
-    if (data::Guid::getCurrentGuidId() != SELL_LESSON) data::Guid::getInstance()->updateGuidInfo(100009);
+    if (data::Guid::getCurrentGuidId() != data::lesson::SALE)
+        data::Guid::getInstance()->updateGuidInfo(data::lesson_step::GOOD_CHOSEN);
     warehouse->showInfo(textOf(row, "summary"), this, SUMMARY_SCALE);
 }
 
@@ -402,13 +406,14 @@ bool SellDeny::init(const platform::VariantMap &row) {
     if (!page) return false;
     platform::Node *panel = QuilUtils::seekChildByName(page, "Panel");
     if (auto *name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, "name"))
-        name->setString(custom::formatText(data::Lang::getInstance()->getWord(130311), {textOf(row, "name")}));
+        name->setString(
+            custom::formatText(data::Lang::getInstance()->getWord(data::text::SELL_TITLE), {textOf(row, "name")}));
     if (auto *sure = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "sureBtnArea")) {
         sure->setTouchEnabled(true);
         sure->addTouchEventListener([this](platform::ui::Widget *sender, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             removeLater(this);
         });
     }
@@ -419,10 +424,11 @@ bool SellDeny::init(const platform::VariantMap &row) {
 
 bool SellBatchPop::initPopup(const platform::VariantMap &from) {
     if (!PurchaseBatchPop::initPopup(from)) return false;
-    showTitle(TITLE_TEXT);
+    showTitle(data::text::SELL_HOW_MANY);
     const int stock = data::Item::getInstance()->getUserItemAmountByIID(iid());
     if (auto *left = label("tentxt"))
-        if (stock <= 9) left->setString(data::Lang::getInstance()->getWord(120105) + ": " + std::to_string(stock));
+        if (stock <= 9)
+            left->setString(data::Lang::getInstance()->getWord(data::text::IN_STOCK) + ": " + std::to_string(stock));
     return true;
 }
 
@@ -432,7 +438,7 @@ void SellBatchPop::confirm(int n) {
     Notice *notice = Notice::getInstance();
     if (sale) {
         const std::string line =
-            custom::formatText(lang->getWord(130310), {name(), static_cast<std::int64_t>(sale.count())});
+            custom::formatText(lang->getWord(data::text::SOLD), {name(), static_cast<std::int64_t>(sale.count())});
         notice->postBoard(line);
         notice->postTips(line);
     } else {

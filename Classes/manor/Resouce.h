@@ -34,10 +34,7 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     static constexpr float SUMMARY_SCALE = 1.333f;
     static constexpr float ROW_GAP = 6;
     // What the empty warehouse says.
-    static constexpr int EMPTY_TEXT = 191000;
     // The tutorial group that teaches selling, and the one after which holding a good sells it.
-    static constexpr int SELL_LESSON = 110126;
-    static constexpr int WAREHOUSE_LESSON = 110104;
     // The tutorial's number for the first good of the list.
     static constexpr int FIRST_GOOD_GUIDE = 10;
 
@@ -126,8 +123,6 @@ class SellBatchPop : public PurchaseBatchPop {
     static std::shared_ptr<SellBatchPop> create(const platform::VariantMap &row) { return make<SellBatchPop>(row); }
 
   protected:
-    static constexpr int TITLE_TEXT = 191203; // "请确定卖出 %s 的数量"
-
     bool initPopup(const platform::VariantMap &row) override;
     void confirm(int n) override;
     friend class PurchaseBatchPop;

@@ -2,6 +2,7 @@
 // it destroys the popup whose button asked for it.
 #include "Classes/manor/Settings.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/User.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Recovery.h"
@@ -63,7 +64,7 @@ void Settings::init() {
         reset->setTouchEnabled(true);
         reset->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (getChildByName("recoverAsk")) return;
             // Over the board too: the whole page is dimmed under the question.
             addChild(RecoverAsk::create(), Notice::BOARD_Z_ORDER + 1, "recoverAsk");
@@ -90,7 +91,7 @@ void Settings::wireBack(platform::Node *panel) {
     auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, "backBtnArea");
     if (!back) return;
     screenkit::wireBackArea(back, [this] {
-        SoundManager::getInstance()->playEffect(14);
+        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         backReal();
     });
 }
@@ -168,7 +169,7 @@ void Settings::RecoverAsk::init() {
             if (phase != platform::ui::TouchPhase::Ended || confirmed) return;
             confirmed = true;
             button->setTouchEnabled(false);
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             // The reset destroys this popup and everything around it: it runs from the main-thread queue.
             platform::MainQueue::post([] { recoveryRun(); });
         });
@@ -176,7 +177,7 @@ void Settings::RecoverAsk::init() {
         back_key::setButton(quit);
         quit->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended || confirmed) return;
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             platform::NodePtr keep = self();
             removeFromParent();
         });

@@ -2,9 +2,11 @@
 // one-time listing that was bought leaves it.
 #include "Classes/manor/Shop.h"
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/PurchaseBatchPop.h"
 #include "Classes/shell/Notice.h"
@@ -191,7 +193,8 @@ void Shop::Item::setData(const platform::Variant &value) {
         label->setString(name);
     auto *price = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "price");
     if (price) {
-        price->setString("金币 x" + std::to_string(intOf(row, "price")));
+        price->setString(custom::formatText(data::Lang::getInstance()->getWord(data::text::GOLD_PRICE),
+                                            {static_cast<std::int64_t>(intOf(row, "price"))}));
         price->setTextColor(platform::lookup(row, "shortage").asBool() ? ui_constants::SHORTAGE : ui_constants::CREAM);
     }
     if (platform::Node *dot = QuilUtils::seekChildByName(pattern, "newdot"))
@@ -226,12 +229,13 @@ void Shop::Item::buyAction() {
     const data::Outcome purchase = data::Item::getInstance()->buy(shop->getShopId(), iid, 1);
     if (!purchase) {
         notice->postTips(purchase.reason() == data::reason::GOLD_SHORT
-                             ? std::string("金币不足  ")
+                             ? data::Lang::getInstance()->getWord(data::text::GOLD_SHORT) + "  "
                              : data::Lang::getInstance()->getWord(purchase.reason()),
                          1);
         return;
     }
-    const std::string message = "你购买了: " + textOf(row, "name") + "x1";
+    const std::string message = custom::formatText(data::Lang::getInstance()->getWord(data::text::BOUGHT),
+                                                   {textOf(row, "name"), static_cast<std::int64_t>(1)});
     notice->postBoard(message);
     notice->postTips(message, 0);
     shop->freshList();

@@ -5,7 +5,9 @@
 
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
@@ -61,7 +63,7 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
                 std::to_string(platform::lookup(sudden, "num").asInt64()) +
                     platform::lookup(mapOf(sudden, "item"), "name").asString());
     else
-        setText(QuilUtils::seekChildByName(confirm, "text"), data::Lang::getInstance()->getWord(120201));
+        setText(QuilUtils::seekChildByName(confirm, "text"), data::Lang::getInstance()->getWord(data::text::ACCEPT));
 
     if (platform::Node *rmb = QuilUtils::seekChildByName(panel, "rmb")) rmb->setVisible(false);
     if (confirm && cancel) confirm->setPositionX(cancel->getPositionX());
@@ -75,7 +77,7 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
         btn->addTouchEventListener([this, accept](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             platform::NodePtr keep = self();
-            SoundManager::getInstance()->playEffect(14);
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (accept)
                 confirmExe();
             else
@@ -107,7 +109,7 @@ void Sudden::confirmExe() {
         if (iid > 0 &&
             data::Item::getInstance()->getUserItemAmountByIID(iid) < platform::lookup(named, "num").asInt64())
             Notice::getInstance()->postTips(platform::lookup(mapOf(mapOf(task, "sudden"), "item"), "name").asString() +
-                                                data::Lang::getInstance()->getWord(120202),
+                                                data::Lang::getInstance()->getWord(data::text::NOT_ENOUGH),
                                             0);
     }
     close();

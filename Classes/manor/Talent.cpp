@@ -1,7 +1,9 @@
 // The talent page and its rows.
 #include "Classes/manor/Talent.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Talent.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BoardRoom.h"
@@ -48,7 +50,7 @@ void Talent::updateItems() {
     for (const platform::Variant &row : rows.asList())
         if (auto item = Item::create(row.asMap(), this)) list->pushBackCustomItem(item);
     if (rows.asList().empty())
-        list->pushBackCustomItem(screenkit::emptyNote(list->getContentSize().width, NO_TALENT_TEXT));
+        list->pushBackCustomItem(screenkit::emptyNote(list->getContentSize().width, data::text::NO_TALENT));
 }
 
 void Talent::setListLong() {
@@ -105,7 +107,7 @@ bool Talent::Item::init(const platform::VariantMap &talentRow) {
         area->addTouchEventListener(
             [this, name, summary, nameBack](platform::ui::Widget *, platform::ui::TouchPhase phase) {
                 if (phase != platform::ui::TouchPhase::Ended) return;
-                SoundManager::getInstance()->playEffect(14);
+                SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 owner->showInfo(name + "\n" + summary, nameBack);
             });
     }

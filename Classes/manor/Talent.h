@@ -19,7 +19,6 @@ class Talent : public ManorPanel {
     // Names longer than this many bytes take the wide row.
     static constexpr std::size_t WIDE_NAME_BYTES = 12;
     // What the page says while the player holds no talent.
-    static constexpr int NO_TALENT_TEXT = 191001;
 
     class Item : public platform::ui::Layout {
       public:

@@ -1,12 +1,16 @@
 // The back key, armed for two seconds after the first press; a popup or screen on top takes the key first.
 #include "Classes/shell/DoubleClickExit.h"
 
+#include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 
-std::shared_ptr<DoubleClickExit> DoubleClickExit::create() { return std::make_shared<DoubleClickExit>(); }
+std::shared_ptr<DoubleClickExit> DoubleClickExit::create() {
+    return create(data::Lang::getInstance()->getWord(data::text::PRESS_AGAIN_TO_QUIT_GAME) + "  ");
+}
 
 std::shared_ptr<DoubleClickExit> DoubleClickExit::create(const std::string &tip) {
     auto node = std::make_shared<DoubleClickExit>();

@@ -22,6 +22,6 @@ class DoubleClickExit : public platform::Node {
     void purgePrequit() { armed = false; }
 
     bool armed = false;
-    std::string tip = "再按一次退出游戏  ";
+    std::string tip;
     std::shared_ptr<platform::KeyListener> listener;
 };

@@ -5,6 +5,7 @@
 
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/debug/DebugCommand.h"
@@ -363,9 +364,9 @@ void Gateway::gotoManor() {
     SoundManager *sound = SoundManager::getInstance();
     if (platform::lookup(*userCrusade, "depart").asInt() == 1) {
         sound->stopMusic();
-        sound->playMusic(-3);
+        sound->playMusic(data::sound::MAP_MUSIC);
     } else if (!platform::Audio::shared().isMusicPlaying()) {
-        sound->playMusic(-3);
+        sound->playMusic(data::sound::MAP_MUSIC);
     }
     // The bar is full as the fade begins.
     if (loading->getBar()) loading->getBar()->setPercent(100);

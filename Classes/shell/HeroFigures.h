@@ -4,11 +4,6 @@
 
 #include <string>
 
-// The text table's words of the figures.
-namespace hero_figures {
-constexpr int LIFE = 110201, SKILL = 110202, POWER = 110203, SPEED = 110204;
-} // namespace hero_figures
-
 // One figure with its word, as every screen spaces it: "攻击: 6".
 std::string heroFigure(int word, const std::string &value);
 std::string heroFiguresLine(const std::string &life, const std::string &power, const std::string &speed);

@@ -2,6 +2,7 @@
 // lifted finger stops both at once.
 #include "Classes/shell/HoldRepeat.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
 #include "platform/ui/Widget.h"
@@ -93,7 +94,7 @@ void HoldRepeat::attach(platform::ui::Widget *area, platform::Node *highlight, C
                 platform::DelayTime::create(DELAY), platform::CallFunc::create([sender, state] {
                     state->fast = true;
                     SoundManager::getInstance()->stopAllEffects();
-                    SoundManager::getInstance()->playEffect(EFFECT, true);
+                    SoundManager::getInstance()->playEffect(data::sound::FAST_ADD, true);
                     startRepeat(sender, state);
                 }))));
             break;
@@ -102,7 +103,7 @@ void HoldRepeat::attach(platform::ui::Widget *area, platform::Node *highlight, C
             break;
         case TouchPhase::Ended: {
             sound->stopAllEffects();
-            sound->playEffect(EFFECT);
+            sound->playEffect(data::sound::FAST_ADD);
             const bool wasFast = state->fast;
             reset();
             if (highlight) {

@@ -18,8 +18,6 @@ class HoldRepeat {
     static constexpr float DELAY = 0.7f;
     static constexpr float INTERVAL = 0.1f;
     static constexpr int TAG = 11;
-    // The looping sound of a fast repeat and the click of its end.
-    static constexpr int EFFECT = 17;
 
     // The size of the k-th step of a repeat (k from 1).
     static int stepSize(int k);

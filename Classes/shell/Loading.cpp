@@ -2,6 +2,7 @@
 // before the boot opens the first scene.
 #include "Classes/shell/Loading.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/User.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/LoadingAction.h"
@@ -88,7 +89,7 @@ void Loading::guideCheck() {
         // No story to tell: go on at once rather than wait for a last frame that never comes.
         runAction(platform::CallFunc::create([this] { loadingEnd(); }));
     }
-    SoundManager::getInstance()->playMusic(-3);
+    SoundManager::getInstance()->playMusic(data::sound::MAP_MUSIC);
     user->setFirstPlay(false);
 }
 

@@ -2,11 +2,14 @@
 #include "Classes/shell/Notice.h"
 
 #include "Classes/core/String.h"
+#include "Classes/core/TextFormat.h"
 #include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/shell/SoundManager.h"
 
 const std::string Notice::FOLD = "foldBoard";
@@ -109,7 +112,7 @@ void Notice::announceFold(bool fold) {
     payload["height"] = getBoardHeight();
     payload["fold"] = fold;
     dispatch(FOLD, &payload);
-    SoundManager::getInstance()->playEffect(9);
+    SoundManager::getInstance()->playEffect(data::sound::BOARD_OPEN);
 }
 
 void Notice::foldNoticeBoard() { announceFold(true); }
@@ -119,8 +122,10 @@ void Notice::unfoldNoticeBoard() { announceFold(false); }
 void Notice::coinReport(const platform::VariantMap &change) {
     const int amount = platform::lookup(change, "amount").asInt();
     if (platform::lookup(change, "iid").asInt() != data::Item::GOLD || amount <= 0) return;
-    postTips("得到了: 金币x" + std::to_string(amount) + ", " + data::Lang::getInstance()->getWord(120105) + ": " +
-                 std::to_string(platform::lookup(change, "total").asInt()),
+    data::Lang *lang = data::Lang::getInstance();
+    postTips(custom::formatText(lang->getWord(data::text::GOLD_GAINED),
+                                {static_cast<std::int64_t>(amount), lang->getWord(data::text::IN_STOCK),
+                                 static_cast<std::int64_t>(platform::lookup(change, "total").asInt())}),
              2);
 }
 
@@ -132,12 +137,12 @@ void Notice::postGainReport() {
         const platform::VariantMap &row = entry.asMap();
         const int amount = platform::lookup(row, "amount").asInt();
         if (amount <= 0) continue;
-        lines += lang->getWord(120104) + " : " + platform::lookup(row, "name").asString() + "x" +
-                 std::to_string(amount) + "," + lang->getWord(120105) + ": " +
+        lines += lang->getWord(data::text::GAINED) + " : " + platform::lookup(row, "name").asString() + "x" +
+                 std::to_string(amount) + "," + lang->getWord(data::text::IN_STOCK) + ": " +
                  std::to_string(platform::lookup(row, "total").asInt()) + "\n";
     }
     if (lines.empty()) return;
-    const std::string message = lang->getWord(120106) + ":\n" + lines;
+    const std::string message = lang->getWord(data::text::WORKERS_HARVEST) + ":\n" + lines;
     postTips(message, 0);
     postBoard(message);
 }

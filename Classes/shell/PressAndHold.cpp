@@ -2,6 +2,7 @@
 // on the list sees it too and may take it over.
 #include "Classes/shell/PressAndHold.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
@@ -45,7 +46,7 @@ void PressAndHold::attach(platform::ui::Widget *area, Options options, Callbacks
             stopBar(*state);
         };
         auto release = [&] {
-            if (state->options.click) SoundManager::getInstance()->playEffect(14);
+            if (state->options.click) SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             cancelHold();
             sender->setPropagateTouchEvents(false);
             const bool held = state->held;
@@ -93,7 +94,7 @@ void PressAndHold::attach(platform::ui::Widget *area, Options options, Callbacks
         case TouchPhase::Ended:
         case TouchPhase::Cancelled:
             if (state->moved) {
-                if (state->options.click) SoundManager::getInstance()->playEffect(14);
+                if (state->options.click) SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
                 cancelHold();
                 sender->setPropagateTouchEvents(false);
                 state->held = false;

@@ -2,6 +2,7 @@
 #include "Classes/shell/QuilUtils.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/net/Client.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Widget.h"
@@ -87,7 +88,7 @@ bool QuilUtils::reqResultCompare(const std::string &json, int expected) {
 void phoneVibrate() { platform::Device::vibrate(); }
 
 std::string QuilUtils::effectLine(const std::string &effectName) {
-    constexpr int EFFECT = 110205, NONE = 191200;
     data::Lang *lang = data::Lang::getInstance();
-    return lang->getWord(EFFECT) + ": " + (effectName.empty() ? lang->getWord(NONE) : effectName);
+    return lang->getWord(data::text::EFFECT) + ": " +
+           (effectName.empty() ? lang->getWord(data::text::NONE) : effectName);
 }

@@ -1,6 +1,7 @@
 // Sound ids to files, the loudness curve and the stored volumes.
 #include "Classes/shell/SoundManager.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/data/User.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Clock.h"
@@ -21,12 +22,30 @@ void SoundManager::destoryInstance() {
 }
 
 SoundManager::SoundManager() {
-    sounds = {{1, "playerdie.MP3"},      {2, "playerhurt.MP3"},  {3, "playeratk.MP3"}, {4, "enemydie.MP3"},
-              {5, "enemyhurt.MP3"},      {6, "enemyatk.MP3"},    {7, "alchemy.MP3"},   {8, "collection.MP3"},
-              {9, "openboard.MP3"},      {10, "popup.MP3"},      {11, "recall.MP3"},   {12, "newview.wav"},
-              {13, "openwarehouse.MP3"}, {14, "undefine.wav"},   {15, "step1.MP3"},    {16, "step2.MP3"},
-              {17, "fastAdd.wav"},       {18, "buidFinish.MP3"}, {19, "lack.wav"},     {20, "hit.MP3"},
-              {-1, "bgmap.MP3"},         {-2, "bgbattle.MP3"},   {-3, "bgmap.MP3"}};
+    using namespace data::sound;
+    sounds = {{HERO_DIES, "playerdie.MP3"},
+              {HERO_HURT, "playerhurt.MP3"},
+              {HERO_ATTACK, "playeratk.MP3"},
+              {ENEMY_DIES, "enemydie.MP3"},
+              {ENEMY_HURT, "enemyhurt.MP3"},
+              {ENEMY_ATTACK, "enemyatk.MP3"},
+              {MINT, "alchemy.MP3"},
+              {GATHER, "collection.MP3"},
+              {BOARD_OPEN, "openboard.MP3"},
+              {POPUP, "popup.MP3"},
+              {RECALL, "recall.MP3"},
+              {NEW_VIEW, "newview.wav"},
+              {WAREHOUSE_OPEN, "openwarehouse.MP3"},
+              {BUTTON_TAP, "undefine.wav"},
+              {STEP, "step1.MP3"},
+              {STEP_OTHER, "step2.MP3"},
+              {FAST_ADD, "fastAdd.wav"},
+              {FINISHED, "buidFinish.MP3"},
+              {LACKING, "lack.wav"},
+              {HIT, "hit.MP3"},
+              {MANOR_MUSIC, "bgmap.MP3"},
+              {BATTLE_MUSIC, "bgbattle.MP3"},
+              {MAP_MUSIC, "bgmap.MP3"}};
     for (const auto &[id, file] : sounds) {
         if (id > 0)
             audio().preloadEffect(file);

@@ -10,6 +10,7 @@
 #include "AppInfo.h"
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
@@ -106,7 +107,8 @@ int main(int argc, char **argv) {
     desktop.placeFile = platform::Files::stateDir().empty() ? "" : platform::Files::stateDir() + "window.txt";
     desktop.screenshotDir = platform::Files::writableDir() + "screenshots/";
     desktop.onScreenshot = [](const std::string &path) {
-        Notice::getInstance()->postTips(custom::formatText(data::Lang::getInstance()->getWord(190800), {path}));
+        Notice::getInstance()->postTips(
+            custom::formatText(data::Lang::getInstance()->getWord(data::text::SCREENSHOT_SAVED), {path}));
     };
     recorder.start(platform::Random::shared().currentSeed(), platform::Clock::nowSeconds());
     int code = platform::runDesktop(app, MANOR_TITLE, 500, 720, desktop);

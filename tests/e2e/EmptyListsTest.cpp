@@ -3,6 +3,7 @@
 #include "tests/e2e/GrownManor.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Resouce.h"
 #include "Classes/manor/Talent.h"
@@ -52,12 +53,12 @@ class EmptyLists : public GrownManorTest {
 
 TEST_F(EmptyLists, AnEmptyWarehouseSaysWhy) {
     checkSaysWhyThenGivesWay(
-        {{"warehouseBtnArea"}, Resouce::EMPTY_TEXT, "UPDATE user_item SET amount = 5 WHERE iid = 110101;"});
+        {{"warehouseBtnArea"}, data::text::WAREHOUSE_EMPTY, "UPDATE user_item SET amount = 5 WHERE iid = 110101;"});
 }
 
 TEST_F(EmptyLists, AnEmptyTalentPageSaysWhy) {
     checkSaysWhyThenGivesWay(
         {{"ventureTextArea", "talentBtnArea"},
-         Talent::NO_TALENT_TEXT,
+         data::text::NO_TALENT,
          "INSERT INTO user_talent (uid, talent_id, cdate) VALUES (1, 510101, '2015-06-01 08:00:00');"});
 }

@@ -6,6 +6,7 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
 #include "Classes/manor/ManorMainLayer.h"
@@ -155,7 +156,7 @@ TEST_F(OnTheManor, AMintThatCannotBeSavedShowsItsFailureNotAGain) {
     EXPECT_EQ(before, data::Item::getInstance()->getUserItemAmountByIID(100101));
     EXPECT_EQ(std::to_string(before), shownText("goldTxt"));
     const std::vector<std::string> tips = shownTexts("tipText");
-    EXPECT_EQ(1, count(tips, data::Lang::getInstance()->getWord(ManorMainLayer::MINT_FAILED_TEXT)))
+    EXPECT_EQ(1, count(tips, data::Lang::getInstance()->getWord(data::text::MINT_FAILED)))
         << ::testing::PrintToString(tips);
     for (const std::string &tip : tips)
         EXPECT_EQ(std::string::npos, tip.find("得到了")) << tip;

@@ -70,7 +70,10 @@ TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
     for (const auto &entry : fs::directory_iterator(shippedSqlDir())) {
         if (entry.path().extension() != ".csv") continue;
         std::string text = readFile(entry.path());
-        writeFile(resources + "sql/" + entry.path().filename().string(), fill == Fill::Shipped ? text : headerOf(text));
+        // The modules word their board lines from the text table, so it is the shipped one unless a set has its own.
+        const bool texts = entry.path().stem() == "lang";
+        writeFile(resources + "sql/" + entry.path().filename().string(),
+                  fill == Fill::Shipped || texts ? text : headerOf(text));
     }
     for (const std::string &set : fixtureSets) {
         fs::path folder = fs::path(fixturesDataDir()) / set;

@@ -18,7 +18,7 @@ namespace testing_support {
 
 class TempSave {
   public:
-    // What a static table gets when no chosen fixture set has its CSV.
+    // What a static table gets when no chosen fixture set has its CSV; the text table (lang) is always shipped.
     enum class Fill {
         Empty,   // the shipped CSV's header alone: the table exists and holds no rows
         Shipped, // the whole shipped CSV

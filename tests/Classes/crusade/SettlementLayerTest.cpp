@@ -9,6 +9,7 @@
 #include "Classes/crusade/SettlementLayer.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/TextIds.h"
 #include "platform/testing/Player.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(SettlementLayerRules, TakeAllKeysAndThrowingAway) {
          0,
          5,
          0,
-         SettlementLayer::TEXT_PACK_FULL,
+         data::text::PACK_FULL,
          true},
         {"a key that takes no room is packed whole even into a full pack",
          20,
@@ -97,7 +98,7 @@ TEST(SettlementLayerRules, TakeAllKeysAndThrowingAway) {
          0,
          1,
          0,
-         SettlementLayer::TEXT_KEEP_FREE_ITEMS,
+         data::text::KEEP_FREE_ITEMS,
          true},
         {"gold left behind does not, and closing forgets the spoils",
          10,
@@ -152,7 +153,7 @@ TEST(SettlementLayerRules, TakeAllKeysAndThrowingAway) {
         }
         if (!c.tip) {
             const std::vector<std::string> tips = shownTexts("tipText");
-            EXPECT_EQ(tips.end(), std::find(tips.begin(), tips.end(), lang->getWord(SettlementLayer::TEXT_PACK_FULL)));
+            EXPECT_EQ(tips.end(), std::find(tips.begin(), tips.end(), lang->getWord(data::text::PACK_FULL)));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/Summary.h"
@@ -166,7 +167,7 @@ TEST(Manor, AScreenThatCannotBeMadeSaysSoAndLeavesAWayBack) {
     std::vector<std::string> tips;
     for (platform::Node *n = Player::find("tipText"); n; n = nullptr)
         tips.push_back(Player::textOf(n));
-    EXPECT_EQ(std::vector<std::string>{data::Lang::getInstance()->getWord(Manor::SCREEN_BROKEN_TEXT)}, tips);
+    EXPECT_EQ(std::vector<std::string>{data::Lang::getInstance()->getWord(data::text::SCREEN_BROKEN)}, tips);
     // Not an empty screen: the placeholder with its back button.
     std::string why;
     EXPECT_TRUE(Player::tap("backBtnArea", &why)) << why;

@@ -6,6 +6,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Talent.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/TextIds.h"
 #include "Classes/manor/Achievement.h"
 #include "Classes/manor/Talent.h"
 #include "Classes/shell/QuilUtils.h"
@@ -78,7 +79,7 @@ TEST(TalentPage, WithNoTalentsTheListSaysWhyUnderItsHeadAndTheBackButtonLeadsToT
     auto *list = platform::ui::seekByName<platform::ui::ListView>(page(Manor::TALENT), "list");
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(2u, list->getItems().size());
-    EXPECT_EQ(data::Lang::getInstance()->getWord(Talent::NO_TALENT_TEXT),
+    EXPECT_EQ(data::Lang::getInstance()->getWord(data::text::NO_TALENT),
               Player::textOf(platform::ui::seekByName(list->getItems()[1].get(), "emptyNote")));
     ASSERT_TRUE(Player::tap("goBackBtnArea"));
     Player::stepSeconds(0.5f);
