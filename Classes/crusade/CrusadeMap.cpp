@@ -11,12 +11,12 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
-#include "Classes/data/Lang.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/DoubleClickExit.h"
+#include "Classes/shell/LossReport.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -38,8 +38,6 @@ constexpr int GO_HOME_ITEM = 110206;
 constexpr int SCAN_COUNTER = 110202;
 // Above the tile layers (fog included), under the party.
 constexpr int EDGE_Z = 4;
-// "太空能量耗尽，远征队饿着肚子回到了庄园，英雄们平安无事。"
-constexpr int SPARED_TEXT = 190902;
 constexpr float PI = 3.14159265358979f;
 
 struct StageLook {
@@ -131,20 +129,6 @@ platform::ScenePtr CrusadeMap::createScene(int sid, bool flag) {
     return scene;
 }
 
-void CrusadeMap::goToCrusadeMapScene(int sid, bool flag) {
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(-3);
-    leavingForManor() = false;
-    platform::Director::getInstance()->replaceScene(createScene(sid, flag), 0.7f);
-}
-
-void CrusadeMap::goToCrusadeMapSceneNoFade(int sid) {
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(-3);
-    leavingForManor() = false;
-    platform::Director::getInstance()->replaceScene(createScene(sid, false));
-}
-
 void CrusadeMap::leaveToManor() {
     if (leavingForManor()) return;
     leavingForManor() = true;
@@ -152,7 +136,7 @@ void CrusadeMap::leaveToManor() {
         map->setLeaving(true);
         map->setTouchEnabled(false);
     }
-    Manor::goToManorScene(GoManorType::kEnterFromElsewhere);
+    Navigator::toManor(GoManorType::kEnterFromElsewhere);
 }
 
 CrusadeMap *CrusadeMap::current() { return currentRef(); }
@@ -549,25 +533,7 @@ void CrusadeMap::playWow() {
 
 void CrusadeMap::playerAce(const platform::VariantMap &event) {
     if (get(event, "cause").asInt() != data::Crusade::CAUSE_STARVED) return;
-    Notice *notice = Notice::getInstance();
-    // A party spared by the tutorial lost nobody: the board says it came home.
-    const bool spared = get(event, "spared").asBool();
-    notice->postBoard(spared ? data::Lang::getInstance()->getWord(SPARED_TEXT)
-                             : std::string("食物耗尽了，探险队伍迷失在了茫茫宇宙中......"));
-    std::string line = spared ? "" : "探险死亡: ";
-    for (const platform::Variant &r : get(event, "roles").asList()) {
-        const int n = get(r.asMap(), "amount").asInt();
-        if (n > 0) line += get(r.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
-    }
-    bool first = true;
-    for (const platform::Variant &i : get(event, "items").asList()) {
-        const int n = get(i.asMap(), "amount").asInt();
-        if (n <= 0) continue;
-        if (first) line += line.empty() ? "探险损失: " : "\n探险损失: ";
-        first = false;
-        line += get(i.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
-    }
-    if (!line.empty()) notice->postBoard(line);
+    loss_report::post(event);
     leaveToManor();
 }
 

@@ -9,6 +9,7 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Stage.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 
 #include <map>
@@ -122,7 +123,7 @@ void CrusadeMapPopupManager::enterField(const platform::VariantMap &field) {
             Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(NO_STAGE_BEYOND));
             return;
         }
-        if (crusade->depart(next) == 1) CrusadeMap::goToCrusadeMapScene(next, false);
+        if (crusade->depart(next) == 1) Navigator::toMap(next, true);
         return;
     }
     default: {

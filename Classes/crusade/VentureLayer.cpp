@@ -10,8 +10,8 @@
 #include "Classes/data/Role.h"
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/BackKey.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
@@ -35,8 +35,6 @@ void tip(const char *text) { Notice::getInstance()->postTips(text); }
 platform::ui::WidgetPtr ptrOf(platform::ui::Widget *w) {
     return w ? std::static_pointer_cast<platform::ui::Widget>(w->self()) : nullptr;
 }
-
-Manor *manor() { return Manor::hasInstance() ? Manor::getInstance(1) : nullptr; }
 
 } // namespace
 
@@ -296,15 +294,15 @@ void VentureLayer::wireButtons() {
         {"achievementBtnArea", 8,
          [] {
              data::Task::getInstance()->buttonCheck(130400);
-             if (Manor *m = manor()) m->showLayer(Manor::ACHIEVEMENT);
+             Navigator::toManorPanel(manor_panel::ACHIEVEMENT);
          }},
         {"talentBtnArea", 9,
          [] {
-             if (Manor *m = manor()) m->showLayer(Manor::TALENT);
+             Navigator::toManorPanel(manor_panel::TALENT);
          }},
         {"rankBtnArea", 7,
          [] {
-             if (Manor *m = manor()) m->showLayer(Manor::RANKING);
+             Navigator::toManorPanel(manor_panel::RANKING);
          }},
         {"crusadeBtnArea", 5, [this] { goVenture(); }},
     };
@@ -334,7 +332,7 @@ void VentureLayer::wireButtons() {
         area->setPositionX(x);
         if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
         data::Guid::getInstance()->updateGuidInfo(100016);
-        if (Manor *m = manor()) m->showLayer(Manor::MAIN);
+        Navigator::toManorPanel(manor_panel::MAIN);
     });
     guide->insertButton(6, ptrOf(back));
 }
@@ -478,5 +476,5 @@ void VentureLayer::goVenture() {
     if (food < 1) return tip("必须携带太空能量才可以出发!\n请先增加携带数量!  ");
     if (units > crusade->getPackageTotal()) return tip("背包容量太小  ");
     if (crusade->depart() != 1) return;
-    if (Manor *m = manor()) m->exitManorToMap();
+    Navigator::manorToMap();
 }

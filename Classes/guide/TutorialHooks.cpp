@@ -5,7 +5,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/Notice.h"
-#include "Classes/shell/ScreenRegistry.h"
+#include "Classes/guide/TutorialHooks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Classes/manor/Settings.h"
 #include "Classes/manor/Sudden.h"
 #include "Classes/manor/Talent.h"
-#include "Classes/shell/ScreenRegistry.h"
+#include "Classes/manor/ManorScreens.h"
 
 void registerManorExtraScreens() {
     Manor::registerPanel(Manor::SETTINGS, [] { return platform::NodePtr(Settings::create()); });

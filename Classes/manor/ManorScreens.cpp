@@ -5,7 +5,7 @@
 #include "Classes/manor/Produce.h"
 #include "Classes/manor/Resouce.h"
 #include "Classes/manor/Shop.h"
-#include "Classes/shell/ScreenRegistry.h"
+#include "Classes/manor/ManorScreens.h"
 
 void registerManorScreens() {
     Manor::registerPanel(Manor::COLLECTION, [] { return CollectionLayer::create(); });

@@ -7,10 +7,8 @@
 #include "Classes/data/Modules.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-#include "Classes/debug/DebugCommand.h"
-#include "Classes/manor/Manor.h"
-#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/shell/Loading.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/EventDispatcher.h"
@@ -51,9 +49,9 @@ std::vector<std::function<void()>> &waitingForModules() {
     static std::vector<std::function<void()>> waiting;
     return waiting;
 }
-Gateway::CrusadeSceneFactory &crusadeFactory() {
-    static Gateway::CrusadeSceneFactory factory;
-    return factory;
+Gateway::ConsoleLauncher &consoleLauncher() {
+    static Gateway::ConsoleLauncher launcher;
+    return launcher;
 }
 
 std::function<void(const std::string &)> &moduleObserver() {
@@ -166,7 +164,7 @@ void Gateway::resetState() {
 void Gateway::setConsolePort(int port) { console = port; }
 int Gateway::consolePort() { return console; }
 
-void Gateway::setCrusadeSceneFactory(CrusadeSceneFactory factory) { crusadeFactory() = std::move(factory); }
+void Gateway::setConsoleLauncher(ConsoleLauncher launcher) { consoleLauncher() = std::move(launcher); }
 
 std::shared_ptr<Gateway> Gateway::create(bool restart) {
     auto gateway = std::make_shared<Gateway>();
@@ -201,7 +199,7 @@ void Gateway::gameInit() {
     if (started) return;
     started = true;
     startJobs();
-    if (console > 0 && !platform::Console::shared().running()) DebugCommand::launch(console);
+    if (console > 0 && !platform::Console::shared().running() && consoleLauncher()) consoleLauncher()(console);
 }
 
 void Gateway::startJobs() {
@@ -339,17 +337,12 @@ void Gateway::initNextScene() {
     waitingForModules().clear();
     for (auto &fn : waiting)
         fn();
-    platform::ScenePtr scene;
-    if (platform::lookup(*userCrusade, "depart").asInt() == 1 && crusadeFactory())
-        scene = crusadeFactory()(platform::lookup(*userCrusade, "sid").asInt());
+    platform::ScenePtr scene = Navigator::firstScene(platform::lookup(*userCrusade, "depart").asInt() == 1,
+                                                     platform::lookup(*userCrusade, "sid").asInt());
+    // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
     if (!scene) {
-        scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
-        // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
-        if (!Manor::getInstance(GoManorType::kFetch)->getMainLayer()->isLoaded()) {
-            Manor::destory();
-            failBoot(kScreenBroken, "the manor's layout cannot be read");
-            return;
-        }
+        failBoot(kScreenBroken, "the manor's layout cannot be read");
+        return;
     }
     nextScene = scene;
 }
