@@ -175,6 +175,7 @@ void Manor::giveOverlays(int id) {
 
 void Manor::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    Navigator::manorArrived();
     armSuddenTimer();
 }
 
@@ -419,7 +420,7 @@ void Manor::exitManorToMap() {
     strip->removeChildByName("collectionLayer");
     mainLayer->removeChildByName("warehouseLayer");
     runAction(platform::Sequence::create(platform::DelayTime::create(1.0f), platform::CallFunc::create([] {
-                                             Navigator::toMap(data::Crusade::getInstance()->getSid(), false);
+                                             Navigator::toMap(data::Crusade::getInstance()->getSid(), true);
                                          })));
 }
 

@@ -5,8 +5,7 @@
 
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
-#include "Classes/db/DBConnector.h"
-#include "Classes/db/DBSqlite.h"
+#include "Classes/data/SaveFile.h"
 #include "Classes/shell/Loading.h"
 #include "Classes/shell/Navigator.h"
 #include "Classes/shell/SoundManager.h"
@@ -23,7 +22,6 @@
 #include "platform/tasks/TextureCache.h"
 #include "platform/ui/LoadingBar.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -81,7 +79,7 @@ const char *const kSaveIsFolder =
 // else the folder it lives in. The file's own mode counts too, as one who may write anything still sees it.
 void readOnlyReason(const char *&message, const char *&why) {
     namespace fs = std::filesystem;
-    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
+    const std::string file = data::SaveFile::path();
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -98,22 +96,18 @@ void readOnlyReason(const char *&message, const char *&why) {
     }
 }
 
-void noteError(int code) {
-    switch (code & 0xff) {
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
+void noteError(data::SaveFile::Trouble trouble) {
+    switch (trouble) {
+    case data::SaveFile::Trouble::ReadOnly:
         sawReadOnly = true;
         break;
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
+    case data::SaveFile::Trouble::Full:
         sawFull = true;
         break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
+    case data::SaveFile::Trouble::Damaged:
         sawDamaged = true;
         break;
-    default:
+    case data::SaveFile::Trouble::Other:
         break;
     }
 }
@@ -124,22 +118,15 @@ void Gateway::watchSaveErrors() {
     if (errorWatch) return;
     saveErrors = 0;
     sawReadOnly = sawFull = sawDamaged = false;
-    upgradeFailuresBefore = DBSqlite::upgradeFailures();
-    errorWatch =
-        platform::EventDispatcher::global().addCustom(DBSqlite::DB_ERR, [](const platform::NamedEventArg &arg) {
-            ++saveErrors;
-            if (arg.data) noteError(*static_cast<int *>(arg.data));
-        });
+    upgradeFailuresBefore = data::SaveFile::upgradeFailures();
+    errorWatch = data::SaveFile::watchErrors([](data::SaveFile::Trouble trouble) {
+        ++saveErrors;
+        noteError(trouble);
+    });
 }
 
-void Gateway::openSave() {
-    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
-    std::error_code ec;
-    const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
-    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
-    // A save made by this start commits without waiting for the disk until the boot's modules are up.
-    if (first && save->isOpen()) save->beginFirstStart();
-}
+// A save made by this start commits without waiting for the disk until the boot's modules are up.
+void Gateway::openSave() { data::SaveFile::open(); }
 
 bool Gateway::modulesReady() { return ready.load(); }
 bool Gateway::bootFailed() { return failed.load(); }
@@ -227,9 +214,8 @@ void Gateway::startModules() {
             step();
         });
         // A save this start made waits for the disk once, here, for all the boot wrote into it.
-        DBSqlite *save = DBConnector::getInstance()->open("", false, false);
-        if (save->inFirstStart()) save->finishFirstStart();
-        const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
+        data::SaveFile::finishFirstStart();
+        const bool broken = saveErrors.load() > 0 || data::SaveFile::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
                 g.failBoot();

@@ -75,6 +75,8 @@ void Navigator::toManor(GoManorType type) {
         director->replaceScene(scene);
 }
 
+void Navigator::manorArrived() { pendingManorScene().reset(); }
+
 void Navigator::toManorPanel(int panel) {
     if (routes().manorPanel) routes().manorPanel(panel);
 }

@@ -71,6 +71,8 @@ class Navigator {
     // To the manor; a second call before the first change has happened does nothing (a defeat both reports
     // the fallen party and leaves the battle, and one manor cannot be in two scenes).
     static void toManor(GoManorType type);
+    // The manor's own word that it has arrived on its scene: a change to the manor may be asked again.
+    static void manorArrived();
     // A panel of the manor, from a screen outside it.
     static void toManorPanel(int panel);
     // The manor's farewell to the map once the party has set out.
