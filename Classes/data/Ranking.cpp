@@ -72,6 +72,8 @@ std::string Ranking::urlOf(const std::string &path) {
     return base.empty() ? "" : base + path;
 }
 
+std::string Ranking::settingsFile() { return web::ServiceSettings::settingsFile(); }
+
 void Ranking::registerName(const std::string &name, std::function<void(std::string)> replied,
                            std::function<void()> failed) {
     if (!replied) return;

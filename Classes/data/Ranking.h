@@ -52,6 +52,8 @@ class Ranking : public custom::Event {
 
     // The service address with `path` after it ("rank.php?ac=getRankList").
     static std::string urlOf(const std::string &path);
+    // The file where the service's address is set (for the screen that says none is).
+    static std::string settingsFile();
     // Registers the player's name for this device: `replied` hears the reply's body; `failed` hears that
     // nothing could be sent (no address or device id) or that the service could not be reached.
     static void registerName(const std::string &name, std::function<void(std::string)> replied,
