@@ -186,9 +186,10 @@ bool BattleLayer::init(const platform::VariantMap &p, BattleExits e) {
                                           if (!e.data) return;
                                           const platform::VariantMap next =
                                               static_cast<platform::Variant *>(e.data)->asMap();
-                                          runAction(platform::Sequence::create(
-                                              platform::DelayTime::create(0.3f),
-                                              platform::CallFunc::create([this, next] { Navigator::toBattle(next, exits); })));
+                                          runAction(platform::Sequence::create(platform::DelayTime::create(0.3f),
+                                                                               platform::CallFunc::create([this, next] {
+                                                                                   Navigator::toBattle(next, exits);
+                                                                               })));
                                       }),
                  crusade);
     addChild(TouchEffect::create(), 155);

@@ -4,4 +4,6 @@
 #include "Classes/crusade/VentureLayer.h"
 #include "Classes/manor/Manor.h"
 
-void registerExpeditionScreens() { Manor::registerPanel(Manor::VENTURE, [] { return VentureLayer::create(); }); }
+void registerExpeditionScreens() {
+    Manor::registerPanel(Manor::VENTURE, [] { return VentureLayer::create(); });
+}

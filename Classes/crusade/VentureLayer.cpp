@@ -296,14 +296,8 @@ void VentureLayer::wireButtons() {
              data::Task::getInstance()->buttonCheck(130400);
              Navigator::toManorPanel(manor_panel::ACHIEVEMENT);
          }},
-        {"talentBtnArea", 9,
-         [] {
-             Navigator::toManorPanel(manor_panel::TALENT);
-         }},
-        {"rankBtnArea", 7,
-         [] {
-             Navigator::toManorPanel(manor_panel::RANKING);
-         }},
+        {"talentBtnArea", 9, [] { Navigator::toManorPanel(manor_panel::TALENT); }},
+        {"rankBtnArea", 7, [] { Navigator::toManorPanel(manor_panel::RANKING); }},
         {"crusadeBtnArea", 5, [this] { goVenture(); }},
     };
     for (const Button &b : buttons) {

@@ -72,6 +72,8 @@ std::string Ranking::urlOf(const std::string &path) {
     return base.empty() ? "" : base + path;
 }
 
+platform::Variant Ranking::codeOfReply(const std::string &body) { return web::Client::parseReply(body).get("code"); }
+
 std::string Ranking::settingsFile() { return web::ServiceSettings::settingsFile(); }
 
 void Ranking::registerName(const std::string &name, std::function<void(std::string)> replied,
@@ -86,7 +88,8 @@ void Ranking::registerName(const std::string &name, std::function<void(std::stri
     auto client = web::Client::sendAndReceive(
         url, {{"name", platform::Variant(name)}, {"device", platform::Variant(device)}}, std::move(replied));
     if (failed)
-        client->addListener(web::Client::ERR, [failed = std::move(failed)](const platform::NamedEventArg &) { failed(); });
+        client->addListener(web::Client::ERR,
+                            [failed = std::move(failed)](const platform::NamedEventArg &) { failed(); });
 }
 
 platform::Variant Ranking::getUserRankInfo() { return platform::Variant(userRankInfo); }

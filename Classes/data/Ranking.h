@@ -71,6 +71,8 @@ class Ranking : public custom::Event {
         std::string userUid;
     };
     static bool readReply(const std::string &body, Reply &reply);
+    // The "code" of a reply body as the service sent it (number or text; null when the body is no JSON object).
+    static platform::Variant codeOfReply(const std::string &body);
 
   private:
     friend class ModuleInstance<Ranking>;

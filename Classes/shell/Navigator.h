@@ -63,8 +63,7 @@ class Navigator {
         // A new map scene of a stage; `resume` plays out the recorded cell again (a start in mid-expedition).
         std::function<platform::ScenePtr(int sid, bool resume)> mapScene;
         // A new battle scene against the encounter's monster, leaving through `exits`.
-        std::function<platform::ScenePtr(const platform::VariantMap &encounter, const BattleExits &exits)>
-            battleScene;
+        std::function<platform::ScenePtr(const platform::VariantMap &encounter, const BattleExits &exits)> battleScene;
     };
     static Routes &routes();
 

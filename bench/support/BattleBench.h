@@ -15,11 +15,11 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "ScreenRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/scene/Director.h"
 #include "platform/tasks/TextureCache.h"
-#include "ScreenRegistry.h"
 
 #include <memory>
 #include <string>

@@ -5,13 +5,13 @@
 #include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "ScreenRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/base/Files.h"
 #include "platform/device/Device.h"
 #include "platform/scene/Director.h"
 #include "platform/tasks/TaskPool.h"
-#include "ScreenRegistry.h"
 #include "tests/support/TestPaths.h"
 
 #include <memory>
