@@ -19,6 +19,7 @@
 #include "Classes/db/Table.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "ScreenRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/base/Clock.h"
@@ -84,6 +85,7 @@ Gateway *runningGateway() {
 
 // Launches and steps frames until both boot jobs have reported; false when the boot never got there.
 bool bootToSecondCompletion() {
+    registerScreens();
     GameApp app;
     app.applicationDidFinishLaunching();
     for (int frame = 0; frame < 600; ++frame) {
@@ -164,6 +166,7 @@ void ManorFrame(benchmark::State &state) {
     w.clearSave();
     platform::Clock::setNow(1433147400);
     prepareEngine(w);
+    registerScreens();
     GameApp app;
     app.applicationDidFinishLaunching();
     platform::Director *director = platform::Director::getInstance();

@@ -1,7 +1,6 @@
 // The battle's rules: who attacks when, what the tutorial holds back, and how a battle ends exactly once.
 #include "Classes/battle/BattleController.h"
 
-#include "Classes/battle/BattleExits.h"
 #include "Classes/battle/BattleViewController.h"
 #include "Classes/battle/Monster.h"
 #include "Classes/battle/Player.h"
@@ -17,7 +16,7 @@
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/data/User.h"
-#include "Classes/shell/Notice.h"
+#include "Classes/shell/LossReport.h"
 #include "platform/scene/Director.h"
 
 #include <cstdio>
@@ -32,20 +31,19 @@ bool inBattleLessons() {
            !finished(data::lesson::BATTLE_AUTO);
 }
 
-std::string amountText(int amount) { return std::to_string(amount); }
-
 } // namespace
 
 std::shared_ptr<BattleController> BattleController::create(const platform::VariantMap &params,
-                                                           BattleViewController *view) {
+                                                           BattleViewController *view, BattleExits exits) {
     auto controller = std::make_shared<BattleController>();
-    return controller->init(params, view) ? controller : nullptr;
+    return controller->init(params, view, std::move(exits)) ? controller : nullptr;
 }
 
 BattleController::~BattleController() = default;
 
-bool BattleController::init(const platform::VariantMap &p, BattleViewController *v) {
+bool BattleController::init(const platform::VariantMap &p, BattleViewController *v, BattleExits e) {
     view = v;
+    exits = std::move(e);
     params = p;
     auto value = [this](const char *key) { return platform::lookup(params, key).asFloat(); };
     st_BaseData values;
@@ -262,21 +260,22 @@ void BattleController::onMonsterDied(CombatBase *) {
         fightGoOn();
         return;
     }
-    scheduleOnce(
-        [this, drops](float) {
-            if (view) view->showSettlement(drops);
-        },
-        1.0f, "settlement");
+    scheduleOnce([this, drops](float) { showSpoils(drops); }, 1.0f, "settlement");
 }
 
-void BattleController::onExitFromSettlement() {
+void BattleController::showSpoils(const platform::Variant &drops) {
+    if (!view || !exits.spoils) return;
+    if (platform::NodePtr spoils = exits.spoils(drops, [this] { onSpoilsClosed(); })) view->showSpoils(spoils);
+}
+
+void BattleController::onSpoilsClosed() {
     if (params.count("field")) {
         fightGoOn();
         return;
     }
     if (leaving) return;
     leaving = true;
-    battle_exit::toMap(false);
+    leaveToMap(false);
 }
 
 void BattleController::fightGoOn() {
@@ -285,16 +284,23 @@ void BattleController::fightGoOn() {
     auto block = params.find("block");
     if (block != params.end()) {
         if (data::Crusade::getInstance()->fieldSiege(block->second)) {
-            if (view) view->showBuildClearup();
-        } else if (view) {
-            view->showEnterChoice();
+            if (view && exits.fieldCleared)
+                view->showPopup(exits.fieldCleared([this] { leaveToMap(true); }), "buildClear");
+        } else if (view && exits.nextRound) {
+            view->showPopup(exits.nextRound(), "enterChoice");
         }
         return;
     }
-    battle_exit::toMap(true);
+    leaveToMap(true);
 }
 
-void BattleController::onSureInBuildClearup() { battle_exit::toMap(true); }
+void BattleController::leaveToMap(bool fade) {
+    if (exits.toMap) exits.toMap(fade);
+}
+
+void BattleController::leaveToManor() {
+    if (exits.toManor) exits.toManor();
+}
 
 void BattleController::onPlayerDied(CombatBase *) {
     if (outcome != Outcome::None) return;
@@ -307,30 +313,13 @@ void BattleController::onPlayerDied(CombatBase *) {
         view->playMonsterWin();
     }
     data::Crusade::getInstance()->ace(data::Crusade::CAUSE_DEFEATED);
-    battle_exit::toManor();
+    leaveToManor();
 }
 
 void BattleController::onAce(const platform::VariantMap &payload) {
     if (platform::lookup(payload, "cause").asInt() != data::Crusade::CAUSE_DEFEATED) return;
-    data::Lang *lang = data::Lang::getInstance();
-    Notice::getInstance()->postBoard(lang->getWord(data::text::PARTY_BEATEN));
-    std::string line = lang->getWord(data::text::LOSS_FALLEN) + " ";
-    for (const platform::Variant &role : platform::lookup(payload, "roles").asList()) {
-        const int amount = role.get("amount").asInt();
-        if (amount > 0) line += role.get("name").asString() + "x" + amountText(amount) + " ";
-    }
-    bool lostHeader = false;
-    for (const platform::Variant &item : platform::lookup(payload, "items").asList()) {
-        const int amount = item.get("amount").asInt();
-        if (amount <= 0) continue;
-        if (!lostHeader) {
-            line += "\n" + lang->getWord(data::text::LOSS_ITEMS) + " ";
-            lostHeader = true;
-        }
-        line += item.get("name").asString() + "x" + amountText(amount) + " ";
-    }
-    Notice::getInstance()->postBoard(line);
-    battle_exit::toManor();
+    loss_report::post(payload);
+    leaveToManor();
 }
 
 // ---- the controls ----

@@ -1,10 +1,12 @@
 // Runs one battle: the monster from the battle's parameters against the hero team of the expedition, the
 // attack loop with the battle screen, the tutorial's pauses, the ration and auto-battle controls, and the end:
-// the report of a victory or a defeat to the expedition and the way out to the spoils, the map or the manor.
+// the report of a victory or a defeat to the expedition and, in one pass, the way out through the exits the map
+// gave: the spoils, the field's popups, the map or the manor.
 #pragma once
 
 #include "Classes/battle/BattleControllerDelegate.h"
 #include "Classes/shell/LayerBase.h"
+#include "Classes/shell/Navigator.h"
 #include "platform/scene/Layer.h"
 #include "platform/value/Variant.h"
 
@@ -31,8 +33,9 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
     };
 
     // Null when the battle cannot be built.
-    static std::shared_ptr<BattleController> create(const platform::VariantMap &params, BattleViewController *view);
-    bool init(const platform::VariantMap &params, BattleViewController *view);
+    static std::shared_ptr<BattleController> create(const platform::VariantMap &params, BattleViewController *view,
+                                                    BattleExits exits);
+    bool init(const platform::VariantMap &params, BattleViewController *view, BattleExits exits);
     ~BattleController() override;
 
     Monster *getMonster() const { return monster.get(); }
@@ -48,10 +51,6 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
     std::string logText() const;
 
     // BattleControllerDelegate
-    void onSureInBuildClearup() override;
-    void onExitFromSettlement() override;
-    void onSureInEnterChoice() override {}
-    void onQuitInEnterChoice() override {}
     void onTouchBreadBtn() override;
     void onPressedAutoBattleBtn() override;
 
@@ -82,7 +81,12 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
 
   private:
     void battleStart();
+    // After a victory: the spoils when there are any, then the field's next step or the map.
+    void showSpoils(const platform::Variant &drops);
+    void onSpoilsClosed();
     void fightGoOn();
+    void leaveToMap(bool fade);
+    void leaveToManor();
     void pauseBoth(bool pause);
     void record(const char *what, int who, float amount);
 
@@ -90,6 +94,7 @@ class BattleController : public platform::Layer, public BattleControllerDelegate
     std::shared_ptr<Monster> monster;
     std::shared_ptr<Player> player;
     BattleViewController *view = nullptr;
+    BattleExits exits;
     Outcome outcome = Outcome::None;
     // Set once the battle has chosen its way out, so no second popup or scene change follows.
     bool leaving = false;

@@ -144,27 +144,16 @@ void BattleLayer::SkillButton::setTouchResponse(bool on) {
 
 // ---- BattleLayer ----
 
-void BattleLayer::gotoBattleScene(const platform::VariantMap &params, bool flag) {
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(data::sound::BATTLE_MUSIC);
-    auto scene = platform::Scene::create();
-    if (auto layer = create(params, flag)) scene->addChild(layer, 0, "BattleLayer");
-    platform::Director *director = platform::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-}
-
-std::shared_ptr<BattleLayer> BattleLayer::create(const platform::VariantMap &params, bool flag) {
+std::shared_ptr<BattleLayer> BattleLayer::create(const platform::VariantMap &params, BattleExits exits) {
     auto layer = std::make_shared<BattleLayer>();
-    return layer->init(params, flag) ? layer : nullptr;
+    return layer->init(params, std::move(exits)) ? layer : nullptr;
 }
 
 BattleLayer::~BattleLayer() = default;
 
-bool BattleLayer::init(const platform::VariantMap &p, bool) {
+bool BattleLayer::init(const platform::VariantMap &p, BattleExits e) {
     params = p;
+    exits = std::move(e);
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     root = platform::ui::LayoutReader::createNode("encounter.csb", window);
@@ -196,9 +185,10 @@ bool BattleLayer::init(const platform::VariantMap &p, bool) {
                                           if (!e.data) return;
                                           const platform::VariantMap next =
                                               static_cast<platform::Variant *>(e.data)->asMap();
-                                          runAction(platform::Sequence::create(
-                                              platform::DelayTime::create(0.3f),
-                                              platform::CallFunc::create([next] { gotoBattleScene(next, false); })));
+                                          runAction(platform::Sequence::create(platform::DelayTime::create(0.3f),
+                                                                               platform::CallFunc::create([this, next] {
+                                                                                   Navigator::toBattle(next, exits);
+                                                                               })));
                                       }),
                  crusade);
     addChild(TouchEffect::create(), 155);
@@ -211,7 +201,7 @@ bool BattleLayer::init(const platform::VariantMap &p, bool) {
     if (monsterHeal) monsterHeal->setPosition(kAway);
     if (teamHeal) teamHeal->setPosition(kAway);
 
-    controller = BattleController::create(params, viewController.get());
+    controller = BattleController::create(params, viewController.get(), exits);
     if (!controller) return false;
     addChild(controller);
     viewController->setController(controller.get());

@@ -1,10 +1,12 @@
 // The battle screen: built from "encounter.csb", the monster up top, one skill button per hero of the hero
 // team, the team's life bar, the auto-battle switch and the ration button. It holds the battle controller
-// and the view controller that carry the battle itself. A battle is always entered through gotoBattleScene.
+// and the view controller that carry the battle itself, and the exits the screen that started it gave. A battle is
+// always entered through Navigator::toBattle.
 #pragma once
 
 #include "Classes/core/Event.h"
 #include "Classes/shell/LayerBase.h"
+#include "Classes/shell/Navigator.h"
 #include "platform/scene/Layer.h"
 #include "platform/ui/Widget.h"
 #include "platform/value/Variant.h"
@@ -59,10 +61,8 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
         std::function<void(int)> action;
     };
 
-    // Stops the music, starts the battle music and shows a new battle scene at once.
-    static void gotoBattleScene(const platform::VariantMap &params, bool flag);
-    static std::shared_ptr<BattleLayer> create(const platform::VariantMap &params, bool flag);
-    bool init(const platform::VariantMap &params, bool flag);
+    static std::shared_ptr<BattleLayer> create(const platform::VariantMap &params, BattleExits exits);
+    bool init(const platform::VariantMap &params, BattleExits exits);
     ~BattleLayer() override;
 
     // Plays the click and keeps the player's setting.
@@ -99,6 +99,8 @@ class BattleLayer : public platform::Layer, public custom::Event, public LayerBa
     void refreshBread();
 
     platform::VariantMap params;
+    // Also the exits of the field's next round, which follows in a new battle scene.
+    BattleExits exits;
     platform::NodePtr root;
     std::vector<std::shared_ptr<SkillButton>> skillButtons;
     std::shared_ptr<platform::ui::Widget> skillTemplate;

@@ -2,7 +2,6 @@
 #include "Classes/battle/BattleViewController.h"
 
 #include "Classes/battle/BattleController.h"
-#include "Classes/battle/BattleExits.h"
 #include "Classes/battle/BattleLayer.h"
 #include "Classes/battle/BattleTextManager.h"
 #include "Classes/battle/Monster.h"
@@ -284,25 +283,14 @@ void BattleViewController::playPlayerLost() { sound(data::sound::HERO_DIES); }
 
 void BattleViewController::playMonsterWin() { showResult(data::text::DEFEAT); }
 
-void BattleViewController::showSettlement(const platform::Variant &drops) {
-    platform::NodePtr settlement = battle_exit::makeSettlement(drops, [this] {
-        if (controller) controller->onExitFromSettlement();
-    });
-    if (!settlement) return;
+void BattleViewController::showSpoils(const platform::NodePtr &spoils) {
     // The floating numbers sit above the screen's popups; the fight is over, so they go.
     textManager->setVisible(false);
-    layer->addChild(settlement, 10, "settlement");
+    layer->addChild(spoils, 10, "settlement");
 }
 
-void BattleViewController::showBuildClearup() {
-    platform::NodePtr popup = battle_exit::makeBuildClear([this] {
-        if (controller) controller->onSureInBuildClearup();
-    });
-    if (popup) layer->addChild(popup, 60, "buildClear");
-}
-
-void BattleViewController::showEnterChoice() {
-    if (platform::NodePtr popup = battle_exit::makeEnterChoice()) layer->addChild(popup, 60, "enterChoice");
+void BattleViewController::showPopup(const platform::NodePtr &popup, const std::string &name) {
+    if (popup) layer->addChild(popup, 60, name);
 }
 
 void BattleViewController::onTouchBreadBtn() {

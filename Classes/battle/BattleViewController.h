@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class BattleController;
 class BattleLayer;
@@ -48,9 +49,10 @@ class BattleViewController : public platform::Node {
     void playPlayerWin();
     void playPlayerLost();
     void playMonsterWin();
-    void showSettlement(const platform::Variant &drops);
-    void showBuildClearup();
-    void showEnterChoice();
+    // The spoils screen over the fight (the floating numbers go: the fight is over).
+    void showSpoils(const platform::NodePtr &spoils);
+    // A popup that follows the fight, over everything on the screen.
+    void showPopup(const platform::NodePtr &popup, const std::string &name);
     void onTouchBreadBtn();
     void onPressedAutoBtn();
 

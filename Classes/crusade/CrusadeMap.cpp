@@ -19,8 +19,9 @@
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/DoubleClickExit.h"
+#include "Classes/shell/LossReport.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
@@ -133,20 +134,6 @@ platform::ScenePtr CrusadeMap::createScene(int sid, bool flag) {
     return scene;
 }
 
-void CrusadeMap::goToCrusadeMapScene(int sid, bool flag) {
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(data::sound::MAP_MUSIC);
-    leavingForManor() = false;
-    platform::Director::getInstance()->replaceScene(createScene(sid, flag), 0.7f);
-}
-
-void CrusadeMap::goToCrusadeMapSceneNoFade(int sid) {
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(data::sound::MAP_MUSIC);
-    leavingForManor() = false;
-    platform::Director::getInstance()->replaceScene(createScene(sid, false));
-}
-
 void CrusadeMap::leaveToManor() {
     if (leavingForManor()) return;
     leavingForManor() = true;
@@ -154,7 +141,7 @@ void CrusadeMap::leaveToManor() {
         map->setLeaving(true);
         map->setTouchEnabled(false);
     }
-    Manor::goToManorScene(GoManorType::kEnterFromElsewhere);
+    Navigator::toManor(GoManorType::kEnterFromElsewhere);
 }
 
 CrusadeMap *CrusadeMap::current() { return currentRef(); }
@@ -553,25 +540,7 @@ void CrusadeMap::playWow() {
 
 void CrusadeMap::playerAce(const platform::VariantMap &event) {
     if (get(event, "cause").asInt() != data::Crusade::CAUSE_STARVED) return;
-    Notice *notice = Notice::getInstance();
-    // A party spared by the tutorial lost nobody: the board says it came home.
-    const bool spared = get(event, "spared").asBool();
-    data::Lang *lang = data::Lang::getInstance();
-    notice->postBoard(lang->getWord(spared ? data::text::STARVED_SPARED : data::text::PARTY_STARVED));
-    std::string line = spared ? "" : lang->getWord(data::text::LOSS_FALLEN) + " ";
-    for (const platform::Variant &r : get(event, "roles").asList()) {
-        const int n = get(r.asMap(), "amount").asInt();
-        if (n > 0) line += get(r.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
-    }
-    bool first = true;
-    for (const platform::Variant &i : get(event, "items").asList()) {
-        const int n = get(i.asMap(), "amount").asInt();
-        if (n <= 0) continue;
-        if (first) line += (line.empty() ? "" : "\n") + lang->getWord(data::text::LOSS_ITEMS) + " ";
-        first = false;
-        line += get(i.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
-    }
-    if (!line.empty()) notice->postBoard(line);
+    loss_report::post(event);
     leaveToManor();
 }
 

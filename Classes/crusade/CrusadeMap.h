@@ -52,8 +52,6 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
     static std::shared_ptr<CrusadeMap> create(int sid, bool flag);
     // A scene holding a new map of the expedition's stage, ready to run.
     static platform::ScenePtr createScene(int sid, bool flag);
-    static void goToCrusadeMapScene(int sid, bool flag);
-    static void goToCrusadeMapSceneNoFade(int sid);
     // To the manor, once per departure from the map (a second call while the change is under way does nothing).
     static void leaveToManor();
     // The map on screen, if any.

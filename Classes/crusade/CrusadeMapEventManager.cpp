@@ -1,10 +1,10 @@
 // The map's listener on the expedition module and the stock of the manor.
 #include "Classes/crusade/CrusadeMapEventManager.h"
 
-#include "Classes/battle/BattleLayer.h"
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/crusade/CrusadeUi.h"
+#include "Classes/crusade/MapBattleExits.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "platform/scene/Actions.h"
@@ -59,7 +59,7 @@ void CrusadeMapEventManager::onEncounter(const platform::Variant &payload) {
             // The party may have gone home in the moment before the fight (the go-home question was answered as the
             // monster showed up): a fight at the manor would leave its spoils, or its dead, at home.
             if (get(data::Crusade::getInstance()->getUserCrusade().asMap(), "depart").asInt() != 1) return;
-            BattleLayer::gotoBattleScene(encounter.asMap(), false);
+            Navigator::toBattle(encounter.asMap(), map_battle::exits());
         })));
 }
 

@@ -10,6 +10,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/TextIds.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 
 #include <map>
@@ -120,7 +121,7 @@ void CrusadeMapPopupManager::enterField(const platform::VariantMap &field) {
             Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(data::text::NO_STAGE_BEYOND));
             return;
         }
-        if (crusade->depart(next) == 1) CrusadeMap::goToCrusadeMapScene(next, false);
+        if (crusade->depart(next) == 1) Navigator::toMap(next, true);
         return;
     }
     default: {

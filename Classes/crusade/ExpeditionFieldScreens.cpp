@@ -1,9 +1,8 @@
 // The screens the expedition map opens for its fields and its pack button: the pack, the star gate, the
 // cemetery, the wild tavern and the wild store (the manor's shop screen with the field's own list).
-#include "Classes/shell/ScreenRegistry.h"
+#include "Classes/crusade/ExpeditionScreens.h"
 
 #include "Classes/crusade/Cemetery.h"
-#include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/crusade/Package.h"
 #include "Classes/crusade/TransGate.h"
@@ -19,7 +18,6 @@ void registerExpeditionFieldScreens() {
     Popups::registerScreen(Popups::PACKAGE, [](const platform::VariantMap &) { return Package::create(); });
     Popups::registerScreen(Popups::CEMETERY_SCREEN, [](const platform::VariantMap &) { return Cemetery::create(); });
     Popups::registerScreen(Popups::GATE_SCREEN, [](const platform::VariantMap &) { return TransGate::create(); });
-    TransGate::setMapOpener([](int sid) { CrusadeMap::goToCrusadeMapScene(sid, true); });
     Popups::registerScreen(Popups::WILD_TAVERN_SCREEN, [fid](const platform::VariantMap &field) -> platform::NodePtr {
         auto tavern = WildTavern::create(fid(field));
         if (tavern) tavern->showBoard();

@@ -8,22 +8,12 @@
 #include "Classes/data/Stage.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
-
-namespace {
-
-std::function<void(int)> &mapOpener() {
-    static std::function<void(int)> opener;
-    return opener;
-}
-
-} // namespace
-
-void TransGate::setMapOpener(std::function<void(int sid)> opener) { mapOpener() = std::move(opener); }
 
 std::shared_ptr<TransGate> TransGate::create() {
     auto gate = std::make_shared<TransGate>();
@@ -120,7 +110,7 @@ void TransGate::ListItem::choiceReal() {
         Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(text), 1);
         return;
     }
-    if (mapOpener()) mapOpener()(sid);
+    Navigator::toMap(sid, true);
 }
 
 std::shared_ptr<TransGate::QuitListItem> TransGate::QuitListItem::createWithModel(platform::ui::Layout *model) {

@@ -38,8 +38,6 @@ class TransGate : public platform::ui::Layout {
     };
 
     static std::shared_ptr<TransGate> create();
-    // What shows the map of the stage the party has just gone to (the map scene of that stage).
-    static void setMapOpener(std::function<void(int sid)> opener);
     // A refused gate says so in a tip, so the tips come over the screen while it is up.
     void onEnter() override;
     void onExit() override;

@@ -14,8 +14,8 @@
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/BackKey.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
@@ -39,8 +39,6 @@ void tip(const std::string &text) { Notice::getInstance()->postTips(text); }
 platform::ui::WidgetPtr ptrOf(platform::ui::Widget *w) {
     return w ? std::static_pointer_cast<platform::ui::Widget>(w->self()) : nullptr;
 }
-
-Manor *manor() { return Manor::hasInstance() ? Manor::getInstance(1) : nullptr; }
 
 } // namespace
 
@@ -302,16 +300,10 @@ void VentureLayer::wireButtons() {
         {"achievementBtnArea", 8,
          [] {
              data::Task::getInstance()->buttonCheck(130400);
-             if (Manor *m = manor()) m->showLayer(Manor::ACHIEVEMENT);
+             Navigator::toManorPanel(manor_panel::ACHIEVEMENT);
          }},
-        {"talentBtnArea", 9,
-         [] {
-             if (Manor *m = manor()) m->showLayer(Manor::TALENT);
-         }},
-        {"rankBtnArea", 7,
-         [] {
-             if (Manor *m = manor()) m->showLayer(Manor::RANKING);
-         }},
+        {"talentBtnArea", 9, [] { Navigator::toManorPanel(manor_panel::TALENT); }},
+        {"rankBtnArea", 7, [] { Navigator::toManorPanel(manor_panel::RANKING); }},
         {"crusadeBtnArea", 5, [this] { goVenture(); }},
     };
     for (const Button &b : buttons) {
@@ -340,7 +332,7 @@ void VentureLayer::wireButtons() {
         area->setPositionX(x);
         if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::VENTURE_BACK);
-        if (Manor *m = manor()) m->showLayer(Manor::MAIN);
+        Navigator::toManorPanel(manor_panel::MAIN);
     });
     guide->insertButton(6, ptrOf(back));
 }
@@ -485,5 +477,5 @@ void VentureLayer::goVenture() {
     if (units > crusade->getPackageTotal())
         return tip(data::Lang::getInstance()->getWord(data::text::PACK_TOO_SMALL) + "  ");
     if (crusade->depart() != 1) return;
-    if (Manor *m = manor()) m->exitManorToMap();
+    Navigator::manorToMap();
 }

@@ -72,6 +72,26 @@ std::string Ranking::urlOf(const std::string &path) {
     return base.empty() ? "" : base + path;
 }
 
+platform::Variant Ranking::codeOfReply(const std::string &body) { return web::Client::parseReply(body).get("code"); }
+
+std::string Ranking::settingsFile() { return web::ServiceSettings::settingsFile(); }
+
+void Ranking::registerName(const std::string &name, std::function<void(std::string)> replied,
+                           std::function<void()> failed) {
+    if (!replied) return;
+    const std::string url = urlOf("user.php?ac=createUserRole");
+    const std::string device = web::ServiceSettings::deviceId();
+    if (url.empty() || device.empty()) {
+        if (failed) failed();
+        return;
+    }
+    auto client = web::Client::sendAndReceive(
+        url, {{"name", platform::Variant(name)}, {"device", platform::Variant(device)}}, std::move(replied));
+    if (failed)
+        client->addListener(web::Client::ERR,
+                            [failed = std::move(failed)](const platform::NamedEventArg &) { failed(); });
+}
+
 platform::Variant Ranking::getUserRankInfo() { return platform::Variant(userRankInfo); }
 platform::Variant Ranking::getRankListInfo() { return platform::Variant(rankList); }
 

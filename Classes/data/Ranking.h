@@ -6,6 +6,7 @@
 #include "Classes/core/Event.h"
 #include "platform/value/Variant.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,12 @@ class Ranking : public custom::Event {
 
     // The service address with `path` after it ("rank.php?ac=getRankList").
     static std::string urlOf(const std::string &path);
+    // The file where the service's address is set (for the screen that says none is).
+    static std::string settingsFile();
+    // Registers the player's name for this device: `replied` hears the reply's body; `failed` hears that
+    // nothing could be sent (no address or device id) or that the service could not be reached.
+    static void registerName(const std::string &name, std::function<void(std::string)> replied,
+                             std::function<void()> failed);
 
     // A reply body as the game reads it. False when it is not JSON, nests deeper than a reply does or carries
     // no code. With code 0 `list` says whether the body held a whole list; `rows` are the list rows that passed
@@ -64,6 +71,8 @@ class Ranking : public custom::Event {
         std::string userUid;
     };
     static bool readReply(const std::string &body, Reply &reply);
+    // The "code" of a reply body as the service sent it (number or text; null when the body is no JSON object).
+    static platform::Variant codeOfReply(const std::string &body);
 
   private:
     friend class ModuleInstance<Ranking>;

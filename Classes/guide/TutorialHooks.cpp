@@ -1,12 +1,13 @@
 // Gives the tutorial its say over the expedition map: the walking lesson lets only south taps step, a refused
 // tap says so, and the map's lessons start through the progress module.
+#include "Classes/guide/TutorialHooks.h"
+
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/Notice.h"
-#include "Classes/shell/ScreenRegistry.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "Classes/manor/Manor.h"
 
 #include "Classes/data/ButtonIds.h"
+#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/SoundIds.h"
@@ -14,7 +15,6 @@
 #include "Classes/shell/DoubleClickExit.h"
 #include "Classes/shell/LayerBase.h"
 #include "Classes/shell/Notice.h"
-#include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
 #include "Classes/shell/Translate.h"
 #include "platform/base/Log.h"
@@ -38,11 +38,6 @@ std::map<int, Manor::PanelFactory> &factories() {
 Manor::SuddenFactory &suddenFactory() {
     static Manor::SuddenFactory factory;
     return factory;
-}
-
-std::function<void()> &mapOpener() {
-    static std::function<void()> opener;
-    return opener;
 }
 
 int titleOf(int id) {
@@ -85,7 +80,6 @@ LayerBase *asLayerBase(platform::Node *node) { return dynamic_cast<LayerBase *>(
 
 void Manor::registerPanel(int id, PanelFactory factory) { factories()[id] = std::move(factory); }
 void Manor::registerSudden(SuddenFactory factory) { suddenFactory() = std::move(factory); }
-void Manor::registerMapOpener(std::function<void()> opener) { mapOpener() = std::move(opener); }
 
 platform::ScenePtr Manor::createScene(GoManorType type) {
     // A manor still held by a scene that is going away must not be moved into the new one.
@@ -94,40 +88,6 @@ platform::ScenePtr Manor::createScene(GoManorType type) {
     getInstance(type);
     scene->addChild(instanceRef());
     return scene;
-}
-
-namespace {
-// The manor scene asked for last, until the manor has arrived on it.
-std::weak_ptr<platform::Scene> &pendingManorScene() {
-    static std::weak_ptr<platform::Scene> scene;
-    return scene;
-}
-
-bool manorChangePending() {
-    platform::ScenePtr scene = pendingManorScene().lock();
-    if (!scene) return false;
-    platform::Director *director = platform::Director::getInstance();
-    return director->getRunningScene() != scene.get() || director->isInTransition();
-}
-} // namespace
-
-void Manor::goToManorScene(GoManorType type) {
-    platform::Director *director = platform::Director::getInstance();
-    // A second call before the first change has happened (a defeat both reports the fallen party and leaves
-    // the battle) would put the one manor into two scenes.
-    if (manorChangePending()) return;
-    platform::ScenePtr scene = createScene(type);
-    pendingManorScene() = scene;
-    if (!director->getRunningScene()) {
-        director->runWithScene(scene);
-        return;
-    }
-    SoundManager::getInstance()->stopMusic();
-    SoundManager::getInstance()->playMusic(data::sound::MANOR_MUSIC);
-    if (type == GoManorType::kEnterFromElsewhere)
-        director->replaceScene(scene, 2.0f);
-    else
-        director->replaceScene(scene);
 }
 
 Manor *Manor::getInstance(int) {
@@ -217,7 +177,7 @@ void Manor::giveOverlays(int id) {
 
 void Manor::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    pendingManorScene().reset();
+    Navigator::manorArrived();
     armSuddenTimer();
 }
 
@@ -462,11 +422,7 @@ void Manor::exitManorToMap() {
     strip->removeChildByName("collectionLayer");
     mainLayer->removeChildByName("warehouseLayer");
     runAction(platform::Sequence::create(platform::DelayTime::create(1.0f), platform::CallFunc::create([] {
-                                             if (mapOpener())
-                                                 mapOpener()();
-                                             else
-                                                 platform::log(platform::LogLevel::Info,
-                                                               "the expedition map is not part of this build yet");
+                                             Navigator::toMap(data::Crusade::getInstance()->getSid(), true);
                                          })));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Classes/core/Event.h"
+#include "Classes/shell/Navigator.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TouchDispatcher.h"
@@ -17,27 +18,10 @@
 class DoubleClickExit;
 class ManorMainLayer;
 
-// How the manor scene is entered: 1 by screens that only fetch the manor, 2 when coming back from elsewhere
-// (boot, expedition, battle), which fades in over 2 s.
-enum class GoManorType { kFetch = 1, kEnterFromElsewhere = 2 };
-
 class Manor : public platform::Layer {
   public:
     // Layer ids of showLayer.
-    enum LayerId {
-        BUILD = 1,
-        WAREHOUSE = 2,
-        SETTINGS = 3,
-        SHOP = 4,
-        PRODUCE = 5,
-        HERO = 6,
-        ACHIEVEMENT = 8,
-        TALENT = 9,
-        RANKING = 10,
-        COLLECTION = 11,
-        VENTURE = 12,
-        MAIN = 13,
-    };
+    using enum manor_panel::Id;
     static constexpr int SUDDEN_TAG = 100;
     // The tip when a screen cannot be made (its layout is missing or broken).
     static constexpr float SUDDEN_DELAY = 100;
@@ -49,11 +33,8 @@ class Manor : public platform::Layer {
     // Makes the sudden-event popup from the event's row.
     using SuddenFactory = std::function<platform::NodePtr(const platform::VariantMap &sudden)>;
     static void registerSudden(SuddenFactory factory);
-    // What opens the expedition map once the manor has left for it.
-    static void registerMapOpener(std::function<void()> opener);
 
     static platform::ScenePtr createScene(GoManorType type);
-    static void goToManorScene(GoManorType type);
     static Manor *getInstance(int type);
     static Manor *getInstance(GoManorType type) { return getInstance(static_cast<int>(type)); }
     static bool hasInstance();

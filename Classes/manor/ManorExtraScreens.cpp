@@ -2,10 +2,10 @@
 #include "Classes/manor/Achievement.h"
 #include "Classes/manor/HeroLayer.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/ManorScreens.h"
 #include "Classes/manor/Settings.h"
 #include "Classes/manor/Sudden.h"
 #include "Classes/manor/Talent.h"
-#include "Classes/shell/ScreenRegistry.h"
 
 void registerManorExtraScreens() {
     Manor::registerPanel(Manor::SETTINGS, [] { return platform::NodePtr(Settings::create()); });

@@ -1,11 +1,11 @@
 // The manor's collection, build, production, warehouse and shop panels.
+#include "Classes/manor/ManorScreens.h"
 #include "Classes/manor/Build.h"
 #include "Classes/manor/CollectionLayer.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Produce.h"
 #include "Classes/manor/Resouce.h"
 #include "Classes/manor/Shop.h"
-#include "Classes/shell/ScreenRegistry.h"
 
 void registerManorScreens() {
     Manor::registerPanel(Manor::COLLECTION, [] { return CollectionLayer::create(); });

@@ -9,8 +9,6 @@
 #include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
-#include "Classes/net/Client.h"
-#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
@@ -87,16 +85,4 @@ void RankRegister::leave() {
     runAction(platform::RemoveSelf::create(false));
 }
 
-void RankRegister::sendRegisterMessage() {
-    if (!registerCallback) return;
-    const std::string url = data::Ranking::urlOf("user.php?ac=createUserRole");
-    const std::string device = web::ServiceSettings::deviceId();
-    if (url.empty() || device.empty()) {
-        if (failCallback) failCallback();
-        return;
-    }
-    auto client = web::Client::sendAndReceive(
-        url, {{"name", platform::Variant(name)}, {"device", platform::Variant(device)}}, registerCallback);
-    if (failCallback)
-        client->addListener(web::Client::ERR, [fail = failCallback](const platform::NamedEventArg &) { fail(); });
-}
+void RankRegister::sendRegisterMessage() { data::Ranking::registerName(name, registerCallback, failCallback); }

@@ -11,7 +11,6 @@
 #include "Classes/manor/RankRegister.h"
 #include "Classes/manor/RankTranslate.h"
 #include "Classes/manor/ScreenKit.h"
-#include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/BoardRoom.h"
@@ -271,7 +270,7 @@ void Ranking::showFailure(int textId) {
 void Ranking::showNoService() {
     if (!open) return;
     removeSpinner();
-    showStatus(custom::formatText(word(data::text::RANK_NO_SERVICE), {web::ServiceSettings::settingsFile()}));
+    showStatus(custom::formatText(word(data::text::RANK_NO_SERVICE), {data::Ranking::settingsFile()}));
 }
 
 void Ranking::showStatus(const std::string &text) {

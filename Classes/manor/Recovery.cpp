@@ -4,14 +4,13 @@
 // the connection closed and the files deleted.
 #include "Classes/manor/Recovery.h"
 
-#include "Classes/data/Modules.h"
-#include "Classes/db/DBConnector.h"
+#include "Classes/data/SaveFile.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Gateway.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "platform/base/Log.h"
 #include "platform/net/http/HttpClient.h"
-#include "platform/scene/Director.h"
 #include "platform/tasks/MainQueue.h"
 #include "platform/tasks/TaskPool.h"
 #include "platform/tasks/TextureCache.h"
@@ -20,10 +19,7 @@ namespace {
 bool restarting = false;
 } // namespace
 
-bool destroyData() {
-    data::Modules::destroyAll();
-    return DBConnector::deleteSave();
-}
+bool destroyData() { return data::SaveFile::destroy(); }
 
 void recoveryRun() {
     if (restarting) return;
@@ -42,6 +38,6 @@ void recoveryRun() {
     if (!destroyData()) platform::log(platform::LogLevel::Error, "the old save could not be deleted completely");
 
     Gateway::resetState();
-    platform::Director::getInstance()->replaceScene(Gateway::createScene(true), 2.0f);
+    Navigator::toBoot(true);
     restarting = false;
 }

@@ -7,10 +7,9 @@
 #include "Classes/data/Modules.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/Gateway.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
-#include "Classes/shell/ScreenRegistry.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/UIConstants.h"
 #include "platform/audio/Audio.h"
@@ -33,12 +32,9 @@ bool GameApp::applicationDidFinishLaunching() {
     // Errors of the save from the very first module on count against the boot.
     Gateway::watchSaveErrors();
     Gateway::openSave();
-    registerScreens();
     preSound();
     initResoucePath();
-    auto scene = platform::Scene::create();
-    scene->addChild(Gateway::create(false));
-    director->runWithScene(scene);
+    Navigator::toBoot(false);
     return true;
 }
 
@@ -84,7 +80,7 @@ void GameApp::tearDown() {
     platform::MainQueue::clear();
     platform::Console::shared().stop();
     platform::Director::reset();
-    Manor::destory();
+    Navigator::forgetManor();
     Notice::destoryInstance();
     SoundManager::destoryInstance();
     data::Modules::destroyAll();

@@ -1,5 +1,6 @@
 // The game's application object: the launch sequence (view, sound, search paths, the boot screen), going to
-// the background and coming back, where the workers' gain of the time away is settled and reported.
+// the background and coming back, where the workers' gain of the time away is settled and reported. The program
+// wires the screens together before it launches (registerScreens, at the top of the game).
 #pragma once
 
 #include "platform/render/Application.h"

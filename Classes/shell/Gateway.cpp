@@ -5,13 +5,10 @@
 
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
+#include "Classes/data/SaveFile.h"
 #include "Classes/data/SoundIds.h"
-#include "Classes/db/DBConnector.h"
-#include "Classes/db/DBSqlite.h"
-#include "Classes/debug/DebugCommand.h"
-#include "Classes/manor/Manor.h"
-#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/shell/Loading.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/EventDispatcher.h"
@@ -26,7 +23,6 @@
 #include "platform/tasks/TextureCache.h"
 #include "platform/ui/LoadingBar.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,9 +48,9 @@ std::vector<std::function<void()>> &waitingForModules() {
     static std::vector<std::function<void()>> waiting;
     return waiting;
 }
-Gateway::CrusadeSceneFactory &crusadeFactory() {
-    static Gateway::CrusadeSceneFactory factory;
-    return factory;
+Gateway::ConsoleLauncher &consoleLauncher() {
+    static Gateway::ConsoleLauncher launcher;
+    return launcher;
 }
 
 std::function<void(const std::string &)> &moduleObserver() {
@@ -84,7 +80,7 @@ const char *const kSaveIsFolder =
 // else the folder it lives in. The file's own mode counts too, as one who may write anything still sees it.
 void readOnlyReason(const char *&message, const char *&why) {
     namespace fs = std::filesystem;
-    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
+    const std::string file = data::SaveFile::path();
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -101,22 +97,18 @@ void readOnlyReason(const char *&message, const char *&why) {
     }
 }
 
-void noteError(int code) {
-    switch (code & 0xff) {
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
+void noteError(data::SaveFile::Trouble trouble) {
+    switch (trouble) {
+    case data::SaveFile::Trouble::ReadOnly:
         sawReadOnly = true;
         break;
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
+    case data::SaveFile::Trouble::Full:
         sawFull = true;
         break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
+    case data::SaveFile::Trouble::Damaged:
         sawDamaged = true;
         break;
-    default:
+    case data::SaveFile::Trouble::Other:
         break;
     }
 }
@@ -127,22 +119,15 @@ void Gateway::watchSaveErrors() {
     if (errorWatch) return;
     saveErrors = 0;
     sawReadOnly = sawFull = sawDamaged = false;
-    upgradeFailuresBefore = DBSqlite::upgradeFailures();
-    errorWatch =
-        platform::EventDispatcher::global().addCustom(DBSqlite::DB_ERR, [](const platform::NamedEventArg &arg) {
-            ++saveErrors;
-            if (arg.data) noteError(*static_cast<int *>(arg.data));
-        });
+    upgradeFailuresBefore = data::SaveFile::upgradeFailures();
+    errorWatch = data::SaveFile::watchErrors([](data::SaveFile::Trouble trouble) {
+        ++saveErrors;
+        noteError(trouble);
+    });
 }
 
-void Gateway::openSave() {
-    const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
-    std::error_code ec;
-    const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
-    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
-    // A save made by this start commits without waiting for the disk until the boot's modules are up.
-    if (first && save->isOpen()) save->beginFirstStart();
-}
+// A save made by this start commits without waiting for the disk until the boot's modules are up.
+void Gateway::openSave() { data::SaveFile::open(); }
 
 bool Gateway::modulesReady() { return ready.load(); }
 bool Gateway::bootFailed() { return failed.load(); }
@@ -167,7 +152,7 @@ void Gateway::resetState() {
 void Gateway::setConsolePort(int port) { console = port; }
 int Gateway::consolePort() { return console; }
 
-void Gateway::setCrusadeSceneFactory(CrusadeSceneFactory factory) { crusadeFactory() = std::move(factory); }
+void Gateway::setConsoleLauncher(ConsoleLauncher launcher) { consoleLauncher() = std::move(launcher); }
 
 std::shared_ptr<Gateway> Gateway::create(bool restart) {
     auto gateway = std::make_shared<Gateway>();
@@ -202,7 +187,7 @@ void Gateway::gameInit() {
     if (started) return;
     started = true;
     startJobs();
-    if (console > 0 && !platform::Console::shared().running()) DebugCommand::launch(console);
+    if (console > 0 && !platform::Console::shared().running() && consoleLauncher()) consoleLauncher()(console);
 }
 
 void Gateway::startJobs() {
@@ -230,9 +215,8 @@ void Gateway::startModules() {
             step();
         });
         // A save this start made waits for the disk once, here, for all the boot wrote into it.
-        DBSqlite *save = DBConnector::getInstance()->open("", false, false);
-        if (save->inFirstStart()) save->finishFirstStart();
-        const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
+        data::SaveFile::finishFirstStart();
+        const bool broken = saveErrors.load() > 0 || data::SaveFile::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {
             if (broken)
                 g.failBoot();
@@ -340,17 +324,12 @@ void Gateway::initNextScene() {
     waitingForModules().clear();
     for (auto &fn : waiting)
         fn();
-    platform::ScenePtr scene;
-    if (platform::lookup(*userCrusade, "depart").asInt() == 1 && crusadeFactory())
-        scene = crusadeFactory()(platform::lookup(*userCrusade, "sid").asInt());
+    platform::ScenePtr scene = Navigator::firstScene(platform::lookup(*userCrusade, "depart").asInt() == 1,
+                                                     platform::lookup(*userCrusade, "sid").asInt());
+    // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
     if (!scene) {
-        scene = Manor::createScene(GoManorType::kEnterFromElsewhere);
-        // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
-        if (!Manor::getInstance(GoManorType::kFetch)->getMainLayer()->isLoaded()) {
-            Manor::destory();
-            failBoot(kScreenBroken, "the manor's layout cannot be read");
-            return;
-        }
+        failBoot(kScreenBroken, "the manor's layout cannot be read");
+        return;
     }
     nextScene = scene;
 }

@@ -17,13 +17,12 @@ class Loading;
 
 class Gateway : public platform::Layer, public GateWayDelegate {
   public:
-    // Builds the expedition map scene for a stage when an expedition is under way (the expedition screens
-    // install it; until then the manor opens).
-    using CrusadeSceneFactory = std::function<platform::ScenePtr(int sid)>;
+    // Opens the developer console on a port (the top of the game installs it; without one none opens).
+    using ConsoleLauncher = std::function<bool(int port)>;
 
     static std::shared_ptr<Gateway> create(bool restart);
     static platform::ScenePtr createScene(bool restart);
-    static void setCrusadeSceneFactory(CrusadeSceneFactory factory);
+    static void setConsoleLauncher(ConsoleLauncher launcher);
 
     // The boot's modules exist and no boot job uses them any more: the main thread may (set once the expedition
     // record has been read after the second completion).

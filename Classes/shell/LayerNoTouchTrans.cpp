@@ -1,12 +1,8 @@
 // Swiping is frozen for the popup's whole life.
 #include "Classes/shell/LayerNoTouchTrans.h"
 
-#include "Classes/manor/Manor.h"
+#include "Classes/shell/Navigator.h"
 
-LayerNoTouchTrans::LayerNoTouchTrans() {
-    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->setTouchChangeEnable(false);
-}
+LayerNoTouchTrans::LayerNoTouchTrans() { Navigator::setManorSwipes(false); }
 
-LayerNoTouchTrans::~LayerNoTouchTrans() {
-    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->setTouchChangeEnable(true);
-}
+LayerNoTouchTrans::~LayerNoTouchTrans() { Navigator::setManorSwipes(true); }

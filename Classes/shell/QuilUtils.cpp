@@ -2,8 +2,8 @@
 #include "Classes/shell/QuilUtils.h"
 
 #include "Classes/data/Lang.h"
+#include "Classes/data/Ranking.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/net/Client.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Widget.h"
 
@@ -79,7 +79,7 @@ std::string QuilUtils::insertEnterInChineseStr(const std::string &s, int n) {
 }
 
 bool QuilUtils::reqResultCompare(const std::string &json, int expected) {
-    const platform::Variant code = web::Client::parseReply(json).get("code");
+    const platform::Variant code = data::Ranking::codeOfReply(json);
     if (code.type() == platform::Variant::Type::Int) return code.asInt() == expected;
     if (code.isString()) return code.asString() == std::to_string(expected);
     return false;

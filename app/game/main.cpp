@@ -17,6 +17,7 @@
 #include "Classes/shell/Notice.h"
 #include "CrashNotice.h"
 #include "GameInfo.h"
+#include "ScreenRegistry.h"
 #include "SessionRecording.h"
 #include "Startup.h"
 #include "platform/audio/Audio.h"
@@ -102,6 +103,7 @@ int main(int argc, char **argv) {
     platform::Files::setResourceRoot(resources);
     platform::Audio::install(
         std::make_unique<platform::SdlAudio>([](const std::string &name) { return platform::Files::fullPath(name); }));
+    registerScreens();
     GameApp app;
     platform::DesktopOptions desktop;
     desktop.placeFile = platform::Files::stateDir().empty() ? "" : platform::Files::stateDir() + "window.txt";

@@ -10,6 +10,7 @@
 #include "GameInfo.h"
 #include "HeadlessArgs.h"
 #include "HeadlessSteps.h"
+#include "ScreenRegistry.h"
 #include "Startup.h"
 #include "autoplay/Autoplay.h"
 #include "platform/base/Files.h"
@@ -111,6 +112,7 @@ int main(int argc, char **argv) {
     steps.setHost({
         [&] {
             autoplayLaunching();
+            registerScreens();
             return launched = app.applicationDidFinishLaunching();
         },
         [&] { app.applicationDidEnterBackground(); },

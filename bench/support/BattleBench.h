@@ -6,6 +6,7 @@
 #include "bench/support/BenchSave.h"
 
 #include "Classes/battle/BattleLayer.h"
+#include "Classes/crusade/MapBattleExits.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Monster.h"
@@ -14,6 +15,7 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "ScreenRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/scene/Director.h"
@@ -42,6 +44,7 @@ class BattleBench {
              {"jiemian", "map", "monster", "loading", "manor", "guid", "paticles", "sound", "piecemeal"})
             platform::Files::addSearchPath(std::string(MANOR_RESOURCES_DIR) + "/" + folder);
         director->runWithScene(platform::Scene::create());
+        registerRoutes();
 
         data::User::getInstance()->setGuide(true);
         data::User::getInstance()->setAutoBattle(true);
@@ -71,7 +74,7 @@ class BattleBench {
 
     // Opens the battle and steps one frame so it is on screen; the layer stays alive with the returned pointer.
     static std::shared_ptr<BattleLayer> open(const platform::VariantMap &row) {
-        BattleLayer::gotoBattleScene(row, false);
+        Navigator::toBattle(row, map_battle::exits());
         platform::Director::getInstance()->step(1.0f / 60);
         platform::Scene *scene = platform::Director::getInstance()->getRunningScene();
         platform::Node *layer = scene ? scene->getChildByName("BattleLayer") : nullptr;

@@ -4,6 +4,7 @@
 
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
+#include "ScreenRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/base/Clock.h"
@@ -99,6 +100,7 @@ void GameSession::tearDown() {
 
 void GameSession::launch() {
     platform::Files::setResourceRoot(resources);
+    registerScreens();
     app->applicationDidFinishLaunching();
 }
 

@@ -4,7 +4,7 @@
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
 
-#include "Classes/battle/BattleLayer.h"
+#include "Classes/crusade/MapBattleExits.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
@@ -72,7 +72,7 @@ TEST_P(StagePictures, TheMapWithThePartyAndTheGuardsBattle) {
 
     const platform::VariantMap guard = data::Stage::getInstance()->getFieldMonster(guardLair(n), 1).asMap();
     ASSERT_FALSE(guard.empty()) << guardLair(n);
-    BattleLayer::gotoBattleScene(guard, false);
+    Navigator::toBattle(guard, map_battle::exits());
     // Past the scene's fade, the cool-down rings filling.
     Player::stepSeconds(4);
     ASSERT_NE(nullptr, Player::find("monstername"));

@@ -2,6 +2,7 @@
 #include "tests/Classes/battle/BattleFixture.h"
 
 #include "Classes/battle/BattleLayer.h"
+#include "Classes/crusade/MapBattleExits.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
@@ -65,7 +66,7 @@ platform::VariantMap BattleScene::monster(float blood, float power, float cd, fl
 }
 
 BattleLayer *BattleScene::open(const platform::VariantMap &row) {
-    BattleLayer::gotoBattleScene(row, false);
+    Navigator::toBattle(row, map_battle::exits());
     platform::testing::Player::stepFrames(1);
     return layer();
 }

@@ -6,6 +6,8 @@
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
+#include "Classes/shell/Navigator.h"
+#include "ScreenRegistry.h"
 #include "platform/testing/Player.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +45,15 @@ class AtTheGate : public ::testing::Test {
         trip = std::make_unique<OnExpedition>(RUST, pack);
         data::Stage::getInstance()->addUserStage(MARSH);
         ASSERT_TRUE(trip->standOn(GATE));
-        TransGate::setMapOpener([this](int sid) { opened.push_back(sid); });
+        Navigator::routes().mapScene = [this](int sid, bool) {
+            opened.push_back(sid);
+            return platform::Scene::create();
+        };
         screen = TransGate::create();
         ASSERT_TRUE(screen);
         trip->show(screen);
     }
-    void TearDown() override { TransGate::setMapOpener(nullptr); }
+    void TearDown() override { registerRoutes(); }
     // The row leading to the marsh: after the head row, the first stage and the rust belt's own row is left out.
     platform::ui::Widget *marshRow() { return rowsOf(screen.get()).at(2); }
 

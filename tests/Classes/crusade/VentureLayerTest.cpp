@@ -126,3 +126,26 @@ TEST(VentureLayerRefusals, EachIsATipAndWritesNothing) {
         EXPECT_NE(nullptr, Player::find("ventureLayer"));
     }
 }
+
+TEST(VentureLayerDeparture, TheManorTakesItsLeaveAndTheMapFadesIn) {
+    GameSession game;
+    onThePanel(game, 1, 5);
+    tapRow("星际新兵", "increaseBtnArea", 1);
+    tapRow("太空能量", "increaseBtnArea", 1);
+    Player::tap("crusadeBtnArea");
+    platform::Director *director = platform::Director::getInstance();
+    float beforeFade = 0;
+    while (!director->isInTransition() && beforeFade < 3) {
+        Player::stepFrames(1);
+        beforeFade += Player::kFrame;
+    }
+    float fade = 0;
+    while (director->isInTransition() && fade < 3) {
+        Player::stepFrames(1);
+        fade += Player::kFrame;
+    }
+    EXPECT_NEAR(1.0f, beforeFade, 0.2f) << "the manor's farewell plays first";
+    EXPECT_NEAR(0.7f, fade, 0.1f);
+    EXPECT_NE(nullptr, Player::find("CrusadeMap"));
+    EXPECT_EQ(1, data::Crusade::getInstance()->getUserCrusadeWithoutInit().asMap().at("depart").asInt());
+}

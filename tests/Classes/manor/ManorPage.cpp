@@ -2,7 +2,7 @@
 #include "tests/Classes/manor/ManorPage.h"
 
 #include "Classes/data/Guid.h"
-#include "Classes/shell/ScreenRegistry.h"
+#include "ScreenRegistry.h"
 #include "platform/testing/Player.h"
 
 #include <algorithm>

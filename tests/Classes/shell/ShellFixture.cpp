@@ -1,10 +1,11 @@
 // Set-up and tear-down of the shell tests' scene.
 #include "tests/Classes/shell/ShellFixture.h"
 
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/Gateway.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "ScreenRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/base/Files.h"
@@ -27,6 +28,8 @@ ShellScene::ShellScene() {
     platform::Audio::install(std::make_unique<platform::NullAudio>());
     for (const char *dir : {"jiemian", "map", "monster", "loading", "manor", "guid", "paticles", "sound", "piecemeal"})
         platform::Files::addSearchPath(std::string(MANOR_RESOURCES_DIR) + "/" + dir);
+    // Screens opened alone still leave for the manor, the map or a battle as in the game.
+    registerRoutes();
     root = platform::Scene::create();
     director->runWithScene(root);
 }
@@ -35,7 +38,7 @@ ShellScene::~ShellScene() {
     platform::TaskPool::getInstance()->waitIdle();
     root.reset();
     platform::Director::reset();
-    Manor::destory();
+    Navigator::forgetManor();
     Notice::destoryInstance();
     SoundManager::destoryInstance();
     Gateway::resetState();

@@ -1,0 +1,4 @@
+// What the battle folder registers: the navigator's way into a battle.
+#pragma once
+
+void registerBattleRoutes(); // Classes/battle/BattleRoutes.cpp

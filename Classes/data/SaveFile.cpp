@@ -1,0 +1,63 @@
+// The save's connection, its first start and its error codes, seen from above the data layer by kind only.
+#include "Classes/data/SaveFile.h"
+
+#include "Classes/data/Modules.h"
+#include "Classes/db/DBConnector.h"
+#include "Classes/db/DBSqlite.h"
+#include "platform/base/Files.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace data {
+
+namespace {
+SaveFile::Trouble troubleOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return SaveFile::Trouble::ReadOnly;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return SaveFile::Trouble::Full;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return SaveFile::Trouble::Damaged;
+    default:
+        return SaveFile::Trouble::Other;
+    }
+}
+} // namespace
+
+std::string SaveFile::path() { return platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME); }
+
+void SaveFile::open() {
+    const std::string file = path();
+    std::error_code ec;
+    const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
+    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    if (first && save->isOpen()) save->beginFirstStart();
+}
+
+void SaveFile::finishFirstStart() {
+    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    if (save->inFirstStart()) save->finishFirstStart();
+}
+
+int SaveFile::upgradeFailures() { return DBSqlite::upgradeFailures(); }
+
+platform::ListenerHandle SaveFile::watchErrors(std::function<void(Trouble)> heard) {
+    return platform::EventDispatcher::global().addCustom(
+        DBSqlite::DB_ERR, [heard = std::move(heard)](const platform::NamedEventArg &arg) {
+            heard(arg.data ? troubleOf(*static_cast<int *>(arg.data)) : Trouble::Other);
+        });
+}
+
+bool SaveFile::destroy() {
+    Modules::destroyAll();
+    return DBConnector::deleteSave();
+}
+
+} // namespace data
