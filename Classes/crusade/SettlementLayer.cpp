@@ -6,10 +6,10 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBase.h"
@@ -130,7 +130,7 @@ void SettlementLayer::init(const platform::VariantList &drops) {
     platform::ui::WidgetPtr shutPtr, allPtr;
     if (shut) shutPtr = std::static_pointer_cast<platform::ui::Widget>(shut->self());
     if (all) allPtr = std::static_pointer_cast<platform::ui::Widget>(all->self());
-    attachGuide(this, Guide::SETTLEMENT, {{16, shutPtr}, {17, allPtr}});
+    tutorial::attach(this, tutorial::SETTLEMENT, {{16, shutPtr}, {17, allPtr}});
     data::Guid::getInstance()->showGuid(110124);
 }
 

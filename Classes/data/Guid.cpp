@@ -41,6 +41,10 @@ constexpr int SHELTER_FIELD = 110202;
 // The kind of field the stages' shelters (and the camps that cleared nests become) are.
 constexpr int SHELTER_KIND = 110102;
 constexpr int BATTLE_GROUPS[] = {110120, 110121, 110122, 110123};
+// The last walking lesson: random monsters wait for it.
+constexpr int LAST_WALK_LESSON = 110119;
+// The last of the battle lessons; they are all finished together by their battle's victory.
+constexpr int LAST_BATTLE_LESSON = 110123;
 constexpr int MAP_GROUPS[] = {110114, 110115, 110116, 110117, 110118, 110119};
 
 // Manor layer codes by group and steps done (-1: none).
@@ -117,6 +121,10 @@ bool Guid::isFinished(int gid) {
 }
 
 bool Guid::getGuideTaskFinishState(int gid) { return isGuidFinish() || isFinished(gid); }
+
+ExpeditionLessons Guid::expeditionLessons() {
+    return {!isGuidFinish(), getGuideTaskFinishState(LAST_WALK_LESSON), getGuideTaskFinishState(LAST_BATTLE_LESSON)};
+}
 
 bool Guid::onShelterField() {
     // The shelter lesson was written for field 110202, which no stage places: any field of the shelter kind

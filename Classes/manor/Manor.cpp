@@ -6,7 +6,6 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Task.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
 #include "Classes/shell/DoubleClickExit.h"
@@ -15,6 +14,7 @@
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
 #include "Classes/shell/Translate.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -107,6 +107,27 @@ bool manorChangePending() {
     platform::Director *director = platform::Director::getInstance();
     return director->getRunningScene() != scene.get() || director->isInTransition();
 }
+
+// The panel in front, as the tutorial names its screens.
+int frontForTutorial() {
+    if (!Manor::hasInstance()) return tutorial::NO_MANOR;
+    switch (Manor::getInstance(GoManorType::kFetch)->getCurrentLayer()) {
+    case Manor::MAIN:
+        return tutorial::MANOR_MAIN;
+    case Manor::BUILD:
+        return tutorial::BUILD;
+    case Manor::COLLECTION:
+        return tutorial::COLLECTION;
+    case Manor::WAREHOUSE:
+        return tutorial::WAREHOUSE;
+    case Manor::HERO:
+        return tutorial::HERO;
+    case Manor::VENTURE:
+        return tutorial::VENTURE;
+    default:
+        return tutorial::PANEL_WITHOUT_LESSONS;
+    }
+}
 } // namespace
 
 void Manor::goToManorScene(GoManorType type) {
@@ -145,6 +166,7 @@ void Manor::destory() {
 }
 
 void Manor::init() {
+    tutorial::setManorFront(frontForTutorial);
     const float w = platform::Director::getInstance()->getVisibleSize().width;
     setContentSize(platform::Director::getInstance()->getVisibleSize());
     strip = platform::Node::create();
@@ -449,8 +471,8 @@ void Manor::recoverGuideLayer() {
     }
     data::Guid::getInstance()->showGuid(0);
     if (!resume || reachable || !mainLayer) return;
-    auto *guide = dynamic_cast<Guide *>(mainLayer->getChildByName("guide"));
-    if (guide && !guide->getFinger() && hasButton(resume->button)) guide->addFinger(resume->button, 0);
+    tutorial::Anchors *guide = tutorial::anchorsOf(mainLayer.get());
+    if (guide && !guide->isPointing() && hasButton(resume->button)) guide->pointAt(resume->button);
 }
 
 void Manor::exitManorToMap() {

@@ -7,7 +7,6 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/HeroLayer.h"
 #include "Classes/manor/ScreenKit.h"
@@ -16,6 +15,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 
 namespace {
@@ -82,7 +82,7 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     platform::ui::WidgetPtr sure = wire("sureBtnArea", true);
     platform::ui::WidgetPtr quit = wire("quitBtnArea", false);
     back_key::setButton(quit.get());
-    attachGuide(this, Guide::HERO_RECRUIT, {{SURE_GUIDE, sure}, {QUIT_GUIDE, quit}});
+    tutorial::attach(this, tutorial::HERO_RECRUIT, {{SURE_GUIDE, sure}, {QUIT_GUIDE, quit}});
     return true;
 }
 

@@ -13,5 +13,5 @@ void registerExpeditionScreens(); // Classes/crusade/ExpeditionScreens.cpp
 // The screens of the expedition's fields and pack, in Classes/crusade/ExpeditionFieldScreens.cpp.
 void registerExpeditionFieldScreens();
 
-// The tutorial's say over the expedition map, in Classes/guide/TutorialHooks.cpp.
+// The tutorial behind the screens' anchors and its say over the expedition map, in Classes/guide/TutorialHooks.cpp.
 void registerTutorial();
