@@ -149,31 +149,11 @@ void Guide::clearAnchors() {
     order.clear();
 }
 
-void Guide::setSpot(tutorial::Spot spot, platform::Node *node) {
-    using tutorial::Spot;
-    switch (spot) {
-    case Spot::Player:
-        player = node;
-        break;
-    case Spot::City:
-        city = node;
-        break;
-    case Spot::BreadText:
-        breadText = node;
-        break;
-    case Spot::MapScene:
-        mapScene = node;
-        break;
-    case Spot::WarehouseBack:
-        cangkuBack = node;
-        break;
-    case Spot::Monster:
-        monster = node;
-        break;
-    case Spot::Hero:
-        hero = node;
-        break;
-    }
+void Guide::setSpot(tutorial::Spot spot, platform::Node *node) { spots[spot] = node; }
+
+platform::Node *Guide::spot(tutorial::Spot which) const {
+    auto it = spots.find(which);
+    return it == spots.end() ? nullptr : it->second;
 }
 
 void Guide::setControl(tutorial::Control control, const platform::ui::WidgetPtr &widget) {
@@ -241,6 +221,7 @@ void Guide::addFinger(int id, int direction) {
 }
 
 void Guide::addFinger() {
+    platform::Node *player = spot(tutorial::Spot::Player);
     if (!player) return;
     placeFinger(player, player->getPosition(), Finger::MAP_PLAYER, player);
 }
@@ -303,20 +284,21 @@ void Guide::addGuideTips(int textId) {
     if (mapTouchListener) mapTouchListener->enabled = false;
     if (packageBtn) packageBtn->setTouchEnabled(false);
     if (homeBtn) homeBtn->setTouchEnabled(false);
+    platform::Node *mapScene = spot(tutorial::Spot::MapScene);
     if (!mapScene) return;
     platform::Node *target = nullptr;
     switch (textId) {
     case 130312:
-        target = city;
+        target = spot(tutorial::Spot::City);
         break;
     case 130314:
-        target = breadText;
+        target = spot(tutorial::Spot::BreadText);
         break;
     case 130315:
         target = this;
         break;
     case 130325:
-        target = tips ? player : city;
+        target = spot(tips ? tutorial::Spot::Player : tutorial::Spot::City);
         break;
     default:
         return;
@@ -340,6 +322,7 @@ Finger_Tips *Guide::getHomeHint() const {
 }
 
 void Guide::addHomeGuid() {
+    platform::Node *breadText = spot(tutorial::Spot::BreadText), *mapScene = spot(tutorial::Spot::MapScene);
     if (!homeBtn || !breadText || !mapScene) return;
     if (homeHint) {
         homeHint->removeTips();
@@ -402,7 +385,7 @@ void Guide::fingerCheck(int guidId, int step) {
         addFinger(action->arg, 0);
         break;
     case Op::WarehouseFinger:
-        if (touchListener && cangkuBack) {
+        if (platform::Node *cangkuBack = spot(tutorial::Spot::WarehouseBack); touchListener && cangkuBack) {
             setButtonEnable(false);
             touchListener->enabled = true;
             const platform::Size s = cangkuBack->getContentSize();

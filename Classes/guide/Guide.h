@@ -101,6 +101,8 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     platform::ui::Widget *salePopupButton() const;
     // The battle's bread or auto switch, as the battle anchored it.
     platform::ui::Widget *battleControl(int id) const;
+    // The node the screen handed over as `which` (null when none).
+    platform::Node *spot(tutorial::Spot which) const;
     // This screen is the manor's panel in front.
     bool inFront() const;
     // The dim veil over the screen with a hole where the lesson's finger points; it follows the finger.
@@ -125,15 +127,9 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     std::vector<int> order;
     platform::TouchListener *touchListener = nullptr;
     platform::MultiTouchListener *mapTouchListener = nullptr;
-    platform::Node *player = nullptr;
-    platform::Node *breadText = nullptr;
-    platform::Node *city = nullptr;
-    platform::Node *mapScene = nullptr;
-    platform::Node *cangkuBack = nullptr;
+    std::map<tutorial::Spot, platform::Node *> spots;
     int cangkuCanSaleIndex = -1;
     platform::ui::WidgetPtr packageBtn, homeBtn;
-    platform::Node *monster = nullptr;
-    platform::Node *hero = nullptr;
     std::vector<tutorial::SkillAnchor> skillButtons;
     tutorial::MapView mapView;
     std::shared_ptr<Finger> finger;

@@ -224,7 +224,7 @@ int Guide::wantedSaleLead() const {
     // The last lesson: the warehouse closes with a touch beside the goods, once the sale the hold opened is
     // answered (the finger shows the smallest sale meanwhile: the sale popup covers the warehouse).
     if (code == tutorial::WAREHOUSE && front == tutorial::WAREHOUSE && data::Guid::getCurrentGuidId() == LAST_LESSON &&
-        !guid->getGuideTaskFinishState(LAST_LESSON) && cangkuBack && touchListener)
+        !guid->getGuideTaskFinishState(LAST_LESSON) && spot(tutorial::Spot::WarehouseBack) && touchListener)
         return salePopupButton() ? SALE_POPUP : WAREHOUSE_CLOSE;
     return 0;
 }
@@ -317,6 +317,7 @@ void Guide::refreshLead() {
     }
     if (want == WAREHOUSE_CLOSE) {
         if (leadId == WAREHOUSE_CLOSE && finger) return;
+        platform::Node *cangkuBack = spot(tutorial::Spot::WarehouseBack);
         const platform::Size size = cangkuBack->getContentSize();
         placeFinger(cangkuBack, {size.width + 20, size.height + 50}, Finger::PLAIN, cangkuBack);
         if (finger) finger->setTapAtTip(true);

@@ -4,6 +4,7 @@
 
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/User.h"
@@ -227,6 +228,45 @@ TEST(CrusadeMove, NoRandomMonstersBeforeTheTutorialAllowsThem) {
         crusade()->move(step % 2 ? 7 : 6, 5, false, lessons());
     EXPECT_EQ(0, events.count(Crusade::ENCOUNTER));
     EXPECT_EQ(10, events.count(Crusade::NOTHING_HAPPEN));
+}
+
+// The roll hears only what its caller says of the tutorial: the save's own tutorial says the opposite here.
+TEST(CrusadeMove, TheRollFollowsTheLessonsItIsHanded) {
+    constexpr int LESSON_MONSTER = 110001;
+    struct Case {
+        const char *what;
+        data::ExpeditionLessons lessons;
+        int encounters;
+        int lessonMonsters;
+    };
+    const Case cases[] = {
+        {"walking lessons under way", {true, false, false}, 0, 0},
+        {"battle lessons due", {true, true, false}, 4, 4},
+        {"later in the tutorial", {true, true, true}, 4, 4},
+        {"tutorial over", {false, true, true}, 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSave save({"crusade"});
+        // The fixture has no lesson monster of its own.
+        data::Monster::getInstance();
+        ASSERT_TRUE(save.db()->query("INSERT INTO monster (mid, name, summary, img, blood, power, speed, accuracy) "
+                                     "VALUES (?, 'lesson', '', 'm110101.png', 10, 1, 1, 0.5)",
+                                     {LESSON_MONSTER}));
+        departWith(FIERCE, 18, 18);
+        data::User::getInstance()->setGuide(c.lessons.running);
+        EventRecorder events;
+        listenAll(events);
+        int lessonMonsters = 0;
+        for (int step = 0; step < 4; ++step) {
+            crusade()->move(step % 2 ? 7 : 6, 5, false, c.lessons);
+            if (events.heard.back().name == Crusade::ENCOUNTER &&
+                events.last(Crusade::ENCOUNTER).get("mid").asInt() == LESSON_MONSTER)
+                ++lessonMonsters;
+        }
+        EXPECT_EQ(c.encounters, events.count(Crusade::ENCOUNTER));
+        EXPECT_EQ(c.lessonMonsters, lessonMonsters);
+    }
 }
 
 TEST(CrusadeMove, TheSeededRollGivesTheSameEncountersEveryRun) {
