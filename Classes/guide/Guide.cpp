@@ -3,10 +3,7 @@
 // something the screen's buttons stay as the screen set them.
 #include "Classes/guide/Guide.h"
 
-#include "Classes/data/Buiding.h"
-#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
-#include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/User.h"
 #include "Classes/guide/Finger.h"
@@ -23,7 +20,6 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -20,6 +20,7 @@
 #include "platform/scene/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -108,25 +109,19 @@ bool manorChangePending() {
     return director->getRunningScene() != scene.get() || director->isInTransition();
 }
 
+// The panels that carry lessons, by the tutorial's screen codes.
+constexpr std::pair<int, int> LESSON_PANELS[] = {
+    {Manor::MAIN, tutorial::MANOR_MAIN},     {Manor::BUILD, tutorial::BUILD}, {Manor::COLLECTION, tutorial::COLLECTION},
+    {Manor::WAREHOUSE, tutorial::WAREHOUSE}, {Manor::HERO, tutorial::HERO},   {Manor::VENTURE, tutorial::VENTURE},
+};
+
 // The panel in front, as the tutorial names its screens.
 int frontForTutorial() {
     if (!Manor::hasInstance()) return tutorial::NO_MANOR;
-    switch (Manor::getInstance(GoManorType::kFetch)->getCurrentLayer()) {
-    case Manor::MAIN:
-        return tutorial::MANOR_MAIN;
-    case Manor::BUILD:
-        return tutorial::BUILD;
-    case Manor::COLLECTION:
-        return tutorial::COLLECTION;
-    case Manor::WAREHOUSE:
-        return tutorial::WAREHOUSE;
-    case Manor::HERO:
-        return tutorial::HERO;
-    case Manor::VENTURE:
-        return tutorial::VENTURE;
-    default:
-        return tutorial::PANEL_WITHOUT_LESSONS;
-    }
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    for (const auto &[layer, screen] : LESSON_PANELS)
+        if (layer == front) return screen;
+    return tutorial::PANEL_WITHOUT_LESSONS;
 }
 } // namespace
 
