@@ -3,6 +3,7 @@
 #include "bench/support/BenchSave.h"
 
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/User.h"
@@ -40,6 +41,7 @@ void CrusadeMove(benchmark::State &state) {
     db->query("UPDATE user_stage_map SET fid = 0 WHERE sid = " + std::to_string(kLargest));
     crusade->depart(kLargest);
     const auto path = sweep(60, 60);
+    const data::ExpeditionLessons lessons = data::Guid::getInstance()->expeditionLessons();
     size_t next = 0;
     for (auto _ : state) {
         if (crusade->getPackageCurrent(data::Crusade::FOOD_IID) < 2 || next == path.size()) {
@@ -54,7 +56,7 @@ void CrusadeMove(benchmark::State &state) {
             state.ResumeTiming();
         }
         const auto [x, y] = path[next++];
-        benchmark::DoNotOptimize(crusade->move(x, y, false));
+        benchmark::DoNotOptimize(crusade->move(x, y, false, lessons));
     }
 }
 BENCHMARK(CrusadeMove)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/User.h"
@@ -79,7 +80,7 @@ struct MapOnScreen {
         crusade->depart(kLargest);
         crusade->encounterSwitch = false;
         for (int i = 0; i < 6; ++i)
-            crusade->moveEast();
+            crusade->moveEast(data::Guid::getInstance()->expeditionLessons());
         bench.scene->addChild(CrusadeMap::create(kLargest, false));
         for (int i = 0; i < 60 * 8; ++i)
             bench.frame();

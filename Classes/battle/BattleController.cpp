@@ -312,7 +312,7 @@ void BattleController::onPlayerDied(CombatBase *) {
         view->playPlayerLost();
         view->playMonsterWin();
     }
-    data::Crusade::getInstance()->ace(data::Crusade::CAUSE_DEFEATED);
+    data::Crusade::getInstance()->ace(data::Crusade::CAUSE_DEFEATED, data::Guid::getInstance()->expeditionLessons());
     leaveToManor();
 }
 

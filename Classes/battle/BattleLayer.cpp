@@ -13,13 +13,13 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/DoubleClickExit.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/ProgressTimerAction.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
@@ -208,21 +208,19 @@ bool BattleLayer::init(const platform::VariantMap &p, BattleExits e) {
 
     // The tutorial's battle lessons point at these and hold the battle in the controller's pauses.
     const platform::ui::WidgetPtr bread = widgetOf(breadBtn), autoSwitch = widgetOf(autoBtn);
-    if (Guide *guide =
-            attachGuide(this, Guide::BATTLE, {{Guide::BREAD_BUTTON, bread}, {Guide::AUTO_BATTLE, autoSwitch}})) {
-        std::vector<platform::NodePtr> heroButtons;
-        for (const auto &b : skillButtons) {
-            heroButtons.push_back(b);
-            guide->insertButton(b->getIndex(), widgetOf(b->getArea()));
-        }
-        guide->setLocalZOrder(10000);
-        guide->setAutoBattle(autoSwitch);
-        guide->setBreadBtn(bread);
-        guide->setBreadText(breadBtn ? seek(breadBtn, "breadText") : nullptr);
-        guide->setMonster(controller->getMonster());
-        guide->setHero(controller->getPlayer());
-        guide->setSkillBtnVector(std::move(heroButtons));
+    tutorial::Anchors &guide = tutorial::attach(
+        this, tutorial::BATTLE, {{tutorial::BREAD_BUTTON, bread}, {tutorial::AUTO_BATTLE, autoSwitch}}, 10000);
+    std::vector<tutorial::SkillAnchor> skills;
+    for (const auto &b : skillButtons) {
+        guide.anchor(b->getIndex(), widgetOf(b->getArea()));
+        SkillButton *button = b.get();
+        platform::Node *target = button->getArea() ? static_cast<platform::Node *>(button->getArea()) : button;
+        skills.push_back({button->getIndex(), b, target, [button](bool on) { button->setTouchResponse(on); }});
     }
+    guide.setSpot(tutorial::Spot::BreadText, breadBtn ? seek(breadBtn, "breadText") : nullptr);
+    guide.setSpot(tutorial::Spot::Monster, controller->getMonster());
+    guide.setSpot(tutorial::Spot::Hero, controller->getPlayer());
+    guide.setSkills(std::move(skills));
     return true;
 }
 

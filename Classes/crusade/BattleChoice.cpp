@@ -8,9 +8,9 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 
 using crusade_ui::get;
@@ -57,7 +57,7 @@ void BattleChoice::init() {
     platform::ui::WidgetPtr enterPtr, quitPtr;
     if (enterArea) enterPtr = std::static_pointer_cast<platform::ui::Widget>(enterArea->self());
     if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());
-    attachGuide(this, Guide::BATTLE_CHOICE, {{20, enterPtr}, {21, quitPtr}});
+    tutorial::attach(this, tutorial::BATTLE_CHOICE, {{20, enterPtr}, {21, quitPtr}});
     if (get(cell, "fid").asInt() == 110701) data::Guid::getInstance()->showBattleChoiceGuid();
     SoundManager::getInstance()->stopMusicFadeOut();
 }

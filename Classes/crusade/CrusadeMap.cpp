@@ -18,7 +18,6 @@
 #include "Classes/data/Stage.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/DoubleClickExit.h"
 #include "Classes/shell/LossReport.h"
 #include "Classes/shell/Navigator.h"
@@ -26,6 +25,7 @@
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/base/Files.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -83,17 +83,12 @@ platform::ui::TMXLayer *&fogRef() {
     return fog;
 }
 
-CrusadeMap::TutorialHooks &hooks() {
-    static CrusadeMap::TutorialHooks h;
-    return h;
-}
-
 bool &leavingForManor() {
     static bool pending = false;
     return pending;
 }
 
-bool southOnly() { return hooks().southOnly && hooks().southOnly(); }
+bool southOnly() { return tutorial::mapRules().southOnly && tutorial::mapRules().southOnly(); }
 
 platform::Vec2 windowCentre() {
     const platform::Size s = platform::Director::getInstance()->getVisibleSize();
@@ -101,8 +96,6 @@ platform::Vec2 windowCentre() {
 }
 
 } // namespace
-
-void CrusadeMap::setTutorialHooks(TutorialHooks h) { hooks() = std::move(h); }
 
 float CrusadeMap::minZoomOf(int sid) { return lookOf(sid).minZoom; }
 
@@ -220,16 +213,25 @@ void CrusadeMap::init(int askedSid) {
 
     if (player) movePointToCenter(player->getPosition());
 
-    guide = attachGuide(this, Guide::CRUSADE_MAP, {});
-    guide->setLocalZOrder(10000);
-    guide->setPlayer(player.get());
+    guide = &tutorial::attach(this, tutorial::CRUSADE_MAP, {}, 10000);
+    guide->setSpot(tutorial::Spot::Player, player.get());
     if (buildLayer)
-        guide->setCity(
-            buildLayer->getTileAt({static_cast<float>(width / 2), static_cast<float>(height - 1 - height / 2)}));
-    guide->setBreadText(header ? crusade_ui::widget(header.get(), "breadnum") : nullptr);
+        guide->setSpot(tutorial::Spot::City, buildLayer->getTileAt({static_cast<float>(width / 2),
+                                                                    static_cast<float>(height - 1 - height / 2)}));
+    guide->setSpot(tutorial::Spot::BreadText, header ? crusade_ui::widget(header.get(), "breadnum") : nullptr);
     guide->setMapTouchListener(listener.get());
-    if (homeBtn) guide->setHomeBtn(std::static_pointer_cast<platform::ui::Widget>(homeBtn->self()));
-    if (packageBtn) guide->setPackageBtn(std::static_pointer_cast<platform::ui::Widget>(packageBtn->self()));
+    if (homeBtn)
+        guide->setControl(tutorial::Control::Home, std::static_pointer_cast<platform::ui::Widget>(homeBtn->self()));
+    if (packageBtn)
+        guide->setControl(tutorial::Control::Package,
+                          std::static_pointer_cast<platform::ui::Widget>(packageBtn->self()));
+    // The lead between lessons steps the party here, when it may step.
+    guide->setMapView({[this] { return current() == this ? getPlayer() : nullptr; },
+                       [this] {
+                           // A popup of the map (a field's question, a shelter, ...) answers first.
+                           return isTouchEnabled() && !(popupManager && !popupManager->getChildren().empty());
+                       },
+                       [this](int x, int y) { return cellCentre(x, y); }});
 
     data::Task::getInstance()->stageEnterCheck(sid);
 }
@@ -450,7 +452,7 @@ void CrusadeMap::tapAt(platform::Vec2 world) {
     if (direction == NONE) {
         // No step: the map answers the next tap at once instead of waiting for someone to turn it back on.
         setTouchEnabled(true);
-        if (southOnly() && hooks().refusedTap) hooks().refusedTap();
+        if (southOnly() && tutorial::mapRules().refusedTap) tutorial::mapRules().refusedTap();
         return;
     }
     stepTo(direction);
@@ -458,23 +460,24 @@ void CrusadeMap::tapAt(platform::Vec2 world) {
 
 void CrusadeMap::stepTo(Direction direction) {
     data::Crusade *crusade = data::Crusade::getInstance();
+    const data::ExpeditionLessons lessons = data::Guid::getInstance()->expeditionLessons();
     data::CrusadePoint p;
     switch (direction) {
     case EAST:
         if (arrow) arrow->setRotation(90);
-        p = crusade->moveEast();
+        p = crusade->moveEast(lessons);
         break;
     case NORTH:
         if (arrow) arrow->setRotation(0);
-        p = crusade->moveNorth();
+        p = crusade->moveNorth(lessons);
         break;
     case WEST:
         if (arrow) arrow->setRotation(-90);
-        p = crusade->moveWest();
+        p = crusade->moveWest(lessons);
         break;
     default:
         if (arrow) arrow->setRotation(180);
-        p = crusade->moveSouth();
+        p = crusade->moveSouth(lessons);
         break;
     }
     markPartyCell();
@@ -612,7 +615,7 @@ void CrusadeMap::CrusadeRecover() {
             crusade->scan(crusade->getX(), crusade->getY());
             return;
         }
-        crusade->moveOrigin();
+        crusade->moveOrigin(data::Guid::getInstance()->expeditionLessons());
     };
     // Spoils still on the ground when the game stopped come first; the cell plays out once they are closed.
     if (!crusade->getDrops().asList().empty() && popupManager)
@@ -622,8 +625,8 @@ void CrusadeMap::CrusadeRecover() {
 }
 
 void CrusadeMap::setGuidScene(platform::Scene *scene) {
-    if (guide) guide->setMapScene(scene);
-    const bool lessons = static_cast<bool>(hooks().showLesson);
+    if (guide) guide->setSpot(tutorial::Spot::MapScene, scene);
+    const bool lessons = static_cast<bool>(tutorial::mapRules().showLesson);
     if (data::Stage::getInstance()->isUserStageFirstEnter(sid)) {
         setTouchEnabled(false);
         setHeaderButtons(false);
@@ -633,7 +636,8 @@ void CrusadeMap::setGuidScene(platform::Scene *scene) {
         addChild(summary, 154, "MapTitle");
         runAction(platform::Sequence::create(platform::DelayTime::create(wait), platform::CallFunc::create([this] {
                                                  removeChildByName("MapTitle");
-                                                 afterLesson(hooks().showLesson && hooks().showLesson(0));
+                                                 afterLesson(tutorial::mapRules().showLesson &&
+                                                             tutorial::mapRules().showLesson(this, 0));
                                              })));
         return;
     }
@@ -651,14 +655,14 @@ void CrusadeMap::setGuidScene(platform::Scene *scene) {
     }
     setTouchEnabled(false);
     setHeaderButtons(false);
-    afterLesson(hooks().showLesson(gid));
+    afterLesson(tutorial::mapRules().showLesson(this, gid));
 }
 
 void CrusadeMap::showShelterLesson() {
-    if (!hooks().showLesson || !data::Guid::getInstance()->isCanShowShelterGuid()) return;
+    if (!tutorial::mapRules().showLesson || !data::Guid::getInstance()->isCanShowShelterGuid()) return;
     setTouchEnabled(false);
     setHeaderButtons(false);
-    afterLesson(hooks().showLesson(data::lesson::SHELTER));
+    afterLesson(tutorial::mapRules().showLesson(this, data::lesson::SHELTER));
 }
 
 void CrusadeMap::afterLesson(bool took) {

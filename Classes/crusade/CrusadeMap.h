@@ -24,7 +24,9 @@ class Widget;
 
 class CrusadeMapEventManager;
 class CrusadeMapPopupManager;
-class Guide;
+namespace tutorial {
+class Anchors;
+}
 
 class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public LayerBase {
   public:
@@ -35,19 +37,6 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
     static constexpr int FOG_CLEAR_OFFSET = 50;
     static constexpr int SHELTER_DONE_OFFSET = 2;
     static constexpr int FLAG_TILE = 54;
-
-    // The tutorial's say over the map. Until the tutorial installs them the party walks in every direction and
-    // the map never waits for a lesson.
-    struct TutorialHooks {
-        // True while the walking lesson runs: only taps to the south step, and the lesson gives the touch back.
-        std::function<bool()> southOnly;
-        // Called where the map would start its lesson (first arrival, shelter, map lessons); true when a
-        // lesson took the map's touch (the tutorial then gives it back itself).
-        std::function<bool(int gid)> showLesson;
-        // A tap the walking lesson does not take (not to the south): the lesson says what to do.
-        std::function<void()> refusedTap;
-    };
-    static void setTutorialHooks(TutorialHooks hooks);
 
     static std::shared_ptr<CrusadeMap> create(int sid, bool flag);
     // A scene holding a new map of the expedition's stage, ready to run.
@@ -142,7 +131,7 @@ class CrusadeMap : public platform::Layer, public CrusadeMapDelegate, public Lay
     std::shared_ptr<platform::MultiTouchListener> listener;
     std::shared_ptr<CrusadeMapEventManager> eventManager;
     std::shared_ptr<CrusadeMapPopupManager> popupManager;
-    Guide *guide = nullptr;
+    tutorial::Anchors *guide = nullptr;
     int touchState = IDLE;
     float pinchStartScale = 1.0f;
     float pinchStartSpread = 0.0f;

@@ -12,10 +12,10 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 
 std::shared_ptr<EnterChoicePop> EnterChoicePop::create(const platform::VariantMap &field) {
@@ -77,7 +77,7 @@ void EnterChoicePop::init() {
     platform::ui::WidgetPtr enterPtr, quitPtr;
     if (enterArea) enterPtr = std::static_pointer_cast<platform::ui::Widget>(enterArea->self());
     if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());
-    attachGuide(this, Guide::ENTER_CHOICE, {{18, enterPtr}, {19, quitPtr}});
+    tutorial::attach(this, tutorial::ENTER_CHOICE, {{18, enterPtr}, {19, quitPtr}});
     if (get("fid").asInt() == 110701) data::Guid::getInstance()->showBattleSelectGuid();
 }
 

@@ -10,10 +10,10 @@
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBase.h"
@@ -134,7 +134,7 @@ void SettlementLayer::init(const platform::VariantList &drops) {
     platform::ui::WidgetPtr shutPtr, allPtr;
     if (shut) shutPtr = std::static_pointer_cast<platform::ui::Widget>(shut->self());
     if (all) allPtr = std::static_pointer_cast<platform::ui::Widget>(all->self());
-    attachGuide(this, Guide::SETTLEMENT, {{16, shutPtr}, {17, allPtr}});
+    tutorial::attach(this, tutorial::SETTLEMENT, {{16, shutPtr}, {17, allPtr}});
     data::Guid::getInstance()->showGuid(data::lesson::SETTLEMENT);
 }
 

@@ -13,11 +13,11 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ScrollView.h"
@@ -238,8 +238,7 @@ VentureLayer::~VentureLayer() { clearEventPool(); }
 
 void VentureLayer::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    guide = attachGuide(this, Guide::VENTURE, {});
-    guide->setLocalZOrder(10000);
+    guide = &tutorial::attach(this, tutorial::VENTURE, {}, 10000);
 
     platform::NodePtr loaded = crusade_ui::loadLayout("crusadeTavern.csb");
     setContentSize(window);
@@ -313,7 +312,7 @@ void VentureLayer::wireButtons() {
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             action();
         });
-        guide->insertButton(b.number, ptrOf(area));
+        guide->anchor(b.number, ptrOf(area));
     }
     if (platform::ui::Widget *depart = crusade_ui::widget(panel, "crusadeBtnArea")) depart->setSwallowTouches(false);
 
@@ -334,7 +333,7 @@ void VentureLayer::wireButtons() {
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::VENTURE_BACK);
         Navigator::toManorPanel(manor_panel::MAIN);
     });
-    guide->insertButton(6, ptrOf(back));
+    guide->anchor(6, ptrOf(back));
 }
 
 void VentureLayer::pulse(platform::Node *node) {
@@ -419,8 +418,8 @@ void VentureLayer::upDateItems() {
         item->setPosition((view.width - item->getContentSize().width) / 2,
                           innerH - headH - static_cast<float>(i + 1) * rowH);
         list->addChild(item, z--);
-        guide->insertButton(item->getId(), ptrOf(item->getPlusArea()));
-        guide->insertButton(item->getId() * 10, ptrOf(item->getMinusArea()));
+        guide->anchor(item->getId(), ptrOf(item->getPlusArea()));
+        guide->anchor(item->getId() * 10, ptrOf(item->getMinusArea()));
     }
     list->jumpToTop();
     updating = false;

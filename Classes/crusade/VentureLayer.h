@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
-class Guide;
+namespace tutorial {
+class Anchors;
+}
 
 namespace platform::ui {
 class ScrollView;
@@ -77,7 +79,6 @@ class VentureLayer : public platform::ui::Layout, public custom::Event, public L
     void onPackageChange();
     void goVenture();
 
-    Guide *getGuide() const { return guide; }
     const platform::ui::WidgetPtr &getItemTemplate() const { return itemTemplate; }
 
     // LayerBase: the manor calls this when the panel comes into view.
@@ -90,7 +91,7 @@ class VentureLayer : public platform::ui::Layout, public custom::Event, public L
     void onTaskCompleted(const platform::VariantMap &payload);
     static void pulse(platform::Node *node);
 
-    Guide *guide = nullptr;
+    tutorial::Anchors *guide = nullptr;
     platform::Node *panel = nullptr;
     platform::ui::ScrollView *list = nullptr;
     platform::ui::WidgetPtr itemTemplate;

@@ -9,7 +9,6 @@
 
 #include "Classes/data/Achievement.h"
 #include "Classes/data/EventBatch.h"
-#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
@@ -54,9 +53,6 @@ std::function<void(const std::string &)> boardPoster;
 
 std::string num(long long v) { return std::to_string(v); }
 
-constexpr int TUTORIAL_ENCOUNTER_STEP = lesson::WALK_SOUTH;
-// The last of the battle lessons; they are all finished together by their battle's victory.
-constexpr int TUTORIAL_BATTLE_STEP = lesson::BATTLE_BREAD;
 // The tutorial's monster: weak enough for the one recruit its lessons send out, and it never roams a stage.
 constexpr int LESSON_MONSTER = 110001;
 constexpr int BUFF_SCAN = 110301;
@@ -94,7 +90,6 @@ void Crusade::init() {
     Task::getInstance();
     Achievement::getInstance();
     Talent::getInstance();
-    Guid::getInstance();
     addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
         const Variant &check = *static_cast<Variant *>(event.data);
         if (check.get("check").asString() == "wormhole")
@@ -218,7 +213,8 @@ int Crusade::depart(int target) {
         cells.clear();
         getUserCrusade();
         const Variant portal = Stage::getInstance()->getPortal(target);
-        move(portal.get("x").asInt(), portal.get("y").asInt(), true);
+        // A quiet move plays no step out: the tutorial has nothing to say of it.
+        move(portal.get("x").asInt(), portal.get("y").asInt(), true, ExpeditionLessons{});
         if (!batch.commit()) {
             reloadFromSave();
             return 0;
@@ -312,13 +308,13 @@ bool Crusade::goHomeByBeacon() {
     return false;
 }
 
-void Crusade::ace() { ace(CAUSE_DEFEATED); }
+void Crusade::ace(const ExpeditionLessons &lessons) { ace(CAUSE_DEFEATED, lessons); }
 
-void Crusade::ace(int cause) {
+void Crusade::ace(int cause, const ExpeditionLessons &lessons) {
     bool emptied = false;
     bool committed = false;
     // Inside the tutorial a party that fails comes home whole: a lesson never costs a hero for good.
-    const bool spared = !Guid::isGuidFinish();
+    const bool spared = lessons.running;
     {
         EventBatch batch(db);
         VariantList roles;
@@ -352,33 +348,33 @@ void Crusade::ace(int cause) {
 
 // ---- Movement --------------------------------------------------------------------------------------------
 
-CrusadePoint Crusade::moveNorth() {
+CrusadePoint Crusade::moveNorth(const ExpeditionLessons &lessons) {
     const int height = lookup(stage, "height").asInt();
-    if (y < height - 1) return move(x, y + 1, false);
+    if (y < height - 1) return move(x, y + 1, false, lessons);
     y = std::max(0, height - 1);
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-CrusadePoint Crusade::moveSouth() {
-    if (y > 0) return move(x, y - 1, false);
+CrusadePoint Crusade::moveSouth(const ExpeditionLessons &lessons) {
+    if (y > 0) return move(x, y - 1, false, lessons);
     y = 0;
     return {static_cast<float>(x), 0.0f};
 }
 
-CrusadePoint Crusade::moveEast() {
+CrusadePoint Crusade::moveEast(const ExpeditionLessons &lessons) {
     const int width = lookup(stage, "width").asInt();
-    if (x < width - 1) return move(x + 1, y, false);
+    if (x < width - 1) return move(x + 1, y, false, lessons);
     x = std::max(0, width - 1);
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-CrusadePoint Crusade::moveWest() {
-    if (x > 0) return move(x - 1, y, false);
+CrusadePoint Crusade::moveWest(const ExpeditionLessons &lessons) {
+    if (x > 0) return move(x - 1, y, false, lessons);
     x = 0;
     return {0.0f, static_cast<float>(y)};
 }
 
-CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
+CrusadePoint Crusade::move(int tx, int ty, bool quiet, const ExpeditionLessons &lessons) {
     if (cells.empty()) getUserCrusade();
     if (!inMap(tx, ty)) {
         platform::log(platform::LogLevel::Warn, "expedition: (%d, %d) lies off the map of stage %d; not moved", tx, ty,
@@ -393,7 +389,7 @@ CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
     x = tx;
     y = ty;
     wipedOut = false;
-    if (written && !quiet) playStep(x, y, true, true);
+    if (written && !quiet) playStep(x, y, true, true, lessons);
     // A party that starved on this step is already home: nothing is left to uncover.
     if (!wipedOut) scan(x, y);
     // A step the save did not keep is not taken here either.
@@ -401,7 +397,7 @@ CrusadePoint Crusade::move(int tx, int ty, bool quiet) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-CrusadePoint Crusade::moveOrigin() {
+CrusadePoint Crusade::moveOrigin(const ExpeditionLessons &lessons) {
     if (cells.empty()) getUserCrusade();
     if (!inMap(x, y)) return {static_cast<float>(x), static_cast<float>(y)};
     EventBatch batch(db);
@@ -409,21 +405,21 @@ CrusadePoint Crusade::moveOrigin() {
         db->query("UPDATE user_crusade SET x = " + num(x) + ", y = " + num(y) + ", mdate = ? WHERE uid = " + uidText,
                   {Variant(User::getTimeDate(0))});
     wipedOut = false;
-    if (written) playStep(x, y, false, false);
+    if (written) playStep(x, y, false, false, lessons);
     scan(x, y);
     batch.commit();
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats) {
+void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats, const ExpeditionLessons &lessons) {
     const Variant cell = getCoord(cx, cy);
     const int fid = cell.get("fid").asInt();
     const int visit = cell.get("visit").asInt();
     if (fid < 1 || visit == 1) {
         // The meal comes first, so a party that starves on this step meets no monster afterwards.
-        if (eats) consume();
+        if (eats) consume(lessons);
         if (wipedOut) return;
-        rollEncounter(needsTutorial);
+        rollEncounter(needsTutorial, lessons);
     } else if (Stage::getInstance()->isFieldWon(cell.get("id").asInt())) {
         // Its last round was won but the game stopped before the field was cleared: clear it now.
         fieldClear(cell);
@@ -452,7 +448,7 @@ void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats) {
     stepsSinceEncounter += 1.0f;
 }
 
-void Crusade::rollEncounter(bool needsTutorial) {
+void Crusade::rollEncounter(bool needsTutorial, const ExpeditionLessons &lessons) {
     if (!encounterSwitch) {
         EventBatch::post(this, NOTHING_HAPPEN);
         return;
@@ -460,16 +456,14 @@ void Crusade::rollEncounter(bool needsTutorial) {
     const float r = platform::Random::shared().uniform01();
     const Variant row = Stage::getInstance()->getStageBySID(sid);
     const float chance = row.get("encounter").asFloat() + stepsSinceEncounter * row.get("encounter_increase").asFloat();
-    Guid *guide = Guid::getInstance();
-    const bool tutorialDone = !needsTutorial || guide->getGuideTaskFinishState(TUTORIAL_ENCOUNTER_STEP);
+    const bool tutorialDone = !needsTutorial || lessons.walksDone;
     // The battle lessons meet the party on its first step after the walking lessons, while it has rations.
-    const bool lessonDue = needsTutorial && tutorialDone && !guide->getGuideTaskFinishState(TUTORIAL_BATTLE_STEP);
+    const bool lessonDue = needsTutorial && tutorialDone && !lessons.battleLessonsDone;
     if (lessonDue || (tutorialDone && r < chance)) {
         Monster *monsters = Monster::getInstance();
         Variant monster = lessonDue ? monsters->getMonsterByMID(LESSON_MONSTER) : monsters->getMonsterBySID(sid);
         // Inside the tutorial the one recruit its lessons send out meets the tutorial's monster instead.
-        if (monster.get("mid").asInt() != 0 && !Guid::isGuidFinish())
-            monster = monsters->getMonsterByMID(LESSON_MONSTER);
+        if (monster.get("mid").asInt() != 0 && lessons.running) monster = monsters->getMonsterByMID(LESSON_MONSTER);
         // A stage without roaming monsters yields a row without an id: there is nothing to fight.
         if (monster.get("mid").asInt() != 0) {
             EventBatch::post(this, ENCOUNTER, EventBatch::Payload::Variant, monster);
@@ -487,11 +481,11 @@ float Crusade::buffValue(int buffId, float otherwise) {
     return buff.get("value").asFloat();
 }
 
-void Crusade::consume() {
+void Crusade::consume(const ExpeditionLessons &lessons) {
     if (!moveConsumeSwitch) return;
     food -= buffValue(BUFF_RATION, 1.0f) * foodPerMove;
     if (food < 0.0f) {
-        ace(CAUSE_STARVED);
+        ace(CAUSE_STARVED, lessons);
         return;
     }
     // The pack's food already left the manor at departure, so a meal is taken from the pack alone.

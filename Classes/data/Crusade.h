@@ -17,6 +17,14 @@ namespace data {
 
 template <typename T> class ModuleInstance;
 
+// What the tutorial says of the expedition, handed in by whoever moves the party or reports its defeat: the rules
+// ask the tutorial nothing (data::Guid::expeditionLessons() tells it). The default: no tutorial.
+struct ExpeditionLessons {
+    bool running = false;          // under way: only its monster meets the party, and a wipe-out spares the heroes
+    bool walksDone = true;         // the walking lessons are over: monsters may meet the party
+    bool battleLessonsDone = true; // the battle lessons have had their battle
+};
+
 // A cell position on the stage map, as the map screen receives it.
 struct CrusadePoint {
     float x = 0.0f;
@@ -87,20 +95,20 @@ class Crusade : public custom::Event, public custom::Memories {
     // Pays the fare and brings the party home in one change. True when it is home; false when the save refused
     // the change (nothing paid, the party still out).
     bool goHomeByBeacon();
-    void ace();
-    void ace(int cause);
+    void ace(const ExpeditionLessons &lessons);
+    void ace(int cause, const ExpeditionLessons &lessons);
 
     // Movement.
-    CrusadePoint moveNorth();
-    CrusadePoint moveSouth();
-    CrusadePoint moveEast();
-    CrusadePoint moveWest();
+    CrusadePoint moveNorth(const ExpeditionLessons &lessons);
+    CrusadePoint moveSouth(const ExpeditionLessons &lessons);
+    CrusadePoint moveEast(const ExpeditionLessons &lessons);
+    CrusadePoint moveWest(const ExpeditionLessons &lessons);
     // A target off the stage's map is refused: nothing is written and the party stays where it was.
-    CrusadePoint move(int x, int y, bool quiet);
-    CrusadePoint moveOrigin();
+    CrusadePoint move(int x, int y, bool quiet, const ExpeditionLessons &lessons);
+    CrusadePoint moveOrigin(const ExpeditionLessons &lessons);
     // Reads the record, the stage and its map again after a change the save refused.
     void reloadFromSave();
-    void consume();
+    void consume(const ExpeditionLessons &lessons);
     void consumeByEnhanceLife();
 
     // Fields, by cell row, by cell id or by coordinates on the current stage.
@@ -187,8 +195,8 @@ class Crusade : public custom::Event, public custom::Memories {
     bool goesHomeAlways(int iid);
     bool inMap(int cx, int cy) const;
     platform::Variant *cachedCell(int cx, int cy);
-    void playStep(int cx, int cy, bool needsTutorial, bool eats);
-    void rollEncounter(bool needsTutorial);
+    void playStep(int cx, int cy, bool needsTutorial, bool eats, const ExpeditionLessons &lessons);
+    void rollEncounter(bool needsTutorial, const ExpeditionLessons &lessons);
     void notifyPackage(int iid, int change);
     void notifyCarriage(int rid, int change);
     float buffValue(int buffId, float otherwise);

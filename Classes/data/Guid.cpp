@@ -43,6 +43,10 @@ constexpr int SHELTER_FIELD = 110202;
 constexpr int SHELTER_KIND = 110102;
 constexpr int BATTLE_GROUPS[] = {lesson::BATTLE_SKILL, lesson::BATTLE_SKILL_AGAIN, lesson::BATTLE_AUTO,
                                  lesson::BATTLE_BREAD};
+// The last walking lesson: random monsters wait for it.
+constexpr int LAST_WALK_LESSON = lesson::WALK_SOUTH;
+// The last of the battle lessons; they are all finished together by their battle's victory.
+constexpr int LAST_BATTLE_LESSON = lesson::BATTLE_BREAD;
 constexpr int MAP_GROUPS[] = {lesson::MAP_WALK,       lesson::MAP_BASE_TIP,   lesson::MAP_ENERGY_TIP,
                               lesson::MAP_MOVING_TIP, lesson::MAP_WALK_AGAIN, lesson::WALK_SOUTH};
 
@@ -129,6 +133,10 @@ bool Guid::isFinished(int gid) {
 }
 
 bool Guid::getGuideTaskFinishState(int gid) { return isGuidFinish() || isFinished(gid); }
+
+ExpeditionLessons Guid::expeditionLessons() {
+    return {!isGuidFinish(), getGuideTaskFinishState(LAST_WALK_LESSON), getGuideTaskFinishState(LAST_BATTLE_LESSON)};
+}
 
 bool Guid::onShelterField() {
     // The shelter lesson was written for field 110202, which no stage places: any field of the shelter kind

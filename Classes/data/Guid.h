@@ -11,6 +11,8 @@ class DBSqlite;
 
 namespace data {
 
+struct ExpeditionLessons;
+
 template <typename T> class ModuleInstance;
 
 class Guid : public custom::Event {
@@ -31,6 +33,8 @@ class Guid : public custom::Event {
     int getMaxStepByGuidId(int gid);
     // True for every group once the whole tutorial is finished.
     bool getGuideTaskFinishState(int gid);
+    // What the expedition's rules are told of the tutorial.
+    ExpeditionLessons expeditionLessons();
     // Chooses the current group (0 keeps it) and announces its next step; false when nothing is shown.
     bool showGuid(int gid);
     // The player did `action` (a button or action id): advance the current group, or repeat its step.

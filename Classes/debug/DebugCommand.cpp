@@ -6,6 +6,7 @@
 
 #include "Classes/core/String.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Talent.h"
@@ -214,7 +215,7 @@ std::string DebugCommand::crusadeMove(const std::string &xWord, const std::strin
     data::Crusade *expedition = data::Crusade::getInstance();
     const platform::Variant record = expedition->getUserCrusade();
     if (record.get("depart").asInt() != 1) return "crusade move: no expedition is under way";
-    const data::CrusadePoint at = expedition->move(*x, *y, true);
+    const data::CrusadePoint at = expedition->move(*x, *y, true, data::Guid::getInstance()->expeditionLessons());
     const std::string stage = std::to_string(expedition->getSid());
     if (static_cast<int>(at.x) != *x || static_cast<int>(at.y) != *y) {
         const platform::VariantMap map = expedition->getStage();

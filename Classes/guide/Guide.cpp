@@ -3,13 +3,7 @@
 // something the screen's buttons stay as the screen set them.
 #include "Classes/guide/Guide.h"
 
-#include "Classes/battle/BattleLayer.h"
-#include "Classes/crusade/CrusadeMap.h"
-#include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/data/Buiding.h"
-#include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
-#include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/TextIds.h"
@@ -21,7 +15,6 @@
 #include "Classes/guide/GuideSteps.h"
 #include "Classes/guide/GuideTips.h"
 #include "Classes/guide/GuideView.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
 #include "platform/base/Log.h"
@@ -29,7 +22,6 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/TouchDispatcher.h"
 #include "platform/ui/CheckBox.h"
-#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,9 +87,8 @@ void Guide::init() {
     refusalListener->onTouchBegan = [this](const platform::Touch &t) { return refusedTouch(t); };
     // A lesson that points at a button or shows a tip keeps the back key from closing its screen under it; a
     // lead between lessons does not. The main panel has nothing to close: the key arms the exit there as ever.
-    back_key::setAnswer(this, [this] {
-        return code != MANOR_MAIN && ((finger && leadId == 0) || tips || getHomeHint());
-    });
+    back_key::setAnswer(
+        this, [this] { return code != tutorial::MANOR_MAIN && ((finger && leadId == 0) || tips || getHomeHint()); });
 }
 
 void Guide::onEnter() {
@@ -115,11 +106,11 @@ const std::map<int, std::vector<int>> &Guide::registeredEver() { return everRegi
 
 const std::vector<std::pair<int, int>> &Guide::missedFingers() { return everMissed(); }
 
-void Guide::insertButton(int id, const platform::ui::WidgetPtr &widget) {
+void Guide::anchor(int id, const platform::ui::WidgetPtr &widget) {
     if (!widget) return;
     auto old = buttons.find(id);
     const bool replaced = old != buttons.end() && old->second != widget;
-    if (old != buttons.end()) ereaseButton(id);
+    if (old != buttons.end()) unanchor(id);
     buttons[id] = widget;
     order.push_back(id);
     std::vector<int> &ever = everRegistered()[code];
@@ -143,14 +134,25 @@ void Guide::insertButton(int id, const platform::ui::WidgetPtr &widget) {
     }
 }
 
-void Guide::ereaseButton(int id) {
+void Guide::unanchor(int id) {
     buttons.erase(id);
     order.erase(std::remove(order.begin(), order.end(), id), order.end());
 }
 
-void Guide::clearButton() {
+void Guide::clearAnchors() {
     buttons.clear();
     order.clear();
+}
+
+void Guide::setSpot(tutorial::Spot spot, platform::Node *node) { spots[spot] = node; }
+
+platform::Node *Guide::spot(tutorial::Spot which) const {
+    auto it = spots.find(which);
+    return it == spots.end() ? nullptr : it->second;
+}
+
+void Guide::setControl(tutorial::Control control, const platform::ui::WidgetPtr &widget) {
+    (control == tutorial::Control::Home ? homeBtn : packageBtn) = widget;
 }
 
 platform::ui::Widget *Guide::getButton(int id) const {
@@ -214,6 +216,7 @@ void Guide::addFinger(int id, int direction) {
 }
 
 void Guide::addFinger() {
+    platform::Node *player = spot(tutorial::Spot::Player);
     if (!player) return;
     placeFinger(player, player->getPosition(), Finger::MAP_PLAYER, player);
 }
@@ -229,24 +232,26 @@ void Guide::removeFinger() {
 }
 
 void Guide::setBattleBtnEnable(bool enable) {
-    for (const platform::NodePtr &node : skillButtons)
-        if (auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get())) button->setTouchResponse(enable);
-    if (breadBtn) breadBtn->setTouchEnabled(enable);
-    if (autoBattle) autoBattle->setTouchEnabled(enable);
+    for (const tutorial::SkillAnchor &skill : skillButtons)
+        if (skill.setResponse) skill.setResponse(enable);
+    if (platform::ui::Widget *bread = battleControl(tutorial::BREAD_BUTTON)) bread->setTouchEnabled(enable);
+    if (platform::ui::Widget *autoSwitch = battleControl(tutorial::AUTO_BATTLE)) autoSwitch->setTouchEnabled(enable);
+}
+
+platform::ui::Widget *Guide::battleControl(int id) const {
+    auto it = buttons.find(id);
+    return it == buttons.end() ? nullptr : it->second.get();
 }
 
 void Guide::addBattleFinger(int id, int direction) {
+    using tutorial::AUTO_BATTLE;
+    using tutorial::BREAD_BUTTON;
     platform::Node *control = nullptr;
-    if (id == AUTO_BATTLE) {
-        control = autoBattle.get();
-    } else if (id == BREAD_BUTTON) {
-        control = breadBtn.get();
+    if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
+        control = battleControl(id);
     } else {
-        for (const platform::NodePtr &node : skillButtons) {
-            auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get());
-            if (button && button->getIndex() == id)
-                control = button->getArea() ? static_cast<platform::Node *>(button->getArea()) : button;
-        }
+        for (const tutorial::SkillAnchor &skill : skillButtons)
+            if (skill.index == id) control = skill.target;
     }
     if (!control || !control->getParent()) {
         noteMissed(code, id);
@@ -257,14 +262,13 @@ void Guide::addBattleFinger(int id, int direction) {
     // press would do nothing and the lesson would never move).
     if (id != BREAD_BUTTON && data::User::getInstance()->isAutoBattle()) {
         data::User::getInstance()->setAutoBattle(false);
-        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(autoBattle.get())) box->setSelected(false);
+        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(battleControl(AUTO_BATTLE))) box->setSelected(false);
     }
     if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
         static_cast<platform::ui::Widget *>(control)->setTouchEnabled(true);
     } else {
-        for (const platform::NodePtr &node : skillButtons)
-            if (auto *button = dynamic_cast<BattleLayer::SkillButton *>(node.get()); button && button->getIndex() == id)
-                button->setTouchResponse(true);
+        for (const tutorial::SkillAnchor &skill : skillButtons)
+            if (skill.index == id && skill.setResponse) skill.setResponse(true);
     }
     pointAt(control, direction);
 }
@@ -275,20 +279,21 @@ void Guide::addGuideTips(int textId) {
     if (mapTouchListener) mapTouchListener->enabled = false;
     if (packageBtn) packageBtn->setTouchEnabled(false);
     if (homeBtn) homeBtn->setTouchEnabled(false);
+    platform::Node *mapScene = spot(tutorial::Spot::MapScene);
     if (!mapScene) return;
     platform::Node *target = nullptr;
     switch (textId) {
     case data::text::TIP_BASE:
-        target = city;
+        target = spot(tutorial::Spot::City);
         break;
     case data::text::TIP_SPACE_ENERGY:
-        target = breadText;
+        target = spot(tutorial::Spot::BreadText);
         break;
     case data::text::TIP_MOVING:
         target = this;
         break;
     case data::text::TIP_SHELTER:
-        target = tips ? player : city;
+        target = spot(tips ? tutorial::Spot::Player : tutorial::Spot::City);
         break;
     default:
         return;
@@ -312,6 +317,7 @@ Finger_Tips *Guide::getHomeHint() const {
 }
 
 void Guide::addHomeGuid() {
+    platform::Node *breadText = spot(tutorial::Spot::BreadText), *mapScene = spot(tutorial::Spot::MapScene);
     if (!homeBtn || !breadText || !mapScene) return;
     if (homeHint) {
         homeHint->removeTips();
@@ -374,7 +380,7 @@ void Guide::fingerCheck(int guidId, int step) {
         addFinger(action->arg, 0);
         break;
     case Op::WarehouseFinger:
-        if (touchListener && cangkuBack) {
+        if (platform::Node *cangkuBack = spot(tutorial::Spot::WarehouseBack); touchListener && cangkuBack) {
             setButtonEnable(false);
             touchListener->enabled = true;
             const platform::Size s = cangkuBack->getContentSize();
@@ -441,12 +447,3 @@ void Guide::fingerCheck(int guidId, int step) {
 }
 
 void Guide::removeSelf() { removeFromParent(); }
-
-Guide *attachGuide(platform::Node *host, int code,
-                   std::initializer_list<std::pair<int, platform::ui::WidgetPtr>> buttons) {
-    auto guide = Guide::create(code);
-    for (const auto &[id, widget] : buttons)
-        guide->insertButton(id, widget);
-    if (host) host->addChild(guide, 60, "guide");
-    return guide.get();
-}

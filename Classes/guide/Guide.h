@@ -1,15 +1,15 @@
-// The tutorial layer that every lesson-bearing screen adds on top of itself. The screen creates it with its
-// screen code and registers its touchable widgets under numeric button ids (and hands it the few special nodes
-// a lesson points at); the layer then follows the tutorial's progress: it points a finger at one registered
-// button while the others are disabled, shows a tip, or gives every button back.
+// The tutorial layer that every lesson-bearing screen adds on top of itself through the screens' anchors
+// (shell/TutorialAnchors.h): it keeps the screen's widgets under their button ids and the few special nodes a
+// lesson points at, and follows the tutorial's progress: it points a finger at one registered button while the
+// others are disabled, shows a tip, or gives every button back.
 #pragma once
 
 #include "Classes/core/Event.h"
 #include "Classes/shell/LayerBase.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widget.h"
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -25,39 +25,27 @@ class Finger;
 class GuideTips;
 class Finger_Tips;
 
-class Guide : public platform::ui::Layout, public custom::Event, public LayerBase {
+class Guide : public platform::ui::Layout, public custom::Event, public LayerBase, public tutorial::Anchors {
   public:
-    // Screen codes of create().
-    enum ScreenCode {
-        MANOR_MAIN = 0,
-        BUILD = 1,
-        COLLECTION = 2,
-        WAREHOUSE = 3,
-        HERO = 4,
-        HERO_RECRUIT = 5,
-        VENTURE = 6,
-        CRUSADE_MAP = 7,
-        BATTLE = 8,
-        SETTLEMENT = 9,
-        ENTER_CHOICE = 10,
-        BATTLE_CHOICE = 11,
-        SUDDEN = 12,
-    };
-    // Button ids of the battle's own controls (a skill button is addressed by its hero index 1, 2, ...).
-    static constexpr int BREAD_BUTTON = 100001;
-    static constexpr int AUTO_BATTLE = 100002;
-    // The sudden event popup's two answers.
-    static constexpr int SUDDEN_CONFIRM = 1;
-    static constexpr int SUDDEN_CANCEL = 2;
-
     static std::shared_ptr<Guide> create(int code);
     ~Guide() override;
 
     int getScreenCode() const { return code; }
 
-    void insertButton(int id, const platform::ui::WidgetPtr &widget);
-    void ereaseButton(int id);
-    void clearButton();
+    // tutorial::Anchors
+    void anchor(int id, const platform::ui::WidgetPtr &widget) override;
+    void unanchor(int id) override;
+    void clearAnchors() override;
+    void setSpot(tutorial::Spot spot, platform::Node *node) override;
+    void setControl(tutorial::Control control, const platform::ui::WidgetPtr &widget) override;
+    void setSkills(std::vector<tutorial::SkillAnchor> skills) override { skillButtons = std::move(skills); }
+    void setTouchListener(platform::TouchListener *listener) override { touchListener = listener; }
+    void setMapTouchListener(platform::MultiTouchListener *listener) override { mapTouchListener = listener; }
+    void setSaleRow(int id) override { cangkuCanSaleIndex = id; }
+    void setMapView(tutorial::MapView view) override { mapView = std::move(view); }
+    bool isPointing() const override { return finger != nullptr; }
+    void pointAt(int id) override { addFinger(id, 0); }
+
     platform::ui::Widget *getButton(int id) const;
     // The ids registered so far, in registration order.
     std::vector<int> getButtonIds() const;
@@ -101,24 +89,6 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     static const std::map<int, std::vector<int>> &registeredEver();
     static const std::vector<std::pair<int, int>> &missedFingers();
 
-    // References a hosting screen hands over (none owned).
-    void setTouchListener(platform::TouchListener *listener) { touchListener = listener; }
-    void setMapTouchListener(platform::MultiTouchListener *listener) { mapTouchListener = listener; }
-    void setPlayer(platform::Node *node) { player = node; }
-    void setBreadText(platform::Node *node) { breadText = node; }
-    void setCity(platform::Node *node) { city = node; }
-    void setMapScene(platform::Node *node) { mapScene = node; }
-    void setCangkuBack(platform::Node *node) { cangkuBack = node; }
-    void setCangkuCanSaleIndex(int index) { cangkuCanSaleIndex = index; }
-    void setAutoBattle(const platform::ui::WidgetPtr &widget) { autoBattle = widget; }
-    void setBreadBtn(const platform::ui::WidgetPtr &widget) { breadBtn = widget; }
-    void setMonster(platform::Node *node) { monster = node; }
-    void setHero(platform::Node *node) { hero = node; }
-    void setPackageBtn(const platform::ui::WidgetPtr &widget) { packageBtn = widget; }
-    void setHomeBtn(const platform::ui::WidgetPtr &widget) { homeBtn = widget; }
-    // The battle's skill buttons (BattleLayer::SkillButton nodes), by hero index from 1.
-    void setSkillBtnVector(std::vector<platform::NodePtr> buttons) { skillButtons = std::move(buttons); }
-
     // LayerBase
     void removeSelf() override;
     void updateProperty() override {}
@@ -129,6 +99,10 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     int wantedSaleLead() const;
     // The button of the warehouse's open sale popup the last lesson points at (null without one).
     platform::ui::Widget *salePopupButton() const;
+    // The battle's bread or auto switch, as the battle anchored it.
+    platform::ui::Widget *battleControl(int id) const;
+    // The node the screen handed over as `which` (null when none).
+    platform::Node *spot(tutorial::Spot which) const;
     // This screen is the manor's panel in front.
     bool inFront() const;
     // The dim veil over the screen with a hole where the lesson's finger points; it follows the finger.
@@ -153,16 +127,11 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     std::vector<int> order;
     platform::TouchListener *touchListener = nullptr;
     platform::MultiTouchListener *mapTouchListener = nullptr;
-    platform::Node *player = nullptr;
-    platform::Node *breadText = nullptr;
-    platform::Node *city = nullptr;
-    platform::Node *mapScene = nullptr;
-    platform::Node *cangkuBack = nullptr;
+    std::map<tutorial::Spot, platform::Node *> spots;
     int cangkuCanSaleIndex = -1;
-    platform::ui::WidgetPtr autoBattle, breadBtn, packageBtn, homeBtn;
-    platform::Node *monster = nullptr;
-    platform::Node *hero = nullptr;
-    std::vector<platform::NodePtr> skillButtons;
+    platform::ui::WidgetPtr packageBtn, homeBtn;
+    std::vector<tutorial::SkillAnchor> skillButtons;
+    tutorial::MapView mapView;
     std::shared_ptr<Finger> finger;
     std::shared_ptr<GuideTips> tips;
     std::shared_ptr<Finger_Tips> homeHint;
@@ -177,9 +146,3 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     std::shared_ptr<platform::Node> veil;
     platform::Rect veilAround;
 };
-
-// The one call by which a screen hands its touchable widgets to the tutorial: adds a Guide of `code` on top of
-// `host` (named "guide", z 60) with `buttons` registered under their ids, and returns it so the screen can hand
-// over its special references.
-Guide *attachGuide(platform::Node *host, int code,
-                   std::initializer_list<std::pair<int, platform::ui::WidgetPtr>> buttons);

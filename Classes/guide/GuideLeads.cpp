@@ -4,8 +4,6 @@
 #include "Classes/data/LessonIds.h"
 #include "Classes/guide/Guide.h"
 
-#include "Classes/crusade/CrusadeMap.h"
-#include "Classes/crusade/CrusadeMapPopupManager.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/Crusade.h"
@@ -15,7 +13,6 @@
 #include "Classes/guide/GuideLead.h"
 #include "Classes/guide/GuideMask.h"
 #include "Classes/guide/GuideView.h"
-#include "Classes/manor/Manor.h"
 #include "Classes/shell/QuilUtils.h"
 #include "platform/scene/Director.h"
 
@@ -45,13 +42,13 @@ int rowOf(int bid) { return data::Building::isSupport(bid) ? HOUSING_ROW : bid; 
 // The way off a manor screen toward the main panel (0 on the main panel and elsewhere).
 int backOf(int code) {
     switch (code) {
-    case Guide::BUILD:
+    case tutorial::BUILD:
         return BUILD_BACK;
-    case Guide::COLLECTION:
+    case tutorial::COLLECTION:
         return COLLECTION_BACK;
-    case Guide::HERO:
+    case tutorial::HERO:
         return HERO_BACK;
-    case Guide::HERO_RECRUIT:
+    case tutorial::HERO_RECRUIT:
         return RECRUIT_QUIT;
     default:
         return 0;
@@ -61,27 +58,27 @@ int backOf(int code) {
 // The button of screen `code` that does the plan's next thing toward `target`.
 int leadButton(int code, const guide_lead::Target &target, const guide_lead::Plan &plan) {
     using guide_lead::Plan;
-    const bool main = code == Guide::MANOR_MAIN;
+    const bool main = code == tutorial::MANOR_MAIN;
     switch (plan.step) {
     case Plan::Wait:
         return 0;
     case Plan::Go:
         if (target.kind == guide_lead::Target::Build)
-            return main ? BUILD_BUTTON : code == Guide::BUILD ? rowOf(target.id) : backOf(code);
-        return main                          ? HEROES_BUTTON
-               : code == Guide::HERO         ? RECRUIT_BUTTON
-               : code == Guide::HERO_RECRUIT ? RECRUIT_SURE
-                                             : backOf(code);
+            return main ? BUILD_BUTTON : code == tutorial::BUILD ? rowOf(target.id) : backOf(code);
+        return main                             ? HEROES_BUTTON
+               : code == tutorial::HERO         ? RECRUIT_BUTTON
+               : code == tutorial::HERO_RECRUIT ? RECRUIT_SURE
+                                                : backOf(code);
     case Plan::Mint:
         return main ? MINT_BUTTON : backOf(code);
     case Plan::Gather:
-        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? GATHER_BUTTON : backOf(code);
+        return main ? COLLECTION_BUTTON : code == tutorial::COLLECTION ? GATHER_BUTTON : backOf(code);
     case Plan::AddWorker:
-        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? plan.id : backOf(code);
+        return main ? COLLECTION_BUTTON : code == tutorial::COLLECTION ? plan.id : backOf(code);
     case Plan::FreeWorker:
-        return main ? COLLECTION_BUTTON : code == Guide::COLLECTION ? plan.id * 10 : backOf(code);
+        return main ? COLLECTION_BUTTON : code == tutorial::COLLECTION ? plan.id * 10 : backOf(code);
     case Plan::BuildFirst:
-        return main ? BUILD_BUTTON : code == Guide::BUILD ? rowOf(plan.id) : backOf(code);
+        return main ? BUILD_BUTTON : code == tutorial::BUILD ? rowOf(plan.id) : backOf(code);
     }
     return 0;
 }
@@ -147,30 +144,22 @@ bool mapLeadStep(int goal, Cell &next) {
 int Guide::wantedMapLead() const {
     data::Guid *guid = data::Guid::getInstance();
     if (data::Guid::isGuidFinish() || !guid->isCanMoveOtherDirection()) return 0;
-    CrusadeMap *map = CrusadeMap::current();
-    if (!map || !map->getPlayer() || !map->isTouchEnabled() || getHomeHint()) return 0;
-    // A popup of the map (a field's question, a shelter, ...) answers first.
-    if (platform::Node *popups = map->getPopupManager(); popups && !popups->getChildren().empty()) return 0;
+    if (!mapView.party || !mapView.party() || !mapView.awaitsStep() || getHomeHint()) return 0;
     return MAP_STEP;
 }
 
 bool Guide::inFront() const {
-    if (!Manor::hasInstance()) return false;
-    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    const int front = tutorial::manorFront();
     switch (code) {
-    case MANOR_MAIN:
-        return front == Manor::MAIN;
-    case BUILD:
-        return front == Manor::BUILD;
-    case COLLECTION:
-        return front == Manor::COLLECTION;
-    case WAREHOUSE:
-        return front == Manor::WAREHOUSE;
-    case HERO:
-    case HERO_RECRUIT:
-        return front == Manor::HERO;
-    case VENTURE:
-        return front == Manor::VENTURE;
+    case tutorial::MANOR_MAIN:
+    case tutorial::BUILD:
+    case tutorial::COLLECTION:
+    case tutorial::WAREHOUSE:
+    case tutorial::HERO:
+    case tutorial::VENTURE:
+        return front == code;
+    case tutorial::HERO_RECRUIT:
+        return front == tutorial::HERO;
     default:
         return false;
     }
@@ -185,7 +174,7 @@ void Guide::dropVeil() {
 void Guide::refreshVeil() {
     // The manor's lessons dim their screen but for what the finger asks to press (a lead leaves the screen bright:
     // everything on it answers).
-    platform::Node *target = finger && !leadId && code <= VENTURE ? finger->getTarget() : nullptr;
+    platform::Node *target = finger && !leadId && code <= tutorial::VENTURE ? finger->getTarget() : nullptr;
     platform::Node *hand = finger ? finger->getSprite() : nullptr;
     if (!target || !hand || !onScreen(target) || !inFront()) {
         dropVeil();
@@ -219,10 +208,11 @@ platform::ui::Widget *Guide::salePopupButton() const {
 
 int Guide::wantedSaleLead() const {
     data::Guid *guid = data::Guid::getInstance();
-    if (data::Guid::isGuidFinish() || !Manor::hasInstance()) return 0;
-    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    const int front = tutorial::manorFront();
+    if (data::Guid::isGuidFinish() || front == tutorial::NO_MANOR) return 0;
     // Everything before the sale is done: to the warehouse, where the sale's lesson starts.
-    if (code == MANOR_MAIN && front == Manor::MAIN && !guid->getGuideTaskFinishState(data::lesson::SALE)) {
+    if (code == tutorial::MANOR_MAIN && front == tutorial::MANOR_MAIN &&
+        !guid->getGuideTaskFinishState(data::lesson::SALE)) {
         for (int gid = data::lesson::MINT; gid < data::lesson::SALE; ++gid)
             if (!guid->getGuideTaskFinishState(gid)) return 0;
         platform::ui::Widget *w = getButton(data::button::WAREHOUSE);
@@ -230,13 +220,15 @@ int Guide::wantedSaleLead() const {
     }
     // The last lesson: the warehouse closes with a touch beside the goods, once the sale the hold opened is
     // answered (the finger shows the smallest sale meanwhile: the sale popup covers the warehouse).
-    if (code == WAREHOUSE && front == Manor::WAREHOUSE && data::Guid::getCurrentGuidId() == data::lesson::LAST &&
-        !guid->getGuideTaskFinishState(data::lesson::LAST) && cangkuBack && touchListener)
+    if (code == tutorial::WAREHOUSE && front == tutorial::WAREHOUSE &&
+        data::Guid::getCurrentGuidId() == data::lesson::LAST && !guid->getGuideTaskFinishState(data::lesson::LAST) &&
+        spot(tutorial::Spot::WarehouseBack) && touchListener)
         return salePopupButton() ? SALE_POPUP : WAREHOUSE_CLOSE;
     return 0;
 }
 
 int Guide::wantedLead() const {
+    using namespace tutorial;
     if (code == CRUSADE_MAP) return wantedMapLead();
     // The spoils once their lesson is done: closed, back to the map.
     if (code == SETTLEMENT) {
@@ -264,7 +256,7 @@ int Guide::wantedLead() const {
     }
     if (int sale = wantedSaleLead(); sale) return sale;
     const guide_lead::Target target = guide_lead::current();
-    if (target.kind == guide_lead::Target::None || !Manor::hasInstance()) return 0;
+    if (target.kind == guide_lead::Target::None || manorFront() == NO_MANOR) return 0;
     // Only the panel in front leads: the main panel stays underneath the others.
     if (!inFront()) return 0;
     const int id = leadButton(code, target, guide_lead::plan(target));
@@ -279,16 +271,14 @@ bool lessonHeld() {
     const guide_lead::Target target = guide_lead::current();
     if (!target.inLesson) return false;
     if (guide_lead::plan(target).step != guide_lead::Plan::Go) return true;
-    if (!Manor::hasInstance()) return true;
-    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
-    return front != (target.kind == guide_lead::Target::Build ? Manor::BUILD : Manor::HERO);
+    return tutorial::manorFront() != (target.kind == guide_lead::Target::Build ? tutorial::BUILD : tutorial::HERO);
 }
 } // namespace
 
 void Guide::refreshLead() {
     refreshVeil();
     data::Guid *guid = data::Guid::getInstance();
-    const bool held = !data::Guid::isGuidFinish() && Manor::hasInstance() && lessonHeld();
+    const bool held = !data::Guid::isGuidFinish() && tutorial::manorFront() != tutorial::NO_MANOR && lessonHeld();
     // The lesson's finger on what cannot be paid goes while the lesson is held; lifting the hold shows the
     // lesson's step again (with its finger) where the player then is.
     if (held && finger && !leadId) {
@@ -305,10 +295,9 @@ void Guide::refreshLead() {
             removeFinger();
             return;
         }
-        CrusadeMap *map = CrusadeMap::current();
         // The party's marker as the map has it now (it is made anew when the map is restored).
-        platform::Node *party = map->getPlayer();
-        const platform::Vec2 at = map->cellCentre(next.x, next.y);
+        platform::Node *party = mapView.party();
+        const platform::Vec2 at = mapView.cellCentre(next.x, next.y);
         if (leadId == MAP_STEP && finger && finger->getPoint() == at) return;
         if (!party || !party->getParent()) return;
         // The finger stands on the cell to step to; a tap there moves the party one cell toward it.
@@ -326,6 +315,7 @@ void Guide::refreshLead() {
     }
     if (want == WAREHOUSE_CLOSE) {
         if (leadId == WAREHOUSE_CLOSE && finger) return;
+        platform::Node *cangkuBack = spot(tutorial::Spot::WarehouseBack);
         const platform::Size size = cangkuBack->getContentSize();
         placeFinger(cangkuBack, {size.width + 20, size.height + 50}, Finger::PLAIN, cangkuBack);
         if (finger) finger->setTapAtTip(true);

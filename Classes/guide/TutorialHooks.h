@@ -1,4 +1,4 @@
-// What the tutorial folder registers: its say over the expedition map.
+// What the tutorial folder registers: the tutorial behind the screens' anchors, and its say over the expedition map.
 #pragma once
 
 void registerTutorial(); // Classes/guide/TutorialHooks.cpp

@@ -10,12 +10,12 @@
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "Classes/shell/UIConstants.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -69,7 +69,7 @@ void Build::init() {
         }
     }
     listenToBoard();
-    guide = attachGuide(this, Guide::BUILD, {{1, widgetPtr(back)}});
+    guide = &tutorial::attach(this, tutorial::BUILD, {{1, widgetPtr(back)}});
     if (auto *sparkles = QuilUtils::seekChildByNameWithRetType<platform::ui::ParticleSystem>(page, "Particle_1"))
         sparkles->setPosVar({window.width * 0.5f, window.height * 75 / 128});
 }
@@ -181,7 +181,7 @@ void Build::backExe() {
 void Build::updateBtnsArea(const platform::VariantMap &row, Item *item) {
     if (!guide || !item->nameArea()) return;
     const int bid = intOf(row, "bid");
-    guide->insertButton(data::Building::isSupport(bid) ? 2 : bid, widgetPtr(item->nameArea()));
+    guide->anchor(data::Building::isSupport(bid) ? 2 : bid, widgetPtr(item->nameArea()));
 }
 
 // ---- one building row ----

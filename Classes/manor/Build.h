@@ -12,7 +12,9 @@ namespace platform::ui {
 class ScrollView;
 }
 
-class Guide;
+namespace tutorial {
+class Anchors;
+}
 
 class Build : public ManorPanel {
   public:
@@ -71,5 +73,5 @@ class Build : public ManorPanel {
     float totalHeight = 0;
     platform::VariantList lastList;
     bool listed = false;
-    Guide *guide = nullptr;
+    tutorial::Anchors *guide = nullptr;
 };

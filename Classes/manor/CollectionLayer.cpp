@@ -12,7 +12,6 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/manor/Summary.h"
@@ -22,6 +21,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/LayoutReader.h"
@@ -123,7 +123,7 @@ void CollectionLayer::init() {
             if (phase == platform::ui::TouchPhase::Ended) gather();
         });
     }
-    guide = attachGuide(this, Guide::COLLECTION, {{3, widgetPtr(back)}, {4, widgetPtr(collectionBtnArea)}});
+    guide = &tutorial::attach(this, tutorial::COLLECTION, {{3, widgetPtr(back)}, {4, widgetPtr(collectionBtnArea)}});
     addReadyEffect();
     data::Task *task = data::Task::getInstance();
     std::vector<int> buttons = task->getButtons();
@@ -291,9 +291,9 @@ void CollectionLayer::updateItems() {
         items.push_back(item);
         if (guide) {
             const int wid = item->getWid();
-            guide->insertButton(wid, widgetPtr(item->area("increaseBtnArea")));
-            guide->insertButton(wid * 10, widgetPtr(item->area("decreaseBtnArea")));
-            guide->insertButton(wid * 100, widgetPtr(item->area("nameBtnArea")));
+            guide->anchor(wid, widgetPtr(item->area("increaseBtnArea")));
+            guide->anchor(wid * 10, widgetPtr(item->area("decreaseBtnArea")));
+            guide->anchor(wid * 100, widgetPtr(item->area("nameBtnArea")));
         }
     }
     updating = false;

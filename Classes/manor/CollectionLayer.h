@@ -18,7 +18,9 @@ class ScrollView;
 class Text;
 } // namespace platform::ui
 
-class Guide;
+namespace tutorial {
+class Anchors;
+}
 
 class CollectionLayer : public platform::ui::Layout, public LayerBase {
   public:
@@ -106,5 +108,5 @@ class CollectionLayer : public platform::ui::Layout, public LayerBase {
     bool updating = false;
     bool timerStarted = false;
     bool restart = false;
-    Guide *guide = nullptr;
+    tutorial::Anchors *guide = nullptr;
 };

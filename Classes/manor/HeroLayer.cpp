@@ -9,7 +9,6 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RecruitAsk.h"
@@ -18,6 +17,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
@@ -68,8 +68,8 @@ bool HeroLayer::init() {
             recruit();
         });
     }
-    guide = attachGuide(
-        this, Guide::HERO,
+    guide = &tutorial::attach(
+        this, tutorial::HERO,
         {{BACK_GUIDE, back ? std::dynamic_pointer_cast<platform::ui::Widget>(back->self()) : nullptr},
          {RECRUIT_GUIDE,
           recruitBtnArea ? std::dynamic_pointer_cast<platform::ui::Widget>(recruitBtnArea->self()) : nullptr}});
@@ -159,7 +159,7 @@ void HeroLayer::showInfo(const std::string &text, platform::Node *anchor) {
 void HeroLayer::listResize() { reachDownToBoard(list); }
 
 void HeroLayer::registerRow(std::size_t index, const std::shared_ptr<HeroListItem> &item) {
-    if (guide) guide->insertButton(FIRST_ROW_GUIDE + static_cast<int>(index), item->getNameBack());
+    if (guide) guide->anchor(FIRST_ROW_GUIDE + static_cast<int>(index), item->getNameBack());
 }
 
 void HeroLayer::updateList() {
@@ -180,7 +180,7 @@ void HeroLayer::updateList() {
         }
     // Every row number of the last list is let go, so the tutorial never points at a row that is gone.
     for (std::size_t i = 0; i < rowsRegistered; ++i)
-        if (guide) guide->ereaseButton(FIRST_ROW_GUIDE + static_cast<int>(i));
+        if (guide) guide->unanchor(FIRST_ROW_GUIDE + static_cast<int>(i));
 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const platform::VariantMap &row = rows[i].asMap();

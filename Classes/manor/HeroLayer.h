@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-class Guide;
+namespace tutorial {
+class Anchors;
+}
 namespace platform::ui {
 class ListView;
 }
@@ -71,7 +73,7 @@ class HeroLayer : public ManorPanel {
     void backReal();
     void registerRow(std::size_t index, const std::shared_ptr<HeroListItem> &item);
 
-    Guide *guide = nullptr;
+    tutorial::Anchors *guide = nullptr;
     platform::Node *panel = nullptr;
     platform::ui::Widget *recruitBtnArea = nullptr;
     platform::Node *recruitBtn = nullptr;

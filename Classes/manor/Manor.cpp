@@ -9,7 +9,6 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/PlaceholderLayer.h"
 #include "Classes/shell/DoubleClickExit.h"
@@ -17,11 +16,13 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/TouchEffect.h"
 #include "Classes/shell/Translate.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,23 @@ platform::ScenePtr Manor::createScene(GoManorType type) {
     return scene;
 }
 
+namespace {
+// The panels that carry lessons, by the tutorial's screen codes.
+constexpr std::pair<int, int> LESSON_PANELS[] = {
+    {Manor::MAIN, tutorial::MANOR_MAIN},     {Manor::BUILD, tutorial::BUILD}, {Manor::COLLECTION, tutorial::COLLECTION},
+    {Manor::WAREHOUSE, tutorial::WAREHOUSE}, {Manor::HERO, tutorial::HERO},   {Manor::VENTURE, tutorial::VENTURE},
+};
+
+// The panel in front, as the tutorial names its screens.
+int frontForTutorial() {
+    if (!Manor::hasInstance()) return tutorial::NO_MANOR;
+    const int front = Manor::getInstance(GoManorType::kFetch)->getCurrentLayer();
+    for (const auto &[layer, screen] : LESSON_PANELS)
+        if (layer == front) return screen;
+    return tutorial::PANEL_WITHOUT_LESSONS;
+}
+} // namespace
+
 Manor *Manor::getInstance(int) {
     if (!instanceRef()) {
         instanceRef() = std::make_shared<Manor>();
@@ -107,6 +125,7 @@ void Manor::destory() {
 }
 
 void Manor::init() {
+    tutorial::setManorFront(frontForTutorial);
     const float w = platform::Director::getInstance()->getVisibleSize().width;
     setContentSize(platform::Director::getInstance()->getVisibleSize());
     strip = platform::Node::create();
@@ -411,8 +430,8 @@ void Manor::recoverGuideLayer() {
     }
     data::Guid::getInstance()->showGuid(0);
     if (!resume || reachable || !mainLayer) return;
-    auto *guide = dynamic_cast<Guide *>(mainLayer->getChildByName("guide"));
-    if (guide && !guide->getFinger() && hasButton(resume->button)) guide->addFinger(resume->button, 0);
+    tutorial::Anchors *guide = tutorial::anchorsOf(mainLayer.get());
+    if (guide && !guide->isPointing() && hasButton(resume->button)) guide->pointAt(resume->button);
 }
 
 void Manor::exitManorToMap() {

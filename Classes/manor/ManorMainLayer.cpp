@@ -8,12 +8,12 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ActionTimeline.h"
@@ -101,12 +101,11 @@ void ManorMainLayer::init() {
     wireButtons();
     updateBtns();
     // The tutorial points at the panel's buttons by their ids.
-    Guide *guide = attachGuide(this, Guide::MANOR_MAIN, {});
-    guide->setLocalZOrder(10000);
+    tutorial::Anchors &guide = tutorial::attach(this, tutorial::MANOR_MAIN, {}, 10000);
     for (const ButtonNames &names : kButtonNames) {
         auto it = buttons.find(names.id);
         if (it == buttons.end() || !it->second.area) continue;
-        guide->insertButton(names.id, std::static_pointer_cast<platform::ui::Widget>(it->second.area->self()));
+        guide.anchor(names.id, std::static_pointer_cast<platform::ui::Widget>(it->second.area->self()));
     }
 
     addEventPool(data::Task::getInstance()->addListener(data::Task::TASK_COMPLETE,

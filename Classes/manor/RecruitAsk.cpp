@@ -10,7 +10,6 @@
 #include "Classes/data/Role.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/HeroLayer.h"
 #include "Classes/manor/ScreenKit.h"
@@ -19,6 +18,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 
 namespace {
@@ -86,7 +86,7 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     platform::ui::WidgetPtr sure = wire("sureBtnArea", true);
     platform::ui::WidgetPtr quit = wire("quitBtnArea", false);
     back_key::setButton(quit.get());
-    attachGuide(this, Guide::HERO_RECRUIT, {{SURE_GUIDE, sure}, {QUIT_GUIDE, quit}});
+    tutorial::attach(this, tutorial::HERO_RECRUIT, {{SURE_GUIDE, sure}, {QUIT_GUIDE, quit}});
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/data/User.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/ManorPanel.h"
@@ -22,6 +21,7 @@
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ActionTimeline.h"
@@ -81,7 +81,7 @@ void Resouce::init() {
         scroll->removeAllChildren();
     }
 
-    guide = attachGuide(this, Guide::WAREHOUSE, {});
+    guide = &tutorial::attach(this, tutorial::WAREHOUSE, {});
     updateitems();
 
     touchListener = platform::TouchListener::create();
@@ -102,7 +102,7 @@ void Resouce::init() {
     platform::Director::getInstance()->getEventDispatcher().addListener(touchListener, this);
     if (guide) {
         guide->setTouchListener(touchListener.get());
-        guide->setCangkuBack(back);
+        guide->setSpot(tutorial::Spot::WarehouseBack, back);
     }
     // A sale changes the stock while the panel is open: the list follows on the next frame.
     addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE,
@@ -210,7 +210,7 @@ void Resouce::updateitems() {
     updating = true;
     listed = true;
     lastList = list;
-    if (guide) guide->clearButton();
+    if (guide) guide->clearAnchors();
     guideIid = -1;
     removeUnusedItems(list);
 
@@ -233,12 +233,12 @@ void Resouce::updateitems() {
         const platform::VariantMap &row = item->getRow();
         // The warehouse lesson asks for a touch on the first good, as button 10.
         if (i == 0 && guide && item->getPattern())
-            guide->insertButton(FIRST_GOOD_GUIDE,
-                                std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));
+            guide->anchor(FIRST_GOOD_GUIDE,
+                          std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));
         if (guideIid == -1 && intOf(row, "price") >= 1 && guide && item->getPattern()) {
             guideIid = item->getResourceId();
-            guide->insertButton(guideIid, std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));
-            guide->setCangkuCanSaleIndex(guideIid);
+            guide->anchor(guideIid, std::dynamic_pointer_cast<platform::ui::Widget>(item->getPattern()->self()));
+            guide->setSaleRow(guideIid);
         }
     }
     float heights[2] = {top, top};

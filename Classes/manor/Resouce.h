@@ -24,7 +24,9 @@ class LoadingBar;
 class ScrollView;
 } // namespace platform::ui
 
-class Guide;
+namespace tutorial {
+class Anchors;
+}
 
 class Resouce : public platform::ui::Layout, public LayerBase {
   public:
@@ -104,7 +106,7 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     bool closing = false;
     bool stockChanged = false;
     int guideIid = -1;
-    Guide *guide = nullptr;
+    tutorial::Anchors *guide = nullptr;
     std::shared_ptr<platform::TouchListener> touchListener;
 };
 

@@ -8,13 +8,13 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/guide/Guide.h"
 #include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/LayoutReader.h"
 #include "platform/ui/TextBase.h"
@@ -91,8 +91,8 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
         auto *btn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(holder, "btn");
         return btn ? std::static_pointer_cast<platform::ui::Widget>(btn->self()) : platform::ui::WidgetPtr();
     };
-    attachGuide(this, Guide::SUDDEN,
-                {{Guide::SUDDEN_CONFIRM, button(confirm)}, {Guide::SUDDEN_CANCEL, button(cancel)}});
+    tutorial::attach(this, tutorial::SUDDEN,
+                     {{tutorial::SUDDEN_CONFIRM, button(confirm)}, {tutorial::SUDDEN_CANCEL, button(cancel)}});
     return true;
 }
 

@@ -44,7 +44,7 @@ void expectRegistered(int screen) {
     const auto &ever = Guide::registeredEver();
     const auto found = ever.find(screen);
     // The map's lessons point at the party and its tips, not at registered buttons.
-    if (wanted == named.end() && screen == Guide::CRUSADE_MAP) return;
+    if (wanted == named.end() && screen == tutorial::CRUSADE_MAP) return;
     ASSERT_NE(ever.end(), found) << "screen " << screen << " registered nothing";
     if (wanted == named.end()) return;
     for (int id : wanted->second)
@@ -93,7 +93,7 @@ TEST(TutorialRegistration, EveryExpeditionAndBattleStepNamesAButtonItsScreenRegi
     auto sudden = Sudden::create(data::Task::getInstance()->getTaskByTID(160301).asMap());
     ASSERT_TRUE(sudden);
     scene->addChild(sudden, 70);
-    for (int screen = Guide::MANOR_MAIN; screen <= Guide::SUDDEN; ++screen) {
+    for (int screen = tutorial::MANOR_MAIN; screen <= tutorial::SUDDEN; ++screen) {
         SCOPED_TRACE(screen);
         expectRegistered(screen);
     }

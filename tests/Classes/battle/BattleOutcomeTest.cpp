@@ -8,6 +8,7 @@
 #include "Classes/battle/Player.h"
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
@@ -101,7 +102,8 @@ TEST(BattleOutcome, OnTheRiftNoMonsterHitFinishesTheTeam) {
         const platform::VariantList rows = crusade->getStageMap();
         for (int y = 0; y < static_cast<int>(rows.size()); ++y)
             for (int x = 0; x < static_cast<int>(rows[static_cast<std::size_t>(y)].asList().size()); ++x)
-                if (crusade->getCoord(x, y).get("fid").asInt() == data::Crusade::TAI_FID) crusade->move(x, y, true);
+                if (crusade->getCoord(x, y).get("fid").asInt() == data::Crusade::TAI_FID)
+                    crusade->move(x, y, true, data::Guid::getInstance()->expeditionLessons());
         ASSERT_TRUE(crusade->isInTAI());
         BattleLayer *layer = battle.open(BattleScene::monster(1000, c.power, 100));
         ASSERT_NE(nullptr, layer);

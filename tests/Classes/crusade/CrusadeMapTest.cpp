@@ -5,6 +5,7 @@
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/shell/TutorialAnchors.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
@@ -101,9 +102,9 @@ TEST(CrusadeMapFingers, TapsDragsAndPinchesOnTheFirstStage) {
         data::Crusade *crusade = data::Crusade::getInstance();
         crusade->encounterSwitch = false;
         struct HooksBack {
-            ~HooksBack() { CrusadeMap::setTutorialHooks({}); }
+            ~HooksBack() { tutorial::setMapRules({}); }
         } hooksBack;
-        if (c.lesson) CrusadeMap::setTutorialHooks({[] { return true; }, nullptr, nullptr});
+        if (c.lesson) tutorial::setMapRules({[] { return true; }, nullptr, nullptr});
         const int x = crusade->getX(), y = crusade->getY();
         const platform::Vec2 at = tiles()->getPosition();
         const float scale = tiles()->getScale();

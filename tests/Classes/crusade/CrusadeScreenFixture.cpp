@@ -3,6 +3,7 @@
 
 #include "Classes/data/Board.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
 #include "platform/scene/Director.h"
@@ -32,7 +33,8 @@ bool OnExpedition::standOn(int fid) {
     for (const platform::Variant &line : crusade->getStageMap())
         for (const platform::Variant &cell : line.asList())
             if (cell.get("fid").asInt() == fid) {
-                crusade->move(cell.get("x").asInt(), cell.get("y").asInt(), true);
+                crusade->move(cell.get("x").asInt(), cell.get("y").asInt(), true,
+                              data::Guid::getInstance()->expeditionLessons());
                 return true;
             }
     return false;

@@ -1,6 +1,7 @@
 // Passing a gate: the keys and the move are one change of the save.
 #include "Classes/data/Crusade.h"
 
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
 #include "tests/support/TempSave.h"
@@ -21,7 +22,8 @@ void standOnGate() {
     for (const platform::Variant &line : Crusade::getInstance()->getStageMap())
         for (const platform::Variant &cell : line.asList())
             if (cell.get("fid").asInt() == GATE) {
-                Crusade::getInstance()->move(cell.get("x").asInt(), cell.get("y").asInt(), true);
+                Crusade::getInstance()->move(cell.get("x").asInt(), cell.get("y").asInt(), true,
+                                             data::Guid::getInstance()->expeditionLessons());
                 return;
             }
     FAIL() << "no gate on the stage";

@@ -2,7 +2,9 @@
 // the return home and a restart in the middle of a walk.
 #include "Classes/data/Crusade.h"
 
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Monster.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/User.h"
@@ -35,6 +37,8 @@ Crusade *crusade() { return Crusade::getInstance(); }
 Item *items() { return Item::getInstance(); }
 int manor(int iid) { return items()->getUserItemAmountByIID(iid); }
 int pack(int iid) { return crusade()->getPackageCurrent(iid); }
+// What the tutorial says now, as the map hands it to every step.
+data::ExpeditionLessons lessons() { return data::Guid::getInstance()->expeditionLessons(); }
 
 void listenAll(EventRecorder &events) {
     events.listen<Variant>(crusade(), Crusade::ENCOUNTER);
@@ -135,9 +139,9 @@ TEST(CrusadeMove, AWalkEatsFromThePackAndLiftsTheFogAtTheEdge) {
     listenAll(events);
 
     // East once, then north to the last clear row (11): the cells of row 12 lie under the fog.
-    crusade()->moveEast();
+    crusade()->moveEast(lessons());
     for (int i = 0; i < 4; ++i)
-        crusade()->moveNorth();
+        crusade()->moveNorth(lessons());
     EXPECT_EQ(8, crusade()->getX());
     EXPECT_EQ(11, crusade()->getY());
     EXPECT_EQ(0, pack(FOOD));
@@ -166,13 +170,13 @@ TEST(CrusadeMove, FiveRationsLastFiveStepsAndTheSixthStarves) {
     for (int step = 0; step < 5; ++step) {
         SCOPED_TRACE(step);
         if (step % 2 == 0)
-            crusade()->move(8, 6, false);
+            crusade()->move(8, 6, false, lessons());
         else
-            crusade()->move(8, 5, false);
+            crusade()->move(8, 5, false, lessons());
         EXPECT_EQ(expectedPack[step], pack(FOOD));
         EXPECT_EQ(0, events.count(Crusade::ACE));
     }
-    crusade()->move(8, 6, false);
+    crusade()->move(8, 6, false, lessons());
     ASSERT_EQ(1, events.count(Crusade::ACE));
     EXPECT_EQ(Crusade::CAUSE_STARVED, events.last(Crusade::ACE).get("cause").asInt());
     EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt());
@@ -194,7 +198,7 @@ TEST(CrusadeMove, OffTheMapIsRefusedAndWritesNothing) {
         TempSave save({"crusade"});
         departWith(STAGE, 3, 3);
         const std::string before = save.dumpAll({"user_crusade", "user_crusade_package", "user_stage_map"});
-        const data::CrusadePoint at = crusade()->move(c.x, c.y, c.quiet);
+        const data::CrusadePoint at = crusade()->move(c.x, c.y, c.quiet, lessons());
         EXPECT_FLOAT_EQ(7.0f, at.x);
         EXPECT_FLOAT_EQ(7.0f, at.y);
         EXPECT_EQ(before, save.dumpAll({"user_crusade", "user_crusade_package", "user_stage_map"}));
@@ -205,10 +209,10 @@ TEST(CrusadeMove, OffTheMapIsRefusedAndWritesNothing) {
 TEST(CrusadeMove, AStepAgainstTheWestEdgeStaysAndCostsNothing) {
     TempSave save({"crusade"});
     departWith(STAGE, 3, 3);
-    crusade()->move(0, 7, true);
+    crusade()->move(0, 7, true, lessons());
     EventRecorder events;
     listenAll(events);
-    const data::CrusadePoint at = crusade()->moveWest();
+    const data::CrusadePoint at = crusade()->moveWest(lessons());
     EXPECT_FLOAT_EQ(0.0f, at.x);
     EXPECT_EQ(3, pack(FOOD));
     EXPECT_TRUE(events.heard.empty());
@@ -221,9 +225,48 @@ TEST(CrusadeMove, NoRandomMonstersBeforeTheTutorialAllowsThem) {
     EventRecorder events;
     listenAll(events);
     for (int step = 0; step < 10; ++step)
-        crusade()->move(step % 2 ? 7 : 6, 5, false);
+        crusade()->move(step % 2 ? 7 : 6, 5, false, lessons());
     EXPECT_EQ(0, events.count(Crusade::ENCOUNTER));
     EXPECT_EQ(10, events.count(Crusade::NOTHING_HAPPEN));
+}
+
+// The roll hears only what its caller says of the tutorial: the save's own tutorial says the opposite here.
+TEST(CrusadeMove, TheRollFollowsTheLessonsItIsHanded) {
+    constexpr int LESSON_MONSTER = 110001;
+    struct Case {
+        const char *what;
+        data::ExpeditionLessons lessons;
+        int encounters;
+        int lessonMonsters;
+    };
+    const Case cases[] = {
+        {"walking lessons under way", {true, false, false}, 0, 0},
+        {"battle lessons due", {true, true, false}, 4, 4},
+        {"later in the tutorial", {true, true, true}, 4, 4},
+        {"tutorial over", {false, true, true}, 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSave save({"crusade"});
+        // The fixture has no lesson monster of its own.
+        data::Monster::getInstance();
+        ASSERT_TRUE(save.db()->query("INSERT INTO monster (mid, name, summary, img, blood, power, speed, accuracy) "
+                                     "VALUES (?, 'lesson', '', 'm110101.png', 10, 1, 1, 0.5)",
+                                     {LESSON_MONSTER}));
+        departWith(FIERCE, 18, 18);
+        data::User::getInstance()->setGuide(c.lessons.running);
+        EventRecorder events;
+        listenAll(events);
+        int lessonMonsters = 0;
+        for (int step = 0; step < 4; ++step) {
+            crusade()->move(step % 2 ? 7 : 6, 5, false, c.lessons);
+            if (events.heard.back().name == Crusade::ENCOUNTER &&
+                events.last(Crusade::ENCOUNTER).get("mid").asInt() == LESSON_MONSTER)
+                ++lessonMonsters;
+        }
+        EXPECT_EQ(c.encounters, events.count(Crusade::ENCOUNTER));
+        EXPECT_EQ(c.lessonMonsters, lessonMonsters);
+    }
 }
 
 TEST(CrusadeMove, TheSeededRollGivesTheSameEncountersEveryRun) {
@@ -236,7 +279,7 @@ TEST(CrusadeMove, TheSeededRollGivesTheSameEncountersEveryRun) {
         EventRecorder events;
         listenAll(events);
         for (int step = 0; step < 12; ++step) {
-            crusade()->move(step % 2 ? 8 : 9, 5, false);
+            crusade()->move(step % 2 ? 8 : 9, 5, false, lessons());
             if (events.heard.back().name == Crusade::ENCOUNTER) {
                 EXPECT_FLOAT_EQ(1.0f, crusade()->getStepsSinceEncounter());
                 EXPECT_EQ(110101, events.last(Crusade::ENCOUNTER).get("mid").asInt());
@@ -255,7 +298,7 @@ TEST(CrusadeMove, TheStepThatStarvesMeetsNoMonster) {
     departWith(FIERCE, 0, 0);
     EventRecorder events;
     listenAll(events);
-    crusade()->move(7, 6, false);
+    crusade()->move(7, 6, false, lessons());
     EXPECT_EQ(1, events.count(Crusade::ACE));
     EXPECT_EQ(0, events.count(Crusade::ENCOUNTER));
 }
@@ -266,7 +309,7 @@ TEST(CrusadeMove, AStageWithoutMonstersOffersNoEmptyFight) {
     departWith(SMALL, 5, 5);
     EventRecorder events;
     listenAll(events);
-    crusade()->move(5, 4, false);
+    crusade()->move(5, 4, false, lessons());
     EXPECT_EQ(0, events.count(Crusade::ENCOUNTER));
     EXPECT_EQ(1, events.count(Crusade::NOTHING_HAPPEN));
 }
@@ -274,7 +317,7 @@ TEST(CrusadeMove, AStageWithoutMonstersOffersNoEmptyFight) {
 TEST(CrusadeBattle, AVictoryLeavesSpoilsThatAddUp) {
     TempSave save({"crusade"});
     departWith(STAGE, 5, 5);
-    crusade()->move(8, 6, true);
+    crusade()->move(8, 6, true, lessons());
     crusade()->killMonster(110101);
     crusade()->killMonster(110101);
     EXPECT_EQ(20, dropOf(GOLD));
@@ -288,7 +331,7 @@ TEST(CrusadeBattle, TheLastRoundOfALairAddsItsRewardsAndTurnsItIntoACamp) {
     departWith(STAGE, 5, 5);
     EventRecorder events;
     listenAll(events);
-    crusade()->move(7, 10, false);
+    crusade()->move(7, 10, false, lessons());
     ASSERT_EQ(1, events.count(Crusade::FIELD_ENTER));
     EXPECT_EQ(-1, events.last(Crusade::FIELD_ENTER).get("visit").asInt());
     EXPECT_EQ(5, pack(FOOD)) << "a field step eats nothing";
@@ -327,7 +370,7 @@ TEST(CrusadeBattle, ALairRoundIsWonWithItsSpoilsEvenIfTheSpoilsScreenNeverCloses
         SCOPED_TRACE(c.name);
         TempSave save({"crusade"});
         departWith(STAGE, 5, 5);
-        crusade()->move(7, 10, false);
+        crusade()->move(7, 10, false, lessons());
         const int lair = crusade()->getCoord(7, 10).get("id").asInt();
         const int mids[] = {110105, 110106};
         for (int k = 0; k < c.roundsWon; ++k) {
@@ -341,7 +384,7 @@ TEST(CrusadeBattle, ALairRoundIsWonWithItsSpoilsEvenIfTheSpoilsScreenNeverCloses
         EventRecorder events;
         listenAll(events);
         crusade()->getUserCrusade();
-        crusade()->moveOrigin();
+        crusade()->moveOrigin(lessons());
         EXPECT_EQ(gold, dropOf(GOLD)) << "the spoils wait as they were";
         const Variant cell = crusade()->getCoord(7, 10);
         EXPECT_EQ(c.roundAfter, cell.get("round").asInt());
@@ -389,7 +432,7 @@ TEST(CrusadeField, KeysAreAllCheckedBeforeAnyIsPaid) {
         departWith(STAGE, 2, 2);
         EventRecorder events;
         listenAll(events);
-        crusade()->move(4, 7, false);
+        crusade()->move(4, 7, false, lessons());
         EXPECT_EQ(c.entered ? 1 : 0, events.last(Crusade::FIELD_ENTER).get("key").asInt());
         EXPECT_EQ(c.entered, crusade()->fieldEnter(4, 7));
         EXPECT_EQ(c.keysAfter, manor(KEY));
@@ -415,7 +458,7 @@ TEST(CrusadeAce, AWipeOutLosesThePartyAndWhatTakesRoom) {
         EventRecorder events;
         listenAll(events);
 
-        crusade()->ace(Crusade::CAUSE_DEFEATED);
+        crusade()->ace(Crusade::CAUSE_DEFEATED, lessons());
         ASSERT_EQ(1, events.count(Crusade::ACE));
         const Variant payload = events.last(Crusade::ACE);
         EXPECT_EQ(Crusade::CAUSE_DEFEATED, payload.get("cause").asInt());
@@ -446,7 +489,7 @@ TEST(CrusadeHome, SteppingOnThePortalBringsThePackHome) {
     std::vector<std::string> board;
     Crusade::setBoardPoster([&board](const std::string &line) { board.push_back(line); });
     departWith(STAGE, 5, 3);
-    crusade()->move(8, 7, true);
+    crusade()->move(8, 7, true, lessons());
     crusade()->killMonster(110101);
     ASSERT_EQ(0, crusade()->dropToPackage(ORE, 2));
     EXPECT_EQ(0, dropOf(ORE));
@@ -454,7 +497,7 @@ TEST(CrusadeHome, SteppingOnThePortalBringsThePackHome) {
 
     EventRecorder events;
     listenAll(events);
-    crusade()->moveWest(); // back onto the portal
+    crusade()->moveWest(lessons()); // back onto the portal
     Crusade::setBoardPoster(nullptr);
     EXPECT_EQ(100101, events.last(Crusade::FIELD_ENTER).get("type").asInt());
     EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt());
@@ -498,9 +541,9 @@ TEST(CrusadeRestart, ResumesExactlyWhereTheWalkStopped) {
     TempSave save({"crusade"});
     departWith(STAGE, 10, 8);
     crusade()->encounterSwitch = false;
-    crusade()->moveEast();
-    crusade()->moveNorth();
-    crusade()->moveNorth();
+    crusade()->moveEast(lessons());
+    crusade()->moveNorth(lessons());
+    crusade()->moveNorth(lessons());
     const std::string map = save.dump("user_stage_map");
     save.restart();
 
@@ -514,10 +557,10 @@ TEST(CrusadeRestart, ResumesExactlyWhereTheWalkStopped) {
     crusade()->encounterSwitch = false;
     EventRecorder events;
     listenAll(events);
-    crusade()->moveOrigin();
+    crusade()->moveOrigin(lessons());
     EXPECT_EQ(1, events.count(Crusade::NOTHING_HAPPEN));
     EXPECT_EQ(5, pack(FOOD)) << "a restart costs no food";
-    crusade()->moveNorth();
+    crusade()->moveNorth(lessons());
     EXPECT_EQ(4, pack(FOOD));
     EXPECT_EQ(10, crusade()->getY());
 }
@@ -661,7 +704,7 @@ TEST(CrusadeAce, AWipeOutThatCannotBeWrittenFellsNobody) {
     listenAll(events);
     const std::string before = save.dumpAll({"user_role", "user_crusade_carriage"});
     ASSERT_TRUE(save.refuseWrites("BEFORE DELETE ON user_crusade_carriage"));
-    crusade()->ace(Crusade::CAUSE_DEFEATED);
+    crusade()->ace(Crusade::CAUSE_DEFEATED, lessons());
     EXPECT_EQ(0, events.count(Crusade::ACE));
     EXPECT_EQ(before, save.dumpAll({"user_role", "user_crusade_carriage"}));
     EXPECT_EQ(0, crusade()->getUserCrusadeWithoutInit().get("depart").asInt()) << "the party goes home all the same";
@@ -676,7 +719,7 @@ TEST(CrusadeAce, AWipeOutThatCannotSendThePartyHomeFellsNobody) {
                                              "user_crusade_package", "user_item"};
     const std::string before = save.dumpAll(tables);
     ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_crusade WHEN NEW.depart = 0"));
-    crusade()->ace(Crusade::CAUSE_DEFEATED);
+    crusade()->ace(Crusade::CAUSE_DEFEATED, lessons());
     EXPECT_EQ(before, save.dumpAll(tables)) << "no expedition stays under way with its party fallen";
 }
 
@@ -706,7 +749,7 @@ TEST(CrusadeLedger, EachStepEatsOneRationWhereverTheFoodWasCounted) {
         const int afterDeparture = manor(FOOD) + pack(FOOD);
         EXPECT_EQ(c.manorFood - c.eatenAtHome, afterDeparture) << "the departure moves food, it eats none";
         for (int step = 0; step < c.steps; ++step)
-            crusade()->move(8, step % 2 == 0 ? 6 : 5, false);
+            crusade()->move(8, step % 2 == 0 ? 6 : 5, false, lessons());
         EXPECT_EQ(afterDeparture - c.steps, manor(FOOD) + pack(FOOD));
         if (c.gate) {
             ASSERT_EQ(1, crusade()->depart(FIERCE));
@@ -734,7 +777,7 @@ TEST(CrusadeField, AKeyPaymentThatFailsHalfwayPaysNothing) {
         ASSERT_EQ(0, crusade()->packageIn(PASS, 1));
         departWith(STAGE, 2, 2);
         crusade()->encounterSwitch = false;
-        crusade()->move(4, 7, false);
+        crusade()->move(4, 7, false, lessons());
         const std::vector<std::string> tables = {"user_item", "user_crusade_package", "user_stage_map"};
         const std::string before = save.dumpAll(tables);
         ASSERT_TRUE(save.refuseWrites(c.refused));

@@ -8,6 +8,7 @@
 
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Crusade.h"
+#include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Stage.h"
 #include "Classes/data/User.h"
@@ -17,8 +18,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <regex>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,14 @@ void departed(TempSave &) {
     ASSERT_EQ(0, Crusade::getInstance()->packageIn(FOOD, 5));
     ASSERT_EQ(1, Crusade::getInstance()->depart(STAGE));
     Crusade::getInstance()->encounterSwitch = false;
+    // The tutorial's progress, which the map reads before every step, is up before the faults begin.
+    data::Guid::getInstance();
 }
 
 const std::vector<Operation> &operations() {
     static const std::vector<Operation> all = {
-        {"purchase", {"items"},
+        {"purchase",
+         {"items"},
          [](TempSave &save) {
              save.setStock(GOLD, 100);
              Item::getInstance()->shopItemShow(BREAD);
@@ -89,26 +93,32 @@ const std::vector<Operation> &operations() {
              save.db()->query("UPDATE user_gain SET gain_expire = ?", {save.now() - 3600});
          },
          [] { return !Building::getInstance()->gain().empty(); }},
-        {"departure", {"crusade"},
+        {"departure",
+         {"crusade"},
          [](TempSave &) {
              stageOpen();
              Item::getInstance()->userItemPlus(FOOD, 10);
              ASSERT_EQ(0, Crusade::getInstance()->packageIn(FOOD, 5));
          },
          [] { return Crusade::getInstance()->depart(STAGE) == 1; }},
-        {"step", {"crusade"}, departed,
+        {"step",
+         {"crusade"},
+         departed,
          [] {
              Crusade *crusade = Crusade::getInstance();
              const int x = crusade->getX();
-             crusade->moveEast();
+             crusade->moveEast(data::Guid::getInstance()->expeditionLessons());
              return crusade->getX() == x + 1;
          }},
-        {"battle result", {"crusade"}, departed,
+        {"battle result",
+         {"crusade"},
+         departed,
          [] {
              Crusade::getInstance()->killMonster(110101);
              return !Crusade::getInstance()->getDrops().asList().empty();
          }},
-        {"settlement", {"crusade"},
+        {"settlement",
+         {"crusade"},
          [](TempSave &save) {
              departed(save);
              Crusade::getInstance()->killMonster(110101);
@@ -118,12 +128,15 @@ const std::vector<Operation> &operations() {
              const platform::Variant first = Crusade::getInstance()->getDrops().asList().front();
              return Crusade::getInstance()->dropToPackage(first.get("iid").asInt(), 1) == 0;
          }},
-        {"coming home", {"crusade"}, departed,
+        {"coming home",
+         {"crusade"},
+         departed,
          [] {
              Crusade::getInstance()->townPortal();
              return Crusade::getInstance()->getUserCrusadeWithoutInit().get("depart").asInt() == 0;
          }},
-        {"coming home buying a beacon", {"crusade"},
+        {"coming home buying a beacon",
+         {"crusade"},
          [](TempSave &save) {
              departed(save);
              save.setStock(GOLD, 80);
@@ -151,8 +164,9 @@ std::string followUps(TempSave &save) {
 std::string playerState(TempSave &save) {
     std::vector<std::string> tables;
     for (const platform::Variant &row :
-         save.db()->getAll("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'user%' AND name NOT IN "
-                           "('user_counter', 'user_task') ORDER BY name")
+         save.db()
+             ->getAll("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'user%' AND name NOT IN "
+                      "('user_counter', 'user_task') ORDER BY name")
              .asList())
         tables.push_back(row.get("name").asString());
     // A look at a shop clears its listings' "new" mark whether or not a purchase goes through: not part of it.
