@@ -1,15 +1,15 @@
 // The fight question reads the cell under the party; both buttons act on the field of that cell.
 #include "Classes/crusade/BattleChoice.h"
 
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/shell/BackKey.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
-using crusade_ui::get;
+using screenkit::get;
 
 std::shared_ptr<BattleChoice> BattleChoice::create() {
     auto pop = std::make_shared<BattleChoice>();
@@ -20,8 +20,8 @@ std::shared_ptr<BattleChoice> BattleChoice::create() {
 void BattleChoice::init() {
     cell = data::Crusade::getInstance()->fieldView().asMap();
     setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(crusade_ui::dimMask());
-    platform::NodePtr loaded = crusade_ui::loadLayout("enterChoice.csb");
+    addChild(screenkit::dimMask());
+    platform::NodePtr loaded = screenkit::loadWindowLayout("enterChoice.csb");
     if (!loaded) return;
     addChild(loaded);
     root = loaded.get();
@@ -29,22 +29,22 @@ void BattleChoice::init() {
     const platform::VariantMap field = get(cell, "field").asMap();
     const platform::Variant monster = get(cell, "monster");
     if (!monster.isNull()) {
-        crusade_ui::setText(root, "title",
-                            get(field, "name").asString() + "第" + std::to_string(get(cell, "round").asInt() + 1) +
-                                "层  ");
-        crusade_ui::setText(root, "summary", get(monster.asMap(), "summary").asString());
+        screenkit::setText(root, "title",
+                           get(field, "name").asString() + "第" + std::to_string(get(cell, "round").asInt() + 1) +
+                               "层  ");
+        screenkit::setText(root, "summary", get(monster.asMap(), "summary").asString());
     }
-    crusade_ui::setText(root, "Text_1", "  战斗  ");
+    screenkit::setText(root, "Text_1", "  战斗  ");
 
-    platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
-    platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    platform::ui::Widget *enterArea = screenkit::widget(root, "enterBtnArea");
+    platform::ui::Widget *quitArea = screenkit::widget(root, "quitBtnArea");
     back_key::setButton(quitArea);
-    crusade_ui::onRelease(enterArea, [this, enterArea] {
+    screenkit::onRelease(enterArea, [this, enterArea] {
         enterArea->setTouchEnabled(false);
         data::Guid::getInstance()->updateGuidInfo(20);
         fight();
     });
-    crusade_ui::onRelease(quitArea, [this, quitArea] {
+    screenkit::onRelease(quitArea, [this, quitArea] {
         quitArea->setTouchEnabled(false);
         leave();
     });

@@ -3,20 +3,21 @@
 #include "Classes/crusade/Cemetery.h"
 
 #include "Classes/crusade/CrusadeTexts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/crusade/RevivalChoice.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-using crusade_ui::figure;
-using crusade_ui::setText;
+using screenkit::figure;
+using screenkit::setText;
 
 namespace {
 
@@ -34,16 +35,16 @@ bool Cemetery::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     addChild(BlackMask::create());
-    root = crusade_parts::loadScreenLayout(this, "cemetery.csb");
+    root = screenkit::addWindowLayout(this, "cemetery.csb");
     if (!root) return false;
-    crusade_parts::onBack(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
+    screenkit::onBack(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    crusade_parts::keepRowModels(list, {"item", "item_0"}, templates);
+    templates.keep(list, {"item", "item_0"});
     updateItems();
     if (platform::Node *sparkles =
             QuilUtils::seekChildByName(QuilUtils::seekChildByName(root, "Panel_1"), "Particle_1"))
@@ -61,9 +62,7 @@ void Cemetery::onExit() {
     platform::Layer::onExit();
 }
 
-platform::ui::Widget *Cemetery::getTemplate(const std::string &name) const {
-    return crusade_parts::findRowModel(templates, name);
-}
+platform::ui::Widget *Cemetery::getTemplate(const std::string &name) const { return templates.find(name); }
 
 void Cemetery::updateItems() {
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
@@ -78,7 +77,7 @@ void Cemetery::updateItems() {
 }
 
 void Cemetery::showInfo(const std::string &text, platform::Node *anchor) {
-    crusade_parts::toggleSummary(this, "Textpop", text, anchor, 100);
+    screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
 
 void Cemetery::revival(const platform::VariantMap &heroRow) {
@@ -99,7 +98,7 @@ bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *scre
     owner = screen;
     platform::ui::Widget *model = owner->getTemplate("item");
     if (!model) return false;
-    body = crusade_parts::cloneIntoRow(this, *model);
+    body = screenkit::cloneIntoRow(this, *model);
 
     const platform::Variant hero = platform::Variant(row).get("role");
     setText(body, "nameTxt", hero.get("name").asString());
@@ -108,10 +107,10 @@ bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *scre
     setText(body, "skill", word(crusade_texts::SKILL) + ": " + hero.get("skill").asString());
     setText(body, "power", word(crusade_texts::POWER) + ": " + figure(hero, "power"));
     setText(body, "speed", word(crusade_texts::SPEED) + ": " + figure(hero, "speed"));
-    crusade_parts::showLevelStars(body, hero.get("level").asInt());
+    screenkit::showLevelStars(body, hero.get("level").asInt());
 
     const platform::VariantMap heroRow = hero.asMap();
-    crusade_parts::onRelease(body, "nameBack", [this, heroRow](platform::ui::Widget *) {
+    screenkit::onRelease(body, "nameBack", [this, heroRow](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         owner->revival(heroRow);
     });

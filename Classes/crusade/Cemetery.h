@@ -2,7 +2,8 @@
 // and their figures; a tap on a name opens the revival popup of that kind.
 #pragma once
 
-#include "Classes/crusade/CrusadeScreenParts.h"
+#include "Classes/shell/BorrowedOverlays.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/scene/Layer.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
@@ -38,6 +39,6 @@ class Cemetery : public platform::Layer {
   private:
     bool init();
     platform::Node *root = nullptr;
-    std::vector<platform::ui::WidgetPtr> templates;
-    crusade_parts::BorrowedOverlays overlays;
+    screenkit::RowTemplates templates;
+    screenkit::BorrowedOverlays overlays;
 };

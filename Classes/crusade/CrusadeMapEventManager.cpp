@@ -4,12 +4,12 @@
 #include "Classes/battle/BattleLayer.h"
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
+#include "Classes/shell/ScreenKit.h"
 #include "platform/scene/Actions.h"
 
-using crusade_ui::get;
+using screenkit::get;
 
 std::shared_ptr<CrusadeMapEventManager> CrusadeMapEventManager::createWithTarget(CrusadeMap *map) {
     auto manager = std::make_shared<CrusadeMapEventManager>();

@@ -4,12 +4,12 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeTexts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
-#include "Classes/shell/Notice.h"
 #include "Classes/shell/BackKey.h"
+#include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 
@@ -38,26 +38,26 @@ std::string GobackAsk::fareText() {
 
 void GobackAsk::init() {
     setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(crusade_ui::dimMask());
-    platform::NodePtr root = crusade_ui::loadLayout("goManor.csb");
+    addChild(screenkit::dimMask());
+    platform::NodePtr root = screenkit::loadWindowLayout("goManor.csb");
     if (!root) return;
     addChild(root);
     const bool owned = data::Crusade::getInstance()->homeFare() == data::Crusade::HomeFare::Beacon;
-    platform::Node *shown = crusade_ui::widget(root.get(), owned ? "commenPanel" : "purchasePanel");
-    if (platform::Node *hidden = crusade_ui::widget(root.get(), owned ? "purchasePanel" : "commenPanel"))
+    platform::Node *shown = screenkit::widget(root.get(), owned ? "commenPanel" : "purchasePanel");
+    if (platform::Node *hidden = screenkit::widget(root.get(), owned ? "purchasePanel" : "commenPanel"))
         hidden->setVisible(false);
     if (shown) {
         shown->setVisible(true);
-        crusade_ui::setText(shown, "message", fareText());
+        screenkit::setText(shown, "message", fareText());
     }
     const char *sure = owned ? "csureBtnArea" : "sureBtnArea";
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
-    back_key::setButton(crusade_ui::widget(root.get(), quit));
-    crusade_ui::onRelease(crusade_ui::widget(root.get(), sure), [this] {
+    back_key::setButton(screenkit::widget(root.get(), quit));
+    screenkit::onRelease(screenkit::widget(root.get(), sure), [this] {
         SoundManager::getInstance()->playEffect(14);
         confirm();
     });
-    crusade_ui::onRelease(crusade_ui::widget(root.get(), quit), [this] {
+    screenkit::onRelease(screenkit::widget(root.get(), quit), [this] {
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });

@@ -1,15 +1,16 @@
 // The pack screen: built once from "package.csb" over the pack as it is when the screen opens.
 #include "Classes/crusade/Package.h"
 
-#include "Classes/crusade/CrusadeScreenParts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-using crusade_parts::onRelease;
+using screenkit::onRelease;
 
 std::shared_ptr<Package> Package::create() {
     auto screen = std::make_shared<Package>();
@@ -19,16 +20,16 @@ std::shared_ptr<Package> Package::create() {
 
 bool Package::init() {
     addChild(BlackMask::create());
-    platform::Node *root = crusade_parts::loadScreenLayout(this, "package.csb");
+    platform::Node *root = screenkit::addWindowLayout(this, "package.csb");
     if (!root) return false;
-    crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *) {
+    screenkit::onBack(root, "backBtnArea", [this](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });
 
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    crusade_parts::keepRowModels(list, {"item", "item_0"}, templates);
+    templates.keep(list, {"item", "item_0"});
     list->removeAllItems();
     data::Crusade *crusade = data::Crusade::getInstance();
     if (platform::ui::Widget *head = getTemplate("item_0")) {
@@ -46,12 +47,10 @@ bool Package::init() {
     return true;
 }
 
-platform::ui::Widget *Package::getTemplate(const std::string &name) const {
-    return crusade_parts::findRowModel(templates, name);
-}
+platform::ui::Widget *Package::getTemplate(const std::string &name) const { return templates.find(name); }
 
 void Package::showInfo(const std::string &text, platform::Node *anchor) {
-    crusade_parts::toggleSummary(this, "Textpop", text, anchor, 100);
+    screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
 
 std::shared_ptr<Package::ListItem> Package::ListItem::create(const platform::VariantMap &row, Package *owner) {
@@ -65,7 +64,7 @@ bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *scree
     owner = screen;
     platform::ui::Widget *model = owner->getTemplate("item");
     if (!model) return false;
-    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, *model);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
     if (nameback) nameback->setOpacity(140);
@@ -81,6 +80,6 @@ bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *scree
             SoundManager::getInstance()->playEffect(14);
             owner->showInfo(summary, nameback);
         });
-    crusade_parts::showLevelStars(body, item.get("level").asInt());
+    screenkit::showLevelStars(body, item.get("level").asInt());
     return true;
 }

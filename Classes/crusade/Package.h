@@ -2,6 +2,7 @@
 // stars, how much of the pack's room is taken, and the item's description on a tap of its info button.
 #pragma once
 
+#include "Classes/shell/RowCache.h"
 #include "platform/scene/Layer.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
@@ -30,5 +31,5 @@ class Package : public platform::Layer {
 
   private:
     bool init();
-    std::vector<platform::ui::WidgetPtr> templates;
+    screenkit::RowTemplates templates;
 };

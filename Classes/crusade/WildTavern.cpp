@@ -6,25 +6,26 @@
 #include <algorithm>
 #include "platform/ui/TextBase.h"
 
-#include "Classes/crusade/CrusadeTexts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/core/TextFormat.h"
+#include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/TextBase.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextBase.h"
 
 #include <algorithm>
 
-using crusade_ui::figure;
-using crusade_ui::setText;
+using screenkit::figure;
+using screenkit::setText;
 
 namespace {
 
@@ -55,16 +56,16 @@ std::shared_ptr<WildTavern> WildTavern::create(int fid) {
 bool WildTavern::init(int fid) {
     setContentSize(platform::Director::getInstance()->getVisibleSize());
     addChild(BlackMask::create());
-    root = crusade_parts::loadScreenLayout(this, "wildTarven.csb");
+    root = screenkit::addWindowLayout(this, "wildTarven.csb");
     if (!root) return false;
-    crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
+    screenkit::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    crusade_parts::keepRowModels(list, {"listitem", "listitem_0"}, templates);
+    templates.keep(list, {"listitem", "listitem_0"});
     list->removeAllItems();
     if (platform::ui::Widget *head = getTemplate("listitem_0"))
         list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->self()));
@@ -76,9 +77,7 @@ bool WildTavern::init(int fid) {
     return true;
 }
 
-platform::ui::Widget *WildTavern::getTemplate(const std::string &name) const {
-    return crusade_parts::findRowModel(templates, name);
-}
+platform::ui::Widget *WildTavern::getTemplate(const std::string &name) const { return templates.find(name); }
 
 void WildTavern::showBoard() {
     overlays.take(this, true);
@@ -96,7 +95,7 @@ void WildTavern::listResize() {
 }
 
 void WildTavern::showInfo(const std::string &text, platform::Node *anchor) {
-    crusade_parts::toggleSummary(this, "TextPop", text, anchor, 50);
+    screenkit::toggleSummary(this, "TextPop", text, anchor, 50);
 }
 
 void WildTavern::showPurchase(const platform::Variant &heroRow) {
@@ -136,7 +135,7 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     row.map()["condition"] = row.get("train").get("items");
     platform::ui::Widget *model = owner->getTemplate("listitem");
     if (!model) return false;
-    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, *model);
 
     setText(body, "name", row.get("name").asString());
     std::string price;
@@ -148,11 +147,11 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
     fitBetween(QuilUtils::seekChildByName(body, "price"), nameback, QuilUtils::seekChildByName(body, "infoBtnArea"));
     WildTavernDelegate *delegate = owner;
-    crusade_parts::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
+    screenkit::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         delegate->showInfo(infoText(), nameback);
     });
-    crusade_parts::onRelease(body, "namebackArea", [this](platform::ui::Widget *) {
+    screenkit::onRelease(body, "namebackArea", [this](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         owner->showPurchase(row);
     });
@@ -178,19 +177,19 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     row = heroRow;
     setContentSize(platform::Director::getInstance()->getVisibleSize());
     addChild(BlackMask::createClear());
-    platform::Node *body = crusade_parts::loadScreenLayout(this, "wildTarvenPur.csb");
+    platform::Node *body = screenkit::addWindowLayout(this, "wildTarvenPur.csb");
     if (!body) return false;
     setText(body, "title",
             custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
     setText(body, "text1", "技能: " + row.get("skill").asString());
     setText(body, "text2",
             heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
-    crusade_parts::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
+    screenkit::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
         button->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);
         sureReal();
     });
-    crusade_parts::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
+    screenkit::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });

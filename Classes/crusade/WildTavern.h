@@ -3,8 +3,9 @@
 // heroes at once.
 #pragma once
 
-#include "Classes/crusade/CrusadeScreenParts.h"
+#include "Classes/shell/BorrowedOverlays.h"
 #include "Classes/shell/LayerBase.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -61,6 +62,6 @@ class WildTavern : public platform::ui::Layout, public WildTavernDelegate, publi
   private:
     bool init(int fid);
     platform::Node *root = nullptr;
-    std::vector<platform::ui::WidgetPtr> templates;
-    crusade_parts::BorrowedOverlays overlays;
+    screenkit::RowTemplates templates;
+    screenkit::BorrowedOverlays overlays;
 };

@@ -11,14 +11,14 @@
 #include "Classes/data/Task.h"
 #include "Classes/guide/Guide.h"
 #include "Classes/manor/Manor.h"
-#include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/HoldRepeat.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/LayoutReader.h"
@@ -381,11 +381,7 @@ void CollectionLayer::gather() {
 }
 
 void CollectionLayer::showInfo(const std::string &text, platform::Node *anchor) {
-    if (getChildByName("Textpop")) {
-        removeChildByName("Textpop");
-        return;
-    }
-    if (auto popup = Summary::create(text, anchor, 1)) addChild(popup, 100, "Textpop");
+    screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
 
 // ---- one worker kind ----

@@ -3,9 +3,9 @@
 
 #include "Classes/data/Role.h"
 #include "Classes/manor/RecruitAsk.h"
-#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"

@@ -1,14 +1,13 @@
 // The shared page behaviour of the manor's list screens.
 #include "Classes/manor/ManorPanel.h"
 
-#include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
-#include "platform/tasks/MainQueue.h"
 
 #include <cmath>
 #include <memory>
@@ -37,11 +36,7 @@ void ManorPanel::showBoard() { screenkit::attachOverlays(this); }
 
 void ManorPanel::toggleSummary(const std::string &name, int z, const std::string &text, platform::Node *anchor,
                                float scale) {
-    if (getChildByName(name)) {
-        removeChildByName(name);
-        return;
-    }
-    if (auto popup = Summary::create(text, anchor, scale)) addChild(popup, z, name);
+    screenkit::toggleSummary(this, name, text, anchor, z, scale);
 }
 
 platform::Node *ManorPanel::loadPage(const std::string &file) {
@@ -67,13 +62,6 @@ void ManorPanel::listenToBoard() {
 }
 
 float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardTop(); }
-
-void removeLater(platform::Node *node) {
-    if (!node) return;
-    platform::NodePtr keep = node->self();
-    node->removeFromParent();
-    platform::MainQueue::post([keep] {});
-}
 
 void wireInfoButton(platform::ui::Widget *area, platform::Node *highlight, std::function<void()> show) {
     if (!area) return;

@@ -43,9 +43,6 @@ class ManorPanel : public platform::ui::Layout, public LayerBase {
     float boardTop() const;
 };
 
-// Takes `node` off the screen now and lets it go once the current touch or action has finished with it.
-void removeLater(platform::Node *node);
-
 // The info button of a list row: the highlight lights while pressed and fades when the finger lifts; a lift
 // (or a lost touch within 20 px) calls `show`.
 void wireInfoButton(platform::ui::Widget *area, platform::Node *highlight, std::function<void()> show);
