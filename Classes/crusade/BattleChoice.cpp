@@ -7,7 +7,6 @@
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
 
 using screenkit::get;
 
@@ -19,12 +18,8 @@ std::shared_ptr<BattleChoice> BattleChoice::create() {
 
 void BattleChoice::init() {
     cell = data::Crusade::getInstance()->fieldView().asMap();
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(screenkit::dimMask());
-    platform::NodePtr loaded = screenkit::loadWindowLayout("enterChoice.csb");
-    if (!loaded) return;
-    addChild(loaded);
-    root = loaded.get();
+    root = screenkit::addPopupLayout(this, "enterChoice.csb");
+    if (!root) return;
 
     const platform::VariantMap field = get(cell, "field").asMap();
     const platform::Variant monster = get(cell, "monster");
@@ -39,15 +34,11 @@ void BattleChoice::init() {
     platform::ui::Widget *enterArea = screenkit::widget(root, "enterBtnArea");
     platform::ui::Widget *quitArea = screenkit::widget(root, "quitBtnArea");
     back_key::setButton(quitArea);
-    screenkit::onRelease(enterArea, [this, enterArea] {
-        enterArea->setTouchEnabled(false);
+    screenkit::onReleaseOnce(enterArea, [this] {
         data::Guid::getInstance()->updateGuidInfo(20);
         fight();
     });
-    screenkit::onRelease(quitArea, [this, quitArea] {
-        quitArea->setTouchEnabled(false);
-        leave();
-    });
+    screenkit::onReleaseOnce(quitArea, [this] { leave(); });
     platform::ui::WidgetPtr enterPtr, quitPtr;
     if (enterArea) enterPtr = std::static_pointer_cast<platform::ui::Widget>(enterArea->self());
     if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());

@@ -6,7 +6,6 @@
 #include "Classes/crusade/RevivalChoice.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
-#include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
@@ -33,21 +32,10 @@ std::shared_ptr<Cemetery> Cemetery::create() {
 
 bool Cemetery::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::create());
-    root = screenkit::addWindowLayout(this, "cemetery.csb");
-    if (!root) return false;
-    screenkit::onBack(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
-        area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
-        removeFromParent();
-    });
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return false;
-    templates.keep(list, {"item", "item_0"});
+    if (!frame.open(this, "cemetery.csb", "gobackBtnArea", "item", "item_0")) return false;
     updateItems();
     if (platform::Node *sparkles =
-            QuilUtils::seekChildByName(QuilUtils::seekChildByName(root, "Panel_1"), "Particle_1"))
+            QuilUtils::seekChildByName(QuilUtils::seekChildByName(frame.root(), "Panel_1"), "Particle_1"))
         sparkles->setPosition(window.width * 0.5f, static_cast<float>(static_cast<int>(window.height) * 75 / 128));
     return true;
 }
@@ -62,13 +50,10 @@ void Cemetery::onExit() {
     platform::Layer::onExit();
 }
 
-platform::ui::Widget *Cemetery::getTemplate(const std::string &name) const { return templates.find(name); }
-
 void Cemetery::updateItems() {
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return;
+    platform::ui::ListView *list = frame.list();
     list->removeAllItems();
-    if (platform::ui::Widget *head = getTemplate("item_0"))
+    if (platform::ui::Widget *head = frame.headTemplate())
         list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->clone()));
     for (const platform::Variant &row : data::Role::getInstance()->getDeadRoles().asList()) {
         if (row.get("dead").asInt() <= 0) continue;
@@ -96,7 +81,7 @@ std::shared_ptr<Cemetery::ListItem> Cemetery::ListItem::create(const platform::V
 bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *screen) {
     row = fallen;
     owner = screen;
-    platform::ui::Widget *model = owner->getTemplate("item");
+    platform::ui::Widget *model = owner->rowTemplate();
     if (!model) return false;
     body = screenkit::cloneIntoRow(this, *model);
 

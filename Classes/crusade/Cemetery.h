@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Classes/shell/BorrowedOverlays.h"
-#include "Classes/shell/RowCache.h"
+#include "Classes/shell/ListScreen.h"
 #include "platform/scene/Layer.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
@@ -31,14 +31,13 @@ class Cemetery : public platform::Layer {
     void updateItems();
     void revival(const platform::VariantMap &heroRow);
     void showInfo(const std::string &text, platform::Node *anchor);
-    platform::ui::Widget *getTemplate(const std::string &name) const;
+    platform::ui::Widget *rowTemplate() const { return frame.rowTemplate(); }
 
     void onEnter() override;
     void onExit() override;
 
   private:
     bool init();
-    platform::Node *root = nullptr;
-    screenkit::RowTemplates templates;
+    screenkit::ListScreen frame;
     screenkit::BorrowedOverlays overlays;
 };

@@ -14,7 +14,6 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
 
 std::shared_ptr<EnterChoicePop> EnterChoicePop::create(const platform::VariantMap &field) {
     auto pop = std::make_shared<EnterChoicePop>();
@@ -24,13 +23,8 @@ std::shared_ptr<EnterChoicePop> EnterChoicePop::create(const platform::VariantMa
 }
 
 void EnterChoicePop::init() {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(screenkit::dimMask());
-    platform::NodePtr loaded = screenkit::loadWindowLayout("enterChoice.csb");
-    if (!loaded) return;
-    addChild(loaded);
-    root = loaded.get();
+    root = screenkit::addPopupLayout(this, "enterChoice.csb");
+    if (!root) return;
 
     auto get = [this](const char *key) {
         auto it = field.find(key);
@@ -60,14 +54,12 @@ void EnterChoicePop::init() {
             note->setVisible(true);
         }
     }
-    screenkit::onRelease(enterArea, [this, enterArea] {
-        enterArea->setTouchEnabled(false);
+    screenkit::onReleaseOnce(enterArea, [this] {
         data::Guid::getInstance()->updateGuidInfo(18);
         SoundManager::getInstance()->playEffect(14);
         enter();
     });
-    screenkit::onRelease(quitArea, [this, quitArea] {
-        quitArea->setTouchEnabled(false);
+    screenkit::onReleaseOnce(quitArea, [this] {
         SoundManager::getInstance()->playEffect(14);
         close();
     });

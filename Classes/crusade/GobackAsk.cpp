@@ -11,7 +11,6 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
 
 std::shared_ptr<GobackAsk> GobackAsk::create() {
     auto pop = std::make_shared<GobackAsk>();
@@ -37,14 +36,11 @@ std::string GobackAsk::fareText() {
 }
 
 void GobackAsk::init() {
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(screenkit::dimMask());
-    platform::NodePtr root = screenkit::loadWindowLayout("goManor.csb");
+    platform::Node *root = screenkit::addPopupLayout(this, "goManor.csb");
     if (!root) return;
-    addChild(root);
     const bool owned = data::Crusade::getInstance()->homeFare() == data::Crusade::HomeFare::Beacon;
-    platform::Node *shown = screenkit::widget(root.get(), owned ? "commenPanel" : "purchasePanel");
-    if (platform::Node *hidden = screenkit::widget(root.get(), owned ? "purchasePanel" : "commenPanel"))
+    platform::Node *shown = screenkit::widget(root, owned ? "commenPanel" : "purchasePanel");
+    if (platform::Node *hidden = screenkit::widget(root, owned ? "purchasePanel" : "commenPanel"))
         hidden->setVisible(false);
     if (shown) {
         shown->setVisible(true);
@@ -52,12 +48,12 @@ void GobackAsk::init() {
     }
     const char *sure = owned ? "csureBtnArea" : "sureBtnArea";
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
-    back_key::setButton(screenkit::widget(root.get(), quit));
-    screenkit::onRelease(screenkit::widget(root.get(), sure), [this] {
+    back_key::setButton(screenkit::widget(root, quit));
+    screenkit::onRelease(screenkit::widget(root, sure), [this] {
         SoundManager::getInstance()->playEffect(14);
         confirm();
     });
-    screenkit::onRelease(screenkit::widget(root.get(), quit), [this] {
+    screenkit::onRelease(screenkit::widget(root, quit), [this] {
         SoundManager::getInstance()->playEffect(14);
         removeFromParent();
     });

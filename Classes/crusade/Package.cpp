@@ -2,7 +2,6 @@
 #include "Classes/crusade/Package.h"
 
 #include "Classes/data/Crusade.h"
-#include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
@@ -19,20 +18,11 @@ std::shared_ptr<Package> Package::create() {
 }
 
 bool Package::init() {
-    addChild(BlackMask::create());
-    platform::Node *root = screenkit::addWindowLayout(this, "package.csb");
-    if (!root) return false;
-    screenkit::onBack(root, "backBtnArea", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
-        removeFromParent();
-    });
-
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return false;
-    templates.keep(list, {"item", "item_0"});
+    if (!frame.open(this, "package.csb", "backBtnArea", "item", "item_0")) return false;
+    platform::ui::ListView *list = frame.list();
     list->removeAllItems();
     data::Crusade *crusade = data::Crusade::getInstance();
-    if (platform::ui::Widget *head = getTemplate("item_0")) {
+    if (platform::ui::Widget *head = frame.headTemplate()) {
         auto headRow = std::static_pointer_cast<platform::ui::Widget>(head->self());
         if (auto *load = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(head, "packageLoad"))
             load->setString(std::to_string(crusade->getPackageSpace()) + "/" +
@@ -47,8 +37,6 @@ bool Package::init() {
     return true;
 }
 
-platform::ui::Widget *Package::getTemplate(const std::string &name) const { return templates.find(name); }
-
 void Package::showInfo(const std::string &text, platform::Node *anchor) {
     screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
@@ -62,7 +50,7 @@ std::shared_ptr<Package::ListItem> Package::ListItem::create(const platform::Var
 bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *screen) {
     row = pileRow;
     owner = screen;
-    platform::ui::Widget *model = owner->getTemplate("item");
+    platform::ui::Widget *model = owner->rowTemplate();
     if (!model) return false;
     platform::Node *body = screenkit::cloneIntoRow(this, *model);
 

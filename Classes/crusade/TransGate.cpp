@@ -32,9 +32,7 @@ std::shared_ptr<TransGate> TransGate::create() {
 
 bool TransGate::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::create());
-    platform::Node *root = screenkit::addWindowLayout(this, "changjing.csb");
+    platform::Node *root = screenkit::addScreenLayout(this, BlackMask::create(), "changjing.csb");
     if (!root) return false;
 
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");

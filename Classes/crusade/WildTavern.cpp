@@ -17,7 +17,6 @@
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/Summary.h"
-#include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextBase.h"
@@ -54,20 +53,10 @@ std::shared_ptr<WildTavern> WildTavern::create(int fid) {
 }
 
 bool WildTavern::init(int fid) {
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::create());
-    root = screenkit::addWindowLayout(this, "wildTarven.csb");
-    if (!root) return false;
-    screenkit::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
-        area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(14);
-        removeFromParent();
-    });
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return false;
-    templates.keep(list, {"listitem", "listitem_0"});
+    if (!frame.open(this, "wildTarven.csb", "backBtnArea", "listitem", "listitem_0")) return false;
+    platform::ui::ListView *list = frame.list();
     list->removeAllItems();
-    if (platform::ui::Widget *head = getTemplate("listitem_0"))
+    if (platform::ui::Widget *head = frame.headTemplate())
         list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->self()));
     for (const platform::Variant &hero : data::Role::getInstance()->getTavern(fid).asList())
         if (auto row = TavernListItem::create(hero, this)) list->pushBackCustomItem(row);
@@ -76,8 +65,6 @@ bool WildTavern::init(int fid) {
     addEventPool(notice->addListener(Notice::FOLD, [this](const custom::NamedEvent &) { listResize(); }), notice);
     return true;
 }
-
-platform::ui::Widget *WildTavern::getTemplate(const std::string &name) const { return templates.find(name); }
 
 void WildTavern::showBoard() {
     overlays.take(this, true);
@@ -89,10 +76,7 @@ void WildTavern::onExit() {
     platform::ui::Layout::onExit();
 }
 
-void WildTavern::listResize() {
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    reachDownToBoard(list);
-}
+void WildTavern::listResize() { reachDownToBoard(frame.list()); }
 
 void WildTavern::showInfo(const std::string &text, platform::Node *anchor) {
     screenkit::toggleSummary(this, "TextPop", text, anchor, 50);
@@ -133,7 +117,7 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     row = heroRow;
     owner = tavern;
     row.map()["condition"] = row.get("train").get("items");
-    platform::ui::Widget *model = owner->getTemplate("listitem");
+    platform::ui::Widget *model = owner->rowTemplate();
     if (!model) return false;
     platform::Node *body = screenkit::cloneIntoRow(this, *model);
 
@@ -175,9 +159,7 @@ std::shared_ptr<WildTavern::PurchasePop> WildTavern::PurchasePop::create(const p
 
 bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     row = heroRow;
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::createClear());
-    platform::Node *body = screenkit::addWindowLayout(this, "wildTarvenPur.csb");
+    platform::Node *body = screenkit::addScreenLayout(this, BlackMask::createClear(), "wildTarvenPur.csb");
     if (!body) return false;
     setText(body, "title",
             custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
@@ -189,10 +171,7 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
         SoundManager::getInstance()->playEffect(14);
         sureReal();
     });
-    screenkit::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(14);
-        removeFromParent();
-    });
+    screenkit::closeOnBack(this, body, "quitBtn");
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "Classes/shell/BorrowedOverlays.h"
 #include "Classes/shell/LayerBase.h"
-#include "Classes/shell/RowCache.h"
+#include "Classes/shell/ListScreen.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -53,7 +53,7 @@ class WildTavern : public platform::ui::Layout, public WildTavernDelegate, publi
     void showInfo(const std::string &text, platform::Node *anchor) override;
     void showPurchase(const platform::Variant &heroRow);
     void listResize();
-    platform::ui::Widget *getTemplate(const std::string &name) const;
+    platform::ui::Widget *rowTemplate() const { return frame.rowTemplate(); }
 
     void removeSelf() override {}
     void updateProperty() override {}
@@ -61,7 +61,6 @@ class WildTavern : public platform::ui::Layout, public WildTavernDelegate, publi
 
   private:
     bool init(int fid);
-    platform::Node *root = nullptr;
-    screenkit::RowTemplates templates;
+    screenkit::ListScreen frame;
     screenkit::BorrowedOverlays overlays;
 };

@@ -7,7 +7,6 @@
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
-#include "platform/scene/Director.h"
 
 #include <cmath>
 #include <memory>
@@ -40,12 +39,7 @@ void ManorPanel::toggleSummary(const std::string &name, int z, const std::string
 }
 
 platform::Node *ManorPanel::loadPage(const std::string &file) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::createBackdrop());
-    platform::Node *page = screenkit::addWindowLayout(this, file);
-    if (!page) return nullptr;
-    return page;
+    return screenkit::addScreenLayout(this, BlackMask::createBackdrop(), file);
 }
 
 void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back, bool onCancel) {

@@ -14,7 +14,6 @@
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/TextBase.h"
 
 namespace {
@@ -43,10 +42,8 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     addChild(BlackMask::createClear());
-    layout = platform::ui::LayoutReader::createNode("sudden.csb", window);
+    layout = screenkit::loadWindowLayout("sudden.csb");
     if (!layout) return false;
-    layout->setContentSize(window);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(layout.get())) widget->doLayout();
     addChild(layout);
 
     platform::Node *panel = QuilUtils::seekChildByName(layout.get(), "panel");

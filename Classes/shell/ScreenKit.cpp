@@ -6,6 +6,7 @@
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/SoundManager.h"
 #include "Classes/shell/UIConstants.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/LayoutReader.h"
@@ -34,6 +35,12 @@ platform::Node *addWindowLayout(platform::Node *host, const std::string &file) {
     host->addChild(loaded);
     if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
     return loaded.get();
+}
+
+platform::Node *addScreenLayout(platform::Node *screen, platform::NodePtr mask, const std::string &file) {
+    screen->setContentSize(platform::Director::getInstance()->getVisibleSize());
+    screen->addChild(mask);
+    return addWindowLayout(screen, file);
 }
 
 platform::Node *addPopupLayout(platform::Node *popup, const std::string &file) {
@@ -156,6 +163,14 @@ bool stayedNear(const platform::ui::Widget *widget, float distance) {
     const platform::Vec2 a = widget->getTouchBeganPosition();
     auto away = [a](platform::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); };
     return std::max(away(widget->getTouchEndPosition()), away(widget->getTouchMovePosition())) < distance;
+}
+
+bool closeOnBack(platform::Node *screen, platform::Node *root, const std::string &name) {
+    return onBack(root, name, [screen](platform::ui::Widget *area) {
+        area->setTouchEnabled(false);
+        SoundManager::getInstance()->playEffect(14);
+        screen->removeFromParent();
+    });
 }
 
 void wireBackArea(platform::ui::Widget *area, std::function<void()> onRelease, std::function<void()> onCancel) {

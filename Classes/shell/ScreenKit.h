@@ -21,8 +21,11 @@ platform::NodePtr loadWindowLayout(const std::string &file);
 // Adds the layout of `file`, sized to the window, to `host` and then lays it out; returns its root, or null
 // (and adds nothing) when it is missing.
 platform::Node *addWindowLayout(platform::Node *host, const std::string &file);
-// A popup over what lies below: `popup` takes the window's size, a mask that keeps touches off the screen
-// below, then the layout of `file` (sized to the window); returns the layout's root, null when it is missing.
+// A screen over another: `screen` takes the window's size, then `mask` (which keeps touches off the screen
+// below), then the layout of `file` as addWindowLayout adds it; returns the layout's root, null when missing.
+platform::Node *addScreenLayout(platform::Node *screen, platform::NodePtr mask, const std::string &file);
+// A popup over what lies below: `popup` takes the window's size, a dimming mask, then the layout of `file`
+// (sized to the window and laid out before it is added); returns the layout's root, null when it is missing.
 platform::Node *addPopupLayout(platform::Node *popup, const std::string &file);
 // A window-sized mask that swallows every touch and dims the screen under a popup.
 platform::NodePtr dimMask();
@@ -67,6 +70,9 @@ void onReleaseOnce(platform::ui::Widget *area, std::function<void()> fn);
 bool onRelease(platform::Node *root, const std::string &name, std::function<void(platform::ui::Widget *)> action);
 // The same for the screen's back or close button, which the back key then presses too.
 bool onBack(platform::Node *root, const std::string &name, std::function<void(platform::ui::Widget *)> action);
+// The close button `name` under `root` of a screen over the map: it plays the click and takes `screen` away
+// (once); the back key presses it too. False when there is no such button.
+bool closeOnBack(platform::Node *screen, platform::Node *root, const std::string &name);
 // The back button of a page: the area moves 20 points left while pressed and back on release or cancel.
 // `onRelease` runs on release, `onCancel` (when set) on a cancelled touch.
 void wireBackArea(platform::ui::Widget *area, std::function<void()> onRelease, std::function<void()> onCancel = {});
