@@ -11,6 +11,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/UIConstants.h"
 #include "platform/scene/Actions.h"
@@ -21,10 +22,10 @@
 
 #include <algorithm>
 
-namespace {
+using screenkit::intOf;
+using screenkit::textOf;
 
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+namespace {
 
 platform::ui::WidgetPtr widgetPtr(platform::Node *node) {
     return node ? std::dynamic_pointer_cast<platform::ui::Widget>(node->self()) : nullptr;

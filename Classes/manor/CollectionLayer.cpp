@@ -30,10 +30,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using screenkit::intOf;
+using screenkit::textOf;
 
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+namespace {
 
 constexpr platform::Color4B kRed{255, 84, 84, 255};
 constexpr platform::Color4B kIdleNone{0xE2, 0xE4, 0xA5, 255};

@@ -21,12 +21,8 @@
 
 #include <algorithm>
 
-namespace {
-
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
-
-} // namespace
+using screenkit::intOf;
+using screenkit::textOf;
 
 std::shared_ptr<Produce> Produce::create() {
     auto layer = std::make_shared<Produce>();

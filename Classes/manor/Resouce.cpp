@@ -29,10 +29,10 @@
 
 #include <algorithm>
 
-namespace {
+using screenkit::intOf;
+using screenkit::textOf;
 
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+namespace {
 
 constexpr int kReleaseTag = 99;
 constexpr float kFade = 0.15f;

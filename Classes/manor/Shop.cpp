@@ -10,6 +10,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/UIConstants.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
@@ -19,10 +20,8 @@
 
 #include <algorithm>
 
-namespace {
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
-} // namespace
+using screenkit::intOf;
+using screenkit::textOf;
 
 std::shared_ptr<Shop> Shop::create() {
     auto layer = std::make_shared<Shop>();

@@ -36,6 +36,11 @@ platform::NodePtr dimMask();
 inline const platform::Variant &get(const platform::VariantMap &row, const std::string &key) {
     return platform::lookup(row, key);
 }
+// A row's number or text by key (0 or empty when it has none).
+inline int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
+inline std::string textOf(const platform::VariantMap &row, const char *key) {
+    return platform::lookup(row, key).asString();
+}
 
 // The widget of that name anywhere under `root` (null if none, or when `root` is null).
 platform::ui::Widget *widget(platform::Node *root, const std::string &name);
