@@ -7,7 +7,9 @@
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
+#include "platform/ui/ListView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -56,6 +58,17 @@ void ManorPanel::listenToBoard() {
 }
 
 float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardTop(); }
+
+float ManorPanel::fitListAboveBoard(platform::ui::ListView &list, const platform::Node *foot) const {
+    const float top = list.getParent()->convertToWorldSpace(list.getPosition()).y;
+    const float height = std::max(1.0f, top - boardTop());
+    list.setContentSize({list.getContentSize().width, height});
+    list.refreshView();
+    if (!foot) return 0;
+    return foot->getParent()
+        ->convertToNodeSpace(list.getParent()->convertToWorldSpace({list.getPositionX(), list.getPositionY() - height}))
+        .y;
+}
 
 void wireInfoButton(platform::ui::Widget *area, platform::Node *highlight, std::function<void()> show) {
     if (!area) return;

@@ -99,15 +99,8 @@ void Produce::updateList() {
 
 void Produce::listResize() {
     if (!list) return;
-    const float top = list->getParent()->convertToWorldSpace(list->getPosition()).y;
-    const float height = std::max(1.0f, top - boardTop());
-    list->setContentSize({list->getContentSize().width, height});
-    list->refreshView();
-    if (divider) {
-        const platform::Vec2 bottom = divider->getParent()->convertToNodeSpace(
-            list->getParent()->convertToWorldSpace({list->getPositionX(), list->getPositionY() - height}));
-        divider->setPositionY(bottom.y);
-    }
+    const float bottom = fitListAboveBoard(*list, divider);
+    if (divider) divider->setPositionY(bottom);
 }
 
 void Produce::showInfo(const std::string &text, platform::Node *anchor) {

@@ -124,15 +124,8 @@ void Shop::addPurchaseBatchPop(const platform::VariantMap &row) {
 
 void Shop::listResize() {
     if (!listView) return;
-    const float top = listView->getParent()->convertToWorldSpace(listView->getPosition()).y;
-    const float height = std::max(1.0f, top - boardTop());
-    listView->setContentSize({listView->getContentSize().width, height});
-    listView->refreshView();
-    if (bottomMask) {
-        const platform::Vec2 bottom = bottomMask->getParent()->convertToNodeSpace(
-            listView->getParent()->convertToWorldSpace({listView->getPositionX(), listView->getPositionY() - height}));
-        bottomMask->setPositionY(bottom.y + bottomMask->getContentSize().height / 2);
-    }
+    const float bottom = fitListAboveBoard(*listView, bottomMask);
+    if (bottomMask) bottomMask->setPositionY(bottom + bottomMask->getContentSize().height / 2);
 }
 
 void Shop::backReal() {
