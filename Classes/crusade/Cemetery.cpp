@@ -81,9 +81,8 @@ std::shared_ptr<Cemetery::ListItem> Cemetery::ListItem::create(const platform::V
 bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *screen) {
     row = fallen;
     owner = screen;
-    platform::ui::Widget *model = owner->rowTemplate();
-    if (!model) return false;
-    body = screenkit::cloneIntoRow(this, *model);
+    body = screenkit::cloneIntoRow(this, owner->rowTemplate());
+    if (!body) return false;
 
     const platform::Variant hero = platform::Variant(row).get("role");
     setText(body, "nameTxt", hero.get("name").asString());

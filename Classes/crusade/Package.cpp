@@ -50,9 +50,8 @@ std::shared_ptr<Package::ListItem> Package::ListItem::create(const platform::Var
 bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *screen) {
     row = pileRow;
     owner = screen;
-    platform::ui::Widget *model = owner->rowTemplate();
-    if (!model) return false;
-    platform::Node *body = screenkit::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, owner->rowTemplate());
+    if (!body) return false;
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
     if (nameback) nameback->setOpacity(140);

@@ -90,8 +90,8 @@ std::shared_ptr<TransGate::ListItem> TransGate::ListItem::createWithModel(platfo
 }
 
 bool TransGate::ListItem::init(platform::ui::Widget *model) {
-    if (!model) return false;
-    platform::Node *body = screenkit::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, model);
+    if (!body) return false;
     name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(body, "name");
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(body, "btnback")) {
         back->setOpacity(140);

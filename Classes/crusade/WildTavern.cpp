@@ -117,9 +117,8 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     row = heroRow;
     owner = tavern;
     row.map()["condition"] = row.get("train").get("items");
-    platform::ui::Widget *model = owner->rowTemplate();
-    if (!model) return false;
-    platform::Node *body = screenkit::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, owner->rowTemplate());
+    if (!body) return false;
 
     setText(body, "name", row.get("name").asString());
     std::string price;

@@ -216,9 +216,8 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
     row = heroRow;
     rid = platform::lookup(row, "rid").asInt();
     kept = true;
-    platform::ui::Widget *pattern = owner ? owner->rowTemplate() : nullptr;
-    if (!pattern) return false;
-    platform::Node *clone = screenkit::cloneIntoRow(this, *pattern);
+    platform::Node *clone = screenkit::cloneIntoRow(this, owner ? owner->rowTemplate() : nullptr);
+    if (!clone) return false;
     clone->setVisible(true);
 
     screenkit::setText(QuilUtils::seekChildByName(clone, "name"), field(row, "name"));

@@ -86,9 +86,8 @@ bool Talent::Item::init(const platform::VariantMap &talentRow) {
     row = talentRow;
     const std::string name = platform::lookup(row, "name").asString();
     const std::string summary = platform::lookup(row, "summary").asString();
-    platform::ui::Widget *pattern = owner->rowTemplate(name.size() > WIDE_NAME_BYTES);
-    if (!pattern) return false;
-    platform::Node *clone = screenkit::cloneIntoRow(this, *pattern);
+    platform::Node *clone = screenkit::cloneIntoRow(this, owner->rowTemplate(name.size() > WIDE_NAME_BYTES));
+    if (!clone) return false;
 
     platform::Node *nameBack = QuilUtils::seekChildByName(clone, "nameBack");
     if (nameBack) nameBack->setOpacity(140);

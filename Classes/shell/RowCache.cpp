@@ -23,8 +23,9 @@ platform::NodePtr RowTemplates::clone(const std::string &name) const {
     return model ? model->clone() : nullptr;
 }
 
-platform::Node *cloneIntoRow(platform::Node *row, const platform::ui::Widget &model) {
-    platform::NodePtr clone = model.clone();
+platform::Node *cloneIntoRow(platform::Node *row, const platform::ui::Widget *model) {
+    if (!model) return nullptr;
+    platform::NodePtr clone = model->clone();
     clone->setAnchorPoint({0, 0});
     clone->setPosition(0, 0);
     row->setContentSize(clone->getContentSize());

@@ -28,8 +28,9 @@ class RowTemplates {
     std::vector<platform::ui::WidgetPtr> kept;
 };
 
-// Adds a copy of `model` to `row` at its origin, sizes the row to it and returns the copy.
-platform::Node *cloneIntoRow(platform::Node *row, const platform::ui::Widget &model);
+// Adds a copy of `model` to `row` at its origin, sizes the row to it and returns the copy; null (and nothing
+// added) when there is no model, as when the layout lacks the template.
+platform::Node *cloneIntoRow(platform::Node *row, const platform::ui::Widget *model);
 // Adds `body` (a fresh copy of a template) to `row` centred, sizes the row to it and returns it; null (and
 // nothing added) when it is not a widget.
 platform::ui::Widget *centreInRow(platform::Node *row, const platform::NodePtr &body);

@@ -89,6 +89,7 @@ TEST(RowTemplates, CopiesOnlyTheWidgetTemplatesTheLayoutHas) {
     EXPECT_FLOAT_EQ(40, body->getPositionY());
 
     EXPECT_EQ(nullptr, screenkit::centreInRow(row.get(), platform::Node::create()));
+    EXPECT_EQ(nullptr, screenkit::cloneIntoRow(row.get(), templates.find("itemHuge")));
     EXPECT_EQ(1u, row->getChildren().size());
 }
 
