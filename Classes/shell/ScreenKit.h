@@ -2,7 +2,8 @@
 // finding and filling its widgets, a hero's figures as a player reads them, a row's level stars, the message
 // board and the tips on a page, the buttons (a released touch, a back button, telling a tap from the start of
 // a scroll), and the dimmed frame of a popup. A list's row templates are in RowCache.h, the description
-// bubble in Summary.h, the overlays a screen borrows in BorrowedOverlays.h.
+// bubble in Summary.h, the overlays a screen borrows in BorrowedOverlays.h, the list screens over the map in
+// ListScreen.h.
 #pragma once
 
 #include "platform/scene/Node.h"
