@@ -17,6 +17,7 @@
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/ProgressTimerAction.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
 #include "Classes/shell/TutorialAnchors.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/ProgressTimer.h"
 #include "platform/ui/Text.h"
@@ -156,11 +156,9 @@ bool BattleLayer::init(const platform::VariantMap &p, BattleExits e) {
     exits = std::move(e);
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    root = platform::ui::LayoutReader::createNode("encounter.csb", window);
-    if (!root) return false;
-    root->setContentSize(window);
-    addChild(root);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(root.get())) widget->doLayout();
+    platform::Node *loaded = screenkit::addWindowLayout(this, "encounter.csb");
+    if (!loaded) return false;
+    root = loaded->self();
 
     const float drop = (window.height - 1280) * 0.5f;
     if (auto *picture = dynamic_cast<platform::ui::ImageView *>(seek(root.get(), "monster"))) {

@@ -2,18 +2,18 @@
 #include "Classes/crusade/BattleChoice.h"
 
 #include "Classes/core/TextFormat.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/BackKey.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 
-using crusade_ui::get;
+using screenkit::get;
 
 std::shared_ptr<BattleChoice> BattleChoice::create() {
     auto pop = std::make_shared<BattleChoice>();
@@ -23,37 +23,29 @@ std::shared_ptr<BattleChoice> BattleChoice::create() {
 
 void BattleChoice::init() {
     cell = data::Crusade::getInstance()->fieldView().asMap();
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(crusade_ui::dimMask());
-    platform::NodePtr loaded = crusade_ui::loadLayout("enterChoice.csb");
-    if (!loaded) return;
-    addChild(loaded);
-    root = loaded.get();
+    root = screenkit::addPopupLayout(this, "enterChoice.csb");
+    if (!root) return;
 
     const platform::VariantMap field = get(cell, "field").asMap();
     const platform::Variant monster = get(cell, "monster");
     if (!monster.isNull()) {
-        crusade_ui::setText(root, "title",
-                            custom::formatText(data::Lang::getInstance()->getWord(data::text::FIELD_FLOOR),
-                                               {get(field, "name").asString(),
-                                                static_cast<std::int64_t>(get(cell, "round").asInt() + 1)}) +
-                                "  ");
-        crusade_ui::setText(root, "summary", get(monster.asMap(), "summary").asString());
+        screenkit::setText(root, "title",
+                           custom::formatText(data::Lang::getInstance()->getWord(data::text::FIELD_FLOOR),
+                                              {get(field, "name").asString(),
+                                               static_cast<std::int64_t>(get(cell, "round").asInt() + 1)}) +
+                               "  ");
+        screenkit::setText(root, "summary", get(monster.asMap(), "summary").asString());
     }
-    crusade_ui::setText(root, "Text_1", "  " + data::Lang::getInstance()->getWord(data::text::FIGHT) + "  ");
+    screenkit::setText(root, "Text_1", "  " + data::Lang::getInstance()->getWord(data::text::FIGHT) + "  ");
 
-    platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
-    platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    platform::ui::Widget *enterArea = screenkit::widget(root, "enterBtnArea");
+    platform::ui::Widget *quitArea = screenkit::widget(root, "quitBtnArea");
     back_key::setButton(quitArea);
-    crusade_ui::onRelease(enterArea, [this, enterArea] {
-        enterArea->setTouchEnabled(false);
+    screenkit::onReleaseOnce(enterArea, [this] {
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BATTLE_CHOICE_SURE);
         fight();
     });
-    crusade_ui::onRelease(quitArea, [this, quitArea] {
-        quitArea->setTouchEnabled(false);
-        leave();
-    });
+    screenkit::onReleaseOnce(quitArea, [this] { leave(); });
     platform::ui::WidgetPtr enterPtr, quitPtr;
     if (enterArea) enterPtr = std::static_pointer_cast<platform::ui::Widget>(enterArea->self());
     if (quitArea) quitPtr = std::static_pointer_cast<platform::ui::Widget>(quitArea->self());

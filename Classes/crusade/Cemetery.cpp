@@ -2,7 +2,6 @@
 #include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/Cemetery.h"
 
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/crusade/RevivalChoice.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
@@ -10,14 +9,16 @@
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-using crusade_ui::figure;
-using crusade_ui::setText;
+using screenkit::figure;
+using screenkit::setText;
 
 namespace {
 
@@ -33,21 +34,10 @@ std::shared_ptr<Cemetery> Cemetery::create() {
 
 bool Cemetery::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::create());
-    root = crusade_parts::loadScreenLayout(this, "cemetery.csb");
-    if (!root) return false;
-    crusade_parts::onBack(root, "gobackBtnArea", [this](platform::ui::Widget *area) {
-        area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
-        removeFromParent();
-    });
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return false;
-    crusade_parts::keepRowModels(list, {"item", "item_0"}, templates);
+    if (!frame.open(this, "cemetery.csb", "gobackBtnArea", "item", "item_0")) return false;
     updateItems();
     if (platform::Node *sparkles =
-            QuilUtils::seekChildByName(QuilUtils::seekChildByName(root, "Panel_1"), "Particle_1"))
+            QuilUtils::seekChildByName(QuilUtils::seekChildByName(frame.root(), "Panel_1"), "Particle_1"))
         sparkles->setPosition(window.width * 0.5f, static_cast<float>(static_cast<int>(window.height) * 75 / 128));
     return true;
 }
@@ -62,15 +52,10 @@ void Cemetery::onExit() {
     platform::Layer::onExit();
 }
 
-platform::ui::Widget *Cemetery::getTemplate(const std::string &name) const {
-    return crusade_parts::findRowModel(templates, name);
-}
-
 void Cemetery::updateItems() {
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return;
+    platform::ui::ListView *list = frame.list();
     list->removeAllItems();
-    if (platform::ui::Widget *head = getTemplate("item_0"))
+    if (platform::ui::Widget *head = frame.headTemplate())
         list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->clone()));
     for (const platform::Variant &row : data::Role::getInstance()->getDeadRoles().asList()) {
         if (row.get("dead").asInt() <= 0) continue;
@@ -79,7 +64,7 @@ void Cemetery::updateItems() {
 }
 
 void Cemetery::showInfo(const std::string &text, platform::Node *anchor) {
-    crusade_parts::toggleSummary(this, "Textpop", text, anchor, 100);
+    screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
 
 void Cemetery::revival(const platform::VariantMap &heroRow) {
@@ -98,9 +83,8 @@ std::shared_ptr<Cemetery::ListItem> Cemetery::ListItem::create(const platform::V
 bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *screen) {
     row = fallen;
     owner = screen;
-    platform::ui::Widget *model = owner->getTemplate("item");
-    if (!model) return false;
-    body = crusade_parts::cloneIntoRow(this, *model);
+    body = screenkit::cloneIntoRow(this, owner->rowTemplate());
+    if (!body) return false;
 
     const platform::Variant hero = platform::Variant(row).get("role");
     setText(body, "nameTxt", hero.get("name").asString());
@@ -109,10 +93,10 @@ bool Cemetery::ListItem::init(const platform::VariantMap &fallen, Cemetery *scre
     setText(body, "skill", word(data::text::SKILL) + ": " + hero.get("skill").asString());
     setText(body, "power", word(data::text::POWER) + ": " + figure(hero, "power"));
     setText(body, "speed", word(data::text::SPEED) + ": " + figure(hero, "speed"));
-    crusade_parts::showLevelStars(body, hero.get("level").asInt());
+    screenkit::showLevelStars(body, hero.get("level").asInt());
 
     const platform::VariantMap heroRow = hero.asMap();
-    crusade_parts::onRelease(body, "nameBack", [this, heroRow](platform::ui::Widget *) {
+    screenkit::onRelease(body, "nameBack", [this, heroRow](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         owner->revival(heroRow);
     });

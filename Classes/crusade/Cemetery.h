@@ -2,7 +2,8 @@
 // and their figures; a tap on a name opens the revival popup of that kind.
 #pragma once
 
-#include "Classes/crusade/CrusadeScreenParts.h"
+#include "Classes/shell/BorrowedOverlays.h"
+#include "Classes/shell/ListScreen.h"
 #include "platform/scene/Layer.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
@@ -30,14 +31,13 @@ class Cemetery : public platform::Layer {
     void updateItems();
     void revival(const platform::VariantMap &heroRow);
     void showInfo(const std::string &text, platform::Node *anchor);
-    platform::ui::Widget *getTemplate(const std::string &name) const;
+    platform::ui::Widget *rowTemplate() const { return frame.rowTemplate(); }
 
     void onEnter() override;
     void onExit() override;
 
   private:
     bool init();
-    platform::Node *root = nullptr;
-    std::vector<platform::ui::WidgetPtr> templates;
-    crusade_parts::BorrowedOverlays overlays;
+    screenkit::ListScreen frame;
+    screenkit::BorrowedOverlays overlays;
 };

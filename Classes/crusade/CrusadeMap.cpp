@@ -5,7 +5,6 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMapEventManager.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/crusade/MapEdge.h"
 #include "Classes/crusade/MapSummary.h"
 #include "Classes/data/Achievement.h"
@@ -23,6 +22,7 @@
 #include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
 #include "Classes/shell/TutorialAnchors.h"
@@ -35,7 +35,7 @@
 
 #include <cmath>
 
-using crusade_ui::get;
+using screenkit::get;
 
 namespace {
 
@@ -218,7 +218,7 @@ void CrusadeMap::init(int askedSid) {
     if (buildLayer)
         guide->setSpot(tutorial::Spot::City, buildLayer->getTileAt({static_cast<float>(width / 2),
                                                                     static_cast<float>(height - 1 - height / 2)}));
-    guide->setSpot(tutorial::Spot::BreadText, header ? crusade_ui::widget(header.get(), "breadnum") : nullptr);
+    guide->setSpot(tutorial::Spot::BreadText, header ? screenkit::widget(header.get(), "breadnum") : nullptr);
     guide->setMapTouchListener(listener.get());
     if (homeBtn)
         guide->setControl(tutorial::Control::Home, std::static_pointer_cast<platform::ui::Widget>(homeBtn->self()));
@@ -328,34 +328,34 @@ void CrusadeMap::markPartyCell() {
 }
 
 void CrusadeMap::buildHeader() {
-    header = crusade_ui::loadLayout("mapTitle.csb");
+    header = screenkit::loadWindowLayout("mapTitle.csb");
     if (!header) return;
     addChild(header, 20, "mapTitle");
-    if (auto *panel = crusade_ui::widget(header.get(), "Panel_1")) panel->setSwallowTouches(false);
+    if (auto *panel = screenkit::widget(header.get(), "Panel_1")) panel->setSwallowTouches(false);
     data::Crusade *crusade = data::Crusade::getInstance();
-    crusade_ui::setText(header.get(), "mapname",
-                        get(data::Stage::getInstance()->getStageBySID(sid).asMap(), "name").asString());
-    crusade_ui::setText(
+    screenkit::setText(header.get(), "mapname",
+                       get(data::Stage::getInstance()->getStageBySID(sid).asMap(), "name").asString());
+    screenkit::setText(
         header.get(), "scandegree",
         custom::formatText(
             data::Lang::getInstance()->getWord(data::text::EXPLORED),
             {static_cast<std::int64_t>(data::Achievement::getInstance()->getCounterAmountByCid(SCAN_COUNTER))}));
-    crusade_ui::setText(header.get(), "gohomenum",
-                        std::to_string(data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM)));
+    screenkit::setText(header.get(), "gohomenum",
+                       std::to_string(data::Item::getInstance()->getUserItemAmountByIID(GO_HOME_ITEM)));
     shownFood = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
     shownSpace = crusade->getPackageSpace();
-    crusade_ui::setText(header.get(), "breadnum", std::to_string(shownFood));
-    if (auto *bread = dynamic_cast<platform::ui::TextBase *>(crusade_ui::widget(header.get(), "breadnum")))
+    screenkit::setText(header.get(), "breadnum", std::to_string(shownFood));
+    if (auto *bread = dynamic_cast<platform::ui::TextBase *>(screenkit::widget(header.get(), "breadnum")))
         bread->setTextColor(shownFood <= 5 ? platform::Color4B{255, 0, 0, 255} : platform::Color4B{193, 193, 202, 255});
-    crusade_ui::setText(header.get(), "packageCapacity",
-                        std::to_string(shownSpace) + "/" + std::to_string(crusade->getPackageTotal()));
-    packageBtn = crusade_ui::widget(header.get(), "packageBtnArea");
-    homeBtn = crusade_ui::widget(header.get(), "gohomeBtnArea");
-    crusade_ui::onRelease(packageBtn, [this] {
+    screenkit::setText(header.get(), "packageCapacity",
+                       std::to_string(shownSpace) + "/" + std::to_string(crusade->getPackageTotal()));
+    packageBtn = screenkit::widget(header.get(), "packageBtnArea");
+    homeBtn = screenkit::widget(header.get(), "gohomeBtnArea");
+    screenkit::onRelease(packageBtn, [this] {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         popupManager->showPackage();
     });
-    crusade_ui::onRelease(homeBtn, [this] {
+    screenkit::onRelease(homeBtn, [this] {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         popupManager->showGoHome();
     });
@@ -565,14 +565,14 @@ void CrusadeMap::onPackageChange() {
     const int space = crusade->getPackageSpace();
     if (space != shownSpace) {
         shownSpace = space;
-        crusade_ui::setText(header.get(), "packageCapacity",
-                            std::to_string(space) + "/" + std::to_string(crusade->getPackageTotal()));
-        pulse(crusade_ui::widget(header.get(), "packageCapacity"), 1.3f);
+        screenkit::setText(header.get(), "packageCapacity",
+                           std::to_string(space) + "/" + std::to_string(crusade->getPackageTotal()));
+        pulse(screenkit::widget(header.get(), "packageCapacity"), 1.3f);
     }
     const int food = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
     if (food != shownFood) {
         shownFood = food;
-        auto *bread = dynamic_cast<platform::ui::TextBase *>(crusade_ui::widget(header.get(), "breadnum"));
+        auto *bread = dynamic_cast<platform::ui::TextBase *>(screenkit::widget(header.get(), "breadnum"));
         if (bread) {
             bread->setString(std::to_string(food));
             if (food > 5) {
@@ -588,7 +588,7 @@ void CrusadeMap::onPackageChange() {
 
 void CrusadeMap::onItemChange(const platform::VariantMap &change) {
     if (get(change, "iid").asInt() == GO_HOME_ITEM && header)
-        crusade_ui::setText(header.get(), "gohomenum", std::to_string(get(change, "total").asInt()));
+        screenkit::setText(header.get(), "gohomenum", std::to_string(get(change, "total").asInt()));
 }
 
 void CrusadeMap::onFogClear(const platform::VariantList &cells) {

@@ -3,13 +3,13 @@
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/crusade/MapBattleExits.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
+#include "Classes/shell/ScreenKit.h"
 #include "platform/scene/Actions.h"
 
-using crusade_ui::get;
+using screenkit::get;
 
 std::shared_ptr<CrusadeMapEventManager> CrusadeMapEventManager::createWithTarget(CrusadeMap *map) {
     auto manager = std::make_shared<CrusadeMapEventManager>();

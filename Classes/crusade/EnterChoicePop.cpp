@@ -4,7 +4,6 @@
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMapPopupManager.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
@@ -14,6 +13,7 @@
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
@@ -26,50 +26,43 @@ std::shared_ptr<EnterChoicePop> EnterChoicePop::create(const platform::VariantMa
 }
 
 void EnterChoicePop::init() {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(crusade_ui::dimMask());
-    platform::NodePtr loaded = crusade_ui::loadLayout("enterChoice.csb");
-    if (!loaded) return;
-    addChild(loaded);
-    root = loaded.get();
+    root = screenkit::addPopupLayout(this, "enterChoice.csb");
+    if (!root) return;
 
     auto get = [this](const char *key) {
         auto it = field.find(key);
         return it == field.end() ? platform::Variant() : it->second;
     };
-    crusade_ui::setText(root, "title", get("name").asString());
+    screenkit::setText(root, "title", get("name").asString());
     const std::string greeting = get("message_enter").asString();
     // Fields without a greeting of their own show their description.
-    crusade_ui::setText(root, "summary", greeting.empty() ? get("summary").asString() : greeting);
+    screenkit::setText(root, "summary", greeting.empty() ? get("summary").asString() : greeting);
     if (!greeting.empty()) Notice::getInstance()->postBoard(greeting);
 
-    platform::ui::Widget *enterArea = crusade_ui::widget(root, "enterBtnArea");
-    platform::ui::Widget *quitArea = crusade_ui::widget(root, "quitBtnArea");
+    platform::ui::Widget *enterArea = screenkit::widget(root, "enterBtnArea");
+    platform::ui::Widget *quitArea = screenkit::widget(root, "quitBtnArea");
     back_key::setButton(quitArea);
     // Keys that are missing keep the field shut from here; the popup names them, so the player knows what to bring.
     if (field.count("key") && get("round").asInt() == 0 && get("key").asInt() != 1) {
         for (const char *name : {"enterBtnArea", "enterBtn", "Text_1"})
-            if (platform::Node *n = crusade_ui::widget(root, name)) n->setVisible(false);
+            if (platform::Node *n = screenkit::widget(root, name)) n->setVisible(false);
         // The one way left stands in the middle, not beside an empty place.
         if (enterArea && quitArea) {
             const float middle = (enterArea->getPositionX() + quitArea->getPositionX()) / 2;
             for (const char *name : {"quitBtn", "quitBtnArea"})
-                if (platform::Node *n = crusade_ui::widget(root, name)) n->setPositionX(middle);
+                if (platform::Node *n = screenkit::widget(root, name)) n->setPositionX(middle);
         }
-        if (platform::Node *note = crusade_ui::widget(root, "keyNote")) {
-            crusade_ui::setText(root, "keyNote", neededKeys(get("fid").asInt()));
+        if (platform::Node *note = screenkit::widget(root, "keyNote")) {
+            screenkit::setText(root, "keyNote", neededKeys(get("fid").asInt()));
             note->setVisible(true);
         }
     }
-    crusade_ui::onRelease(enterArea, [this, enterArea] {
-        enterArea->setTouchEnabled(false);
+    screenkit::onReleaseOnce(enterArea, [this] {
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BATTLE_SELECT_SURE);
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         enter();
     });
-    crusade_ui::onRelease(quitArea, [this, quitArea] {
-        quitArea->setTouchEnabled(false);
+    screenkit::onReleaseOnce(quitArea, [this] {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         close();
     });

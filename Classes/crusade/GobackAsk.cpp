@@ -3,7 +3,6 @@
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeMap.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
@@ -11,8 +10,8 @@
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
 
 std::shared_ptr<GobackAsk> GobackAsk::create() {
     auto pop = std::make_shared<GobackAsk>();
@@ -38,27 +37,24 @@ std::string GobackAsk::fareText() {
 }
 
 void GobackAsk::init() {
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(crusade_ui::dimMask());
-    platform::NodePtr root = crusade_ui::loadLayout("goManor.csb");
+    platform::Node *root = screenkit::addPopupLayout(this, "goManor.csb");
     if (!root) return;
-    addChild(root);
     const bool owned = data::Crusade::getInstance()->homeFare() == data::Crusade::HomeFare::Beacon;
-    platform::Node *shown = crusade_ui::widget(root.get(), owned ? "commenPanel" : "purchasePanel");
-    if (platform::Node *hidden = crusade_ui::widget(root.get(), owned ? "purchasePanel" : "commenPanel"))
+    platform::Node *shown = screenkit::widget(root, owned ? "commenPanel" : "purchasePanel");
+    if (platform::Node *hidden = screenkit::widget(root, owned ? "purchasePanel" : "commenPanel"))
         hidden->setVisible(false);
     if (shown) {
         shown->setVisible(true);
-        crusade_ui::setText(shown, "message", fareText());
+        screenkit::setText(shown, "message", fareText());
     }
     const char *sure = owned ? "csureBtnArea" : "sureBtnArea";
     const char *quit = owned ? "cquitBtnArea" : "quitBtnArea";
-    back_key::setButton(crusade_ui::widget(root.get(), quit));
-    crusade_ui::onRelease(crusade_ui::widget(root.get(), sure), [this] {
+    back_key::setButton(screenkit::widget(root, quit));
+    screenkit::onRelease(screenkit::widget(root, sure), [this] {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         confirm();
     });
-    crusade_ui::onRelease(crusade_ui::widget(root.get(), quit), [this] {
+    screenkit::onRelease(screenkit::widget(root, quit), [this] {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         removeFromParent();
     });

@@ -1,7 +1,7 @@
 // The first-arrival page of a stage.
 #include "Classes/crusade/MapSummary.h"
 
-#include "Classes/crusade/CrusadeUi.h"
+#include "Classes/shell/ScreenKit.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
 
@@ -17,11 +17,11 @@ std::shared_ptr<MapSummary> MapSummary::create(const std::string &name, const st
 void MapSummary::fitFrame(platform::Node *root) const {
     // The frame holds the name and the lines, no more: a short summary is a small box over the map.
     constexpr float PAD = 40, TITLE_H = 70, ROW_H = 50, MIN_W = 480;
-    platform::Node *frame = crusade_ui::widget(root, "Image_1");
+    platform::Node *frame = screenkit::widget(root, "Image_1");
     if (!frame) return;
-    std::vector<platform::Node *> rows{crusade_ui::widget(frame, "mapName")};
+    std::vector<platform::Node *> rows{screenkit::widget(frame, "mapName")};
     for (int i = 0; i < lines; ++i)
-        rows.push_back(crusade_ui::widget(frame, "Text_" + std::to_string(i + 1)));
+        rows.push_back(screenkit::widget(frame, "Text_" + std::to_string(i + 1)));
     float widest = 0;
     for (platform::Node *row : rows)
         if (row) widest = std::max(widest, row->getContentSize().width);
@@ -42,10 +42,10 @@ void MapSummary::fitFrame(platform::Node *root) const {
 void MapSummary::init(const std::string &name, const std::string &text) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    platform::NodePtr root = crusade_ui::loadLayout("xinxiyeqian.csb");
+    platform::NodePtr root = screenkit::loadWindowLayout("xinxiyeqian.csb");
     if (!root) return;
     addChild(root);
-    crusade_ui::setText(root.get(), "mapName", name);
+    screenkit::setText(root.get(), "mapName", name);
 
     std::vector<std::string> parts;
     std::size_t from = 0;
@@ -57,12 +57,12 @@ void MapSummary::init(const std::string &name, const std::string &text) {
     }
     lines = static_cast<int>(std::min<std::size_t>(parts.size(), MAX_LINES));
     for (int i = 0; i < lines; ++i)
-        crusade_ui::setText(root.get(), "Text_" + std::to_string(i + 1), parts[static_cast<std::size_t>(i)]);
+        screenkit::setText(root.get(), "Text_" + std::to_string(i + 1), parts[static_cast<std::size_t>(i)]);
     fitFrame(root.get());
 
     std::vector<platform::ActionPtr> steps{platform::DelayTime::create(0.7f)};
     for (int i = 0; i < MAX_LINES; ++i) {
-        platform::Node *line = crusade_ui::widget(root.get(), "Text_" + std::to_string(i + 1));
+        platform::Node *line = screenkit::widget(root.get(), "Text_" + std::to_string(i + 1));
         if (!line) continue;
         line->setOpacity(0);
         if (i >= lines) continue;

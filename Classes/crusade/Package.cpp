@@ -1,16 +1,17 @@
 // The pack screen: built once from "package.csb" over the pack as it is when the screen opens.
 #include "Classes/crusade/Package.h"
 
-#include "Classes/crusade/CrusadeScreenParts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
-using crusade_parts::onRelease;
+using screenkit::onRelease;
 
 std::shared_ptr<Package> Package::create() {
     auto screen = std::make_shared<Package>();
@@ -19,20 +20,11 @@ std::shared_ptr<Package> Package::create() {
 }
 
 bool Package::init() {
-    addChild(BlackMask::create());
-    platform::Node *root = crusade_parts::loadScreenLayout(this, "package.csb");
-    if (!root) return false;
-    crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
-        removeFromParent();
-    });
-
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return false;
-    crusade_parts::keepRowModels(list, {"item", "item_0"}, templates);
+    if (!frame.open(this, "package.csb", "backBtnArea", "item", "item_0")) return false;
+    platform::ui::ListView *list = frame.list();
     list->removeAllItems();
     data::Crusade *crusade = data::Crusade::getInstance();
-    if (platform::ui::Widget *head = getTemplate("item_0")) {
+    if (platform::ui::Widget *head = frame.headTemplate()) {
         auto headRow = std::static_pointer_cast<platform::ui::Widget>(head->self());
         if (auto *load = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(head, "packageLoad"))
             load->setString(std::to_string(crusade->getPackageSpace()) + "/" +
@@ -47,12 +39,8 @@ bool Package::init() {
     return true;
 }
 
-platform::ui::Widget *Package::getTemplate(const std::string &name) const {
-    return crusade_parts::findRowModel(templates, name);
-}
-
 void Package::showInfo(const std::string &text, platform::Node *anchor) {
-    crusade_parts::toggleSummary(this, "Textpop", text, anchor, 100);
+    screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
 
 std::shared_ptr<Package::ListItem> Package::ListItem::create(const platform::VariantMap &row, Package *owner) {
@@ -64,9 +52,8 @@ std::shared_ptr<Package::ListItem> Package::ListItem::create(const platform::Var
 bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *screen) {
     row = pileRow;
     owner = screen;
-    platform::ui::Widget *model = owner->getTemplate("item");
-    if (!model) return false;
-    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, owner->rowTemplate());
+    if (!body) return false;
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
     if (nameback) nameback->setOpacity(140);
@@ -82,6 +69,6 @@ bool Package::ListItem::init(const platform::VariantMap &pileRow, Package *scree
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             owner->showInfo(summary, nameback);
         });
-    crusade_parts::showLevelStars(body, item.get("level").asInt());
+    screenkit::showLevelStars(body, item.get("level").asInt());
     return true;
 }

@@ -2,6 +2,7 @@
 // stars, how much of the pack's room is taken, and the item's description on a tap of its info button.
 #pragma once
 
+#include "Classes/shell/ListScreen.h"
 #include "platform/scene/Layer.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
@@ -25,10 +26,10 @@ class Package : public platform::Layer {
 
     static std::shared_ptr<Package> create();
     void showInfo(const std::string &text, platform::Node *anchor);
-    // The template a row is cloned from ("item" or "item_0"); null when the layout lacks it.
-    platform::ui::Widget *getTemplate(const std::string &name) const;
+    // The template a row is cloned from; null when the layout lacks it.
+    platform::ui::Widget *rowTemplate() const { return frame.rowTemplate(); }
 
   private:
     bool init();
-    std::vector<platform::ui::WidgetPtr> templates;
+    screenkit::ListScreen frame;
 };

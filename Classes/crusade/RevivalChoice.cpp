@@ -3,8 +3,6 @@
 #include "Classes/crusade/RevivalChoice.h"
 
 #include "Classes/crusade/Cemetery.h"
-#include "Classes/crusade/CrusadeScreenParts.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
@@ -13,11 +11,12 @@
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
 
-using crusade_ui::setText;
+using screenkit::setText;
 
 namespace {
 
@@ -37,7 +36,7 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
     hero = heroRow;
     setContentSize(platform::Director::getInstance()->getVisibleSize());
     addChild(BlackMask::createClear());
-    platform::Node *root = crusade_parts::loadScreenLayout(this, "revival.csb");
+    platform::Node *root = screenkit::addWindowLayout(this, "revival.csb");
     if (!root) return false;
     const platform::Variant row(hero);
     setText(root, "heroname", row.get("name").asString());
@@ -71,18 +70,18 @@ bool RevivalChoice::init(const platform::VariantMap &heroRow) {
             note->setVisible(true);
         }
     } else {
-        crusade_parts::onRelease(root, "buryBtnArea", [this](platform::ui::Widget *area) {
+        screenkit::onRelease(root, "buryBtnArea", [this](platform::ui::Widget *area) {
             area->setTouchEnabled(false);
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             buryReal();
         });
     }
-    crusade_parts::onRelease(root, "revivalBtnArea", [this](platform::ui::Widget *area) {
+    screenkit::onRelease(root, "revivalBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         revivalReal();
     });
-    crusade_parts::onBack(root, "quitBtnArea", [this](platform::ui::Widget *area) {
+    screenkit::onBack(root, "quitBtnArea", [this](platform::ui::Widget *area) {
         area->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         close();

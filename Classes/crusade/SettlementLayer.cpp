@@ -2,7 +2,6 @@
 #include "Classes/crusade/SettlementLayer.h"
 
 #include "Classes/core/TextFormat.h"
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -12,6 +11,7 @@
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
@@ -22,7 +22,7 @@
 #include <cctype>
 #include <vector>
 
-using crusade_ui::get;
+using screenkit::get;
 
 namespace {
 
@@ -49,8 +49,8 @@ SettlementLayer::ListItem::create(SettlementLayer *owner, const platform::Varian
         look->setAnchorPoint({0, 0});
         item->setContentSize(look->getContentSize());
         item->addChild(look);
-        if (platform::Node *back = crusade_ui::widget(look.get(), "backimage")) back->setOpacity(140);
-        crusade_ui::setText(look.get(), "name", get(row, "name").asString());
+        if (platform::Node *back = screenkit::widget(look.get(), "backimage")) back->setOpacity(140);
+        screenkit::setText(look.get(), "name", get(row, "name").asString());
     }
     item->setAmount(get(row, "amount").asInt());
     item->setTouchEnabled(true);
@@ -67,7 +67,7 @@ int SettlementLayer::ListItem::getAmount() const { return get(row, "amount").asI
 
 void SettlementLayer::ListItem::setAmount(int n) {
     row["amount"] = n;
-    crusade_ui::setText(this, "number", std::to_string(n));
+    screenkit::setText(this, "number", std::to_string(n));
 }
 
 void SettlementLayer::ListItem::choiceIt() {
@@ -88,20 +88,20 @@ void SettlementLayer::init(const platform::VariantList &drops) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     setTouchEnabled(true);
-    addChild(crusade_ui::dimMask());
+    addChild(screenkit::dimMask());
     SoundManager::getInstance()->stopMusic();
 
-    platform::NodePtr loaded = crusade_ui::loadLayout("spoils.csb");
+    platform::NodePtr loaded = screenkit::loadWindowLayout("spoils.csb");
     if (!loaded) return;
     addChild(loaded);
     root = loaded.get();
-    if (auto *panel = crusade_ui::widget(root, "Panel_1")) {
+    if (auto *panel = screenkit::widget(root, "Panel_1")) {
         panel->setContentSize(window);
         panel->doLayout();
     }
-    dropList = dynamic_cast<platform::ui::ListView *>(crusade_ui::widget(root, "droplist"));
-    packageList = dynamic_cast<platform::ui::ListView *>(crusade_ui::widget(root, "packagelist"));
-    if (platform::ui::Widget *look = crusade_ui::widget(root, "dropItem")) {
+    dropList = dynamic_cast<platform::ui::ListView *>(screenkit::widget(root, "droplist"));
+    packageList = dynamic_cast<platform::ui::ListView *>(screenkit::widget(root, "packagelist"));
+    if (platform::ui::Widget *look = screenkit::widget(root, "dropItem")) {
         itemTemplate = std::static_pointer_cast<platform::ui::Widget>(look->self());
         look->removeFromParent(false);
     }
@@ -113,14 +113,14 @@ void SettlementLayer::init(const platform::VariantList &drops) {
         const platform::Size s = list->getContentSize();
         list->setContentSize({s.width, s.height + grow});
     }
-    if (platform::Node *back = crusade_ui::widget(root, "listBack"); back && dropList)
+    if (platform::Node *back = screenkit::widget(root, "listBack"); back && dropList)
         back->setContentSize({back->getContentSize().width, dropList->getContentSize().height + 18});
 
-    platform::ui::Widget *shut = crusade_ui::widget(root, "shutdownArea");
-    platform::ui::Widget *all = crusade_ui::widget(root, "getallArea");
+    platform::ui::Widget *shut = screenkit::widget(root, "shutdownArea");
+    platform::ui::Widget *all = screenkit::widget(root, "getallArea");
     back_key::setButton(shut);
-    crusade_ui::onRelease(shut, [this] { shutDown(); });
-    crusade_ui::onRelease(all, [this] { getAll(); });
+    screenkit::onRelease(shut, [this] { shutDown(); });
+    screenkit::onRelease(all, [this] { getAll(); });
 
     for (const platform::Variant &v : data::Crusade::getInstance()->getPackage(true).asList()) {
         platform::VariantMap row = v.asMap();
@@ -156,7 +156,7 @@ void SettlementLayer::upDateItems() {
 }
 
 void SettlementLayer::updatePackCapacity() {
-    auto *label = root ? dynamic_cast<platform::ui::TextBase *>(crusade_ui::widget(root, "capacity")) : nullptr;
+    auto *label = root ? dynamic_cast<platform::ui::TextBase *>(screenkit::widget(root, "capacity")) : nullptr;
     if (!label) return;
     const std::string &was = label->getString();
     std::size_t keep = 0;

@@ -1,7 +1,6 @@
 // The gate screen, from "changjing.csb": one row per other open stage, then the row that closes the screen.
 #include "Classes/crusade/TransGate.h"
 
-#include "Classes/crusade/CrusadeScreenParts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/SoundIds.h"
@@ -11,6 +10,7 @@
 #include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
@@ -23,9 +23,7 @@ std::shared_ptr<TransGate> TransGate::create() {
 
 bool TransGate::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::create());
-    platform::Node *root = crusade_parts::loadScreenLayout(this, "changjing.csb");
+    platform::Node *root = screenkit::addScreenLayout(this, BlackMask::create(), "changjing.csb");
     if (!root) return false;
 
     auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
@@ -42,10 +40,10 @@ bool TransGate::init() {
     const platform::VariantList stages = data::Stage::getInstance()->getUserStages().asList();
     const int current = data::Crusade::getInstance()->getUserCrusade().get("sid").asInt();
 
-    crusade_parts::keepRowModels(list, {"map1", "map1_0"}, templates);
+    templates.keep(list, {"map1", "map1_0"});
     list->removeAllItems();
-    platform::ui::Layout *model = nullptr;
-    for (const auto &t : templates) {
+    platform::ui::Widget *model = nullptr;
+    for (const auto &t : templates.all()) {
         if (t->getName() == "map1")
             model = t.get();
         else
@@ -76,19 +74,19 @@ void TransGate::onExit() {
     platform::ui::Layout::onExit();
 }
 
-std::shared_ptr<TransGate::ListItem> TransGate::ListItem::createWithModel(platform::ui::Layout *model) {
+std::shared_ptr<TransGate::ListItem> TransGate::ListItem::createWithModel(platform::ui::Widget *model) {
     auto row = std::make_shared<ListItem>();
     if (!row->init(model)) return nullptr;
     return row;
 }
 
-bool TransGate::ListItem::init(platform::ui::Layout *model) {
-    if (!model) return false;
-    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
+bool TransGate::ListItem::init(platform::ui::Widget *model) {
+    platform::Node *body = screenkit::cloneIntoRow(this, model);
+    if (!body) return false;
     name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(body, "name");
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(body, "btnback")) {
         back->setOpacity(140);
-        crusade_parts::onRelease(back, "btnback", [this](platform::ui::Widget *) {
+        screenkit::onRelease(back, "btnback", [this](platform::ui::Widget *) {
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             choiceReal();
         });
@@ -113,13 +111,13 @@ void TransGate::ListItem::choiceReal() {
     Navigator::toMap(sid, true);
 }
 
-std::shared_ptr<TransGate::QuitListItem> TransGate::QuitListItem::createWithModel(platform::ui::Layout *model) {
+std::shared_ptr<TransGate::QuitListItem> TransGate::QuitListItem::createWithModel(platform::ui::Widget *model) {
     auto row = std::make_shared<QuitListItem>();
     if (!row->init(model)) return nullptr;
     return row;
 }
 
-bool TransGate::QuitListItem::init(platform::ui::Layout *model) {
+bool TransGate::QuitListItem::init(platform::ui::Widget *model) {
     if (!ListItem::init(model)) return false;
     if (name) name->setString("  " + data::Lang::getInstance()->getWord(data::text::CANCEL) + "  ");
     return true;

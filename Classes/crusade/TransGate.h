@@ -2,7 +2,8 @@
 // the gate's keys and takes the party onto that stage's portal, the last row closes the screen.
 #pragma once
 
-#include "Classes/crusade/CrusadeScreenParts.h"
+#include "Classes/shell/BorrowedOverlays.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 #include "platform/value/Variant.h"
@@ -15,25 +16,25 @@ class TransGate : public platform::ui::Layout {
   public:
     class ListItem : public platform::ui::Layout {
       public:
-        static std::shared_ptr<ListItem> createWithModel(platform::ui::Layout *model);
+        static std::shared_ptr<ListItem> createWithModel(platform::ui::Widget *model);
         virtual void upView(const platform::VariantMap &stage);
         virtual void choiceReal();
         int getSid() const { return sid; }
 
       protected:
-        virtual bool init(platform::ui::Layout *model);
+        virtual bool init(platform::ui::Widget *model);
         platform::ui::Text *name = nullptr;
         int sid = 0;
     };
 
     class QuitListItem : public ListItem {
       public:
-        static std::shared_ptr<QuitListItem> createWithModel(platform::ui::Layout *model);
+        static std::shared_ptr<QuitListItem> createWithModel(platform::ui::Widget *model);
         void setOwner(TransGate *gate) { owner = gate; }
         void choiceReal() override;
 
       protected:
-        bool init(platform::ui::Layout *model) override;
+        bool init(platform::ui::Widget *model) override;
         TransGate *owner = nullptr;
     };
 
@@ -44,6 +45,6 @@ class TransGate : public platform::ui::Layout {
 
   private:
     bool init();
-    std::vector<std::shared_ptr<platform::ui::Layout>> templates;
-    crusade_parts::BorrowedOverlays overlays;
+    screenkit::RowTemplates templates;
+    screenkit::BorrowedOverlays overlays;
 };

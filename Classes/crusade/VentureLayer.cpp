@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "Classes/crusade/CrusadeUi.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -16,6 +15,7 @@
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-using crusade_ui::get;
+using screenkit::get;
 
 namespace {
 
@@ -63,14 +63,14 @@ void VentureLayer::CrusadeListItem::init() {
     look->setPosition(0, 0);
     setContentSize(look->getContentSize());
     addChild(look);
-    crusade_ui::setText(this, "name", get(row, "name").asString());
+    screenkit::setText(this, "name", get(row, "name").asString());
     const int current = get(row, "current").asInt();
-    crusade_ui::setText(this, "number", current > 0 ? std::to_string(current) : "0");
+    screenkit::setText(this, "number", current > 0 ? std::to_string(current) : "0");
 
-    plusArea = crusade_ui::widget(this, "increaseBtnArea");
-    minusArea = crusade_ui::widget(this, "decreaseBtnArea");
-    wire(plusArea, crusade_ui::widget(this, "inlight"), true);
-    wire(minusArea, crusade_ui::widget(this, "delight"), false);
+    plusArea = screenkit::widget(this, "increaseBtnArea");
+    minusArea = screenkit::widget(this, "decreaseBtnArea");
+    wire(plusArea, screenkit::widget(this, "inlight"), true);
+    wire(minusArea, screenkit::widget(this, "delight"), false);
 
     data::Crusade *crusade = data::Crusade::getInstance();
     if (row.count("iid")) {
@@ -223,7 +223,7 @@ void VentureLayer::CrusadeListItem::decreaseFast() { repeat(false); }
 void VentureLayer::CrusadeListItem::onNumberChange() {
     data::Crusade *crusade = data::Crusade::getInstance();
     const int n = kind == HERO ? crusade->getCarriageCurrent(id) : crusade->getPackageCurrent(id);
-    crusade_ui::setText(this, "number", std::to_string(n));
+    screenkit::setText(this, "number", std::to_string(n));
 }
 
 // ---- the panel
@@ -240,10 +240,10 @@ void VentureLayer::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     guide = &tutorial::attach(this, tutorial::VENTURE, {}, 10000);
 
-    platform::NodePtr loaded = crusade_ui::loadLayout("crusadeTavern.csb");
+    platform::NodePtr loaded = screenkit::loadWindowLayout("crusadeTavern.csb");
     setContentSize(window);
     if (!loaded) return;
-    platform::Node *found = crusade_ui::widget(loaded.get(), "panel");
+    platform::Node *found = screenkit::widget(loaded.get(), "panel");
     if (!found) return;
     platform::NodePtr keep = found->self();
     found->removeFromParent(false);
@@ -252,19 +252,19 @@ void VentureLayer::init() {
     panel->setContentSize(window);
     if (auto *w = dynamic_cast<platform::ui::Widget *>(panel)) w->doLayout();
 
-    list = dynamic_cast<platform::ui::ScrollView *>(crusade_ui::widget(panel, "list"));
+    list = dynamic_cast<platform::ui::ScrollView *>(screenkit::widget(panel, "list"));
     if (list) {
-        if (platform::ui::Widget *item = crusade_ui::widget(list, "item")) itemTemplate = ptrOf(item);
-        if (platform::ui::Widget *head = crusade_ui::widget(list, "item_0")) headTemplate = ptrOf(head);
+        if (platform::ui::Widget *item = screenkit::widget(list, "item")) itemTemplate = ptrOf(item);
+        if (platform::ui::Widget *head = screenkit::widget(list, "item_0")) headTemplate = ptrOf(head);
         for (const platform::ui::WidgetPtr &t : {itemTemplate, headTemplate})
             if (t) t->setVisible(false);
         list->removeAllChildren();
     }
     wireButtons();
-    if (platform::Node *depart = crusade_ui::widget(panel, "crusadenode")) depart->setVisible(false);
+    if (platform::Node *depart = screenkit::widget(panel, "crusadenode")) depart->setVisible(false);
     updateBtns();
     upDateItems();
-    if (platform::Node *sparkles = crusade_ui::widget(panel, "Particle_1"))
+    if (platform::Node *sparkles = screenkit::widget(panel, "Particle_1"))
         sparkles->setPosition(480.0f, 1280.0f * 75 / 128);
 
     onRoleChange();
@@ -306,17 +306,17 @@ void VentureLayer::wireButtons() {
         {"crusadeBtnArea", 5, [this] { goVenture(); }},
     };
     for (const Button &b : buttons) {
-        platform::ui::Widget *area = crusade_ui::widget(panel, b.name);
+        platform::ui::Widget *area = screenkit::widget(panel, b.name);
         if (!area) continue;
-        crusade_ui::onRelease(area, [action = b.action] {
+        screenkit::onRelease(area, [action = b.action] {
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             action();
         });
         guide->anchor(b.number, ptrOf(area));
     }
-    if (platform::ui::Widget *depart = crusade_ui::widget(panel, "crusadeBtnArea")) depart->setSwallowTouches(false);
+    if (platform::ui::Widget *depart = screenkit::widget(panel, "crusadeBtnArea")) depart->setSwallowTouches(false);
 
-    platform::ui::Widget *back = crusade_ui::widget(panel, "gobacktBtnArea");
+    platform::ui::Widget *back = screenkit::widget(panel, "gobacktBtnArea");
     if (!back) return;
     back_key::setButton(back);
     back->setTouchEnabled(true);
@@ -345,7 +345,7 @@ void VentureLayer::pulse(platform::Node *node) {
 }
 
 void VentureLayer::updateBtns() {
-    platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr;
+    platform::Node *depart = panel ? screenkit::widget(panel, "crusadenode") : nullptr;
     if (!depart) return;
     data::Task *task = data::Task::getInstance();
     const std::vector<int> unlocked = task->getButtons();
@@ -353,11 +353,11 @@ void VentureLayer::updateBtns() {
     depart->setVisible(true);
     if (task->BtnIsTouched(DEPART_BUTTON)) return;
     pulse(depart);
-    if (platform::Node *dot = crusade_ui::widget(depart, "newdot")) dot->setVisible(true);
+    if (platform::Node *dot = screenkit::widget(depart, "newdot")) dot->setVisible(true);
 }
 
 void VentureLayer::onTaskCompleted(const platform::VariantMap &payload) {
-    platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr;
+    platform::Node *depart = panel ? screenkit::widget(panel, "crusadenode") : nullptr;
     if (!depart) return;
     for (const platform::Variant &r : get(payload, "result").asList())
         if (get(r.asMap(), "type").asInt() == TASK_RESULT_BUTTON && get(r.asMap(), "type_id").asInt() == DEPART_BUTTON)
@@ -376,7 +376,7 @@ void VentureLayer::runButtonShowAct() {
     waitingToShow.erase(waitingToShow.begin());
     node->setVisible(true);
     node->setOpacity(0);
-    if (platform::Node *dot = crusade_ui::widget(node, "newdot")) dot->setVisible(true);
+    if (platform::Node *dot = screenkit::widget(node, "newdot")) dot->setVisible(true);
     pulse(node);
 }
 
@@ -430,10 +430,10 @@ void VentureLayer::upDateItems() {
 void VentureLayer::onRoleChange() {
     if (!panel) return;
     data::Crusade *crusade = data::Crusade::getInstance();
-    crusade_ui::setText(panel, "carriageNum",
-                        std::to_string(crusade->getCarriageCurrent()) + "/" +
-                            std::to_string(crusade->getCarriageTotal()));
-    if (platform::Node *n = crusade_ui::widget(panel, "carriageNum")) {
+    screenkit::setText(panel, "carriageNum",
+                       std::to_string(crusade->getCarriageCurrent()) + "/" +
+                           std::to_string(crusade->getCarriageTotal()));
+    if (platform::Node *n = screenkit::widget(panel, "carriageNum")) {
         n->stopAllActions();
         n->runAction(
             platform::Sequence::create(platform::ScaleTo::create(0.1f, 1.3f), platform::ScaleTo::create(0.1f, 1.0f)));
@@ -443,9 +443,9 @@ void VentureLayer::onRoleChange() {
 void VentureLayer::onPackageChange() {
     if (!panel) return;
     data::Crusade *crusade = data::Crusade::getInstance();
-    crusade_ui::setText(panel, "packageNum",
-                        std::to_string(crusade->getPackageSpace()) + "/" + std::to_string(crusade->getPackageTotal()));
-    if (platform::Node *n = crusade_ui::widget(panel, "packageNum")) {
+    screenkit::setText(panel, "packageNum",
+                       std::to_string(crusade->getPackageSpace()) + "/" + std::to_string(crusade->getPackageTotal()));
+    if (platform::Node *n = screenkit::widget(panel, "packageNum")) {
         n->stopAllActions();
         n->runAction(
             platform::Sequence::create(platform::ScaleTo::create(0.1f, 1.3f), platform::ScaleTo::create(0.1f, 1.0f)));
@@ -455,10 +455,10 @@ void VentureLayer::onPackageChange() {
 void VentureLayer::goVenture() {
     data::Guid::getInstance()->updateGuidInfo(data::lesson_step::DEPART);
     data::Task::getInstance()->buttonCheck(DEPART_BUTTON);
-    if (platform::Node *depart = panel ? crusade_ui::widget(panel, "crusadenode") : nullptr) {
+    if (platform::Node *depart = panel ? screenkit::widget(panel, "crusadenode") : nullptr) {
         depart->stopActionByTag(PULSE_TAG);
         depart->setOpacity(255);
-        if (platform::Node *dot = crusade_ui::widget(depart, "newdot")) dot->setVisible(false);
+        if (platform::Node *dot = screenkit::widget(depart, "newdot")) dot->setVisible(false);
     }
     data::Crusade *crusade = data::Crusade::getInstance();
     int living = 0;

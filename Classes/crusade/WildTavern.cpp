@@ -3,7 +3,8 @@
 #include "Classes/crusade/WildTavern.h"
 
 #include "Classes/core/TextFormat.h"
-#include "Classes/crusade/CrusadeUi.h"
+#include "platform/ui/TextBase.h"
+#include <algorithm>
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/SoundIds.h"
@@ -13,16 +14,17 @@
 #include "Classes/shell/HeroFigures.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
+#include "Classes/shell/Summary.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextBase.h"
 
 #include <algorithm>
 
-using crusade_ui::figure;
-using crusade_ui::setText;
+using screenkit::figure;
+using screenkit::setText;
 
 namespace {
 
@@ -50,20 +52,10 @@ std::shared_ptr<WildTavern> WildTavern::create(int fid) {
 }
 
 bool WildTavern::init(int fid) {
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::create());
-    root = crusade_parts::loadScreenLayout(this, "wildTarven.csb");
-    if (!root) return false;
-    crusade_parts::onBack(root, "backBtnArea", [this](platform::ui::Widget *area) {
-        area->setTouchEnabled(false);
-        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
-        removeFromParent();
-    });
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    if (!list) return false;
-    crusade_parts::keepRowModels(list, {"listitem", "listitem_0"}, templates);
+    if (!frame.open(this, "wildTarven.csb", "backBtnArea", "listitem", "listitem_0")) return false;
+    platform::ui::ListView *list = frame.list();
     list->removeAllItems();
-    if (platform::ui::Widget *head = getTemplate("listitem_0"))
+    if (platform::ui::Widget *head = frame.headTemplate())
         list->pushBackCustomItem(std::static_pointer_cast<platform::ui::Widget>(head->self()));
     for (const platform::Variant &hero : data::Role::getInstance()->getTavern(fid).asList())
         if (auto row = TavernListItem::create(hero, this)) list->pushBackCustomItem(row);
@@ -71,10 +63,6 @@ bool WildTavern::init(int fid) {
     Notice *notice = Notice::getInstance();
     addEventPool(notice->addListener(Notice::FOLD, [this](const custom::NamedEvent &) { listResize(); }), notice);
     return true;
-}
-
-platform::ui::Widget *WildTavern::getTemplate(const std::string &name) const {
-    return crusade_parts::findRowModel(templates, name);
 }
 
 void WildTavern::showBoard() {
@@ -87,13 +75,10 @@ void WildTavern::onExit() {
     platform::ui::Layout::onExit();
 }
 
-void WildTavern::listResize() {
-    auto *list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
-    reachDownToBoard(list);
-}
+void WildTavern::listResize() { reachDownToBoard(frame.list()); }
 
 void WildTavern::showInfo(const std::string &text, platform::Node *anchor) {
-    crusade_parts::toggleSummary(this, "TextPop", text, anchor, 50);
+    screenkit::toggleSummary(this, "TextPop", text, anchor, 50);
 }
 
 void WildTavern::showPurchase(const platform::Variant &heroRow) {
@@ -131,9 +116,8 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     row = heroRow;
     owner = tavern;
     row.map()["condition"] = row.get("train").get("items");
-    platform::ui::Widget *model = owner->getTemplate("listitem");
-    if (!model) return false;
-    platform::Node *body = crusade_parts::cloneIntoRow(this, *model);
+    platform::Node *body = screenkit::cloneIntoRow(this, owner->rowTemplate());
+    if (!body) return false;
 
     setText(body, "name", row.get("name").asString());
     std::string price;
@@ -145,11 +129,11 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");
     fitBetween(QuilUtils::seekChildByName(body, "price"), nameback, QuilUtils::seekChildByName(body, "infoBtnArea"));
     WildTavernDelegate *delegate = owner;
-    crusade_parts::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
+    screenkit::onRelease(body, "infoBtnArea", [this, delegate, nameback](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         delegate->showInfo(infoText(), nameback);
     });
-    crusade_parts::onRelease(body, "namebackArea", [this](platform::ui::Widget *) {
+    screenkit::onRelease(body, "namebackArea", [this](platform::ui::Widget *) {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         owner->showPurchase(row);
     });
@@ -173,9 +157,7 @@ std::shared_ptr<WildTavern::PurchasePop> WildTavern::PurchasePop::create(const p
 
 bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     row = heroRow;
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::createClear());
-    platform::Node *body = crusade_parts::loadScreenLayout(this, "wildTarvenPur.csb");
+    platform::Node *body = screenkit::addScreenLayout(this, BlackMask::createClear(), "wildTarvenPur.csb");
     if (!body) return false;
     setText(
         body, "title",
@@ -183,15 +165,12 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     setText(body, "text1", heroFigure(data::text::SKILL, row.get("skill").asString()));
     setText(body, "text2",
             heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
-    crusade_parts::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
+    screenkit::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
         button->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         sureReal();
     });
-    crusade_parts::onBack(body, "quitBtn", [this](platform::ui::Widget *) {
-        SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
-        removeFromParent();
-    });
+    screenkit::closeOnBack(this, body, "quitBtn");
     return true;
 }
 

@@ -3,8 +3,9 @@
 // heroes at once.
 #pragma once
 
-#include "Classes/crusade/CrusadeScreenParts.h"
+#include "Classes/shell/BorrowedOverlays.h"
 #include "Classes/shell/LayerBase.h"
+#include "Classes/shell/ListScreen.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -50,7 +51,7 @@ class WildTavern : public platform::ui::Layout, public WildTavernDelegate, publi
     void showInfo(const std::string &text, platform::Node *anchor) override;
     void showPurchase(const platform::Variant &heroRow);
     void listResize();
-    platform::ui::Widget *getTemplate(const std::string &name) const;
+    platform::ui::Widget *rowTemplate() const { return frame.rowTemplate(); }
 
     void removeSelf() override {}
     void updateProperty() override {}
@@ -58,7 +59,6 @@ class WildTavern : public platform::ui::Layout, public WildTavernDelegate, publi
 
   private:
     bool init(int fid);
-    platform::Node *root = nullptr;
-    std::vector<platform::ui::WidgetPtr> templates;
-    crusade_parts::BorrowedOverlays overlays;
+    screenkit::ListScreen frame;
+    screenkit::BorrowedOverlays overlays;
 };

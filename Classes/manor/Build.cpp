@@ -14,6 +14,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "Classes/shell/UIConstants.h"
@@ -25,10 +26,10 @@
 
 #include <algorithm>
 
-namespace {
+using screenkit::intOf;
+using screenkit::textOf;
 
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+namespace {
 
 platform::ui::WidgetPtr widgetPtr(platform::Node *node) {
     return node ? std::dynamic_pointer_cast<platform::ui::Widget>(node->self()) : nullptr;
@@ -54,8 +55,7 @@ void Build::init() {
     scrollView = QuilUtils::seekChildByNameWithRetType<platform::ui::ScrollView>(page, "scrollView");
     hint = QuilUtils::seekChildByName(page, "tips");
     if (scrollView) {
-        if (platform::Node *item = scrollView->getChildByName("item")) pattern = item->self();
-        if (platform::Node *huge = scrollView->getChildByName("itemHuge")) patternHuge = huge->self();
+        templates.keep(scrollView, {"item", "itemHuge"});
         scrollView->removeAllChildren();
         platform::NodePtr layer = platform::Node::create();
         layer->setName("layer");
@@ -74,25 +74,7 @@ void Build::init() {
         sparkles->setPosVar({window.width * 0.5f, window.height * 75 / 128});
 }
 
-platform::NodePtr Build::getPattern(bool wide) const {
-    const platform::NodePtr &from = wide ? patternHuge : pattern;
-    return from ? platform::ui::cloneNode(*from) : nullptr;
-}
-
-std::shared_ptr<Build::Item> Build::getItemByID(int bid) {
-    auto found = rows.find(bid);
-    if (found != rows.end()) return found->second;
-    auto item = Item::create(this);
-    rows[bid] = item;
-    return item;
-}
-
-void Build::forget(int bid) {
-    auto found = rows.find(bid);
-    if (found == rows.end()) return;
-    removeLater(found->second.get());
-    rows.erase(found);
-}
+platform::NodePtr Build::getPattern(bool wide) const { return templates.clone(wide ? "itemHuge" : "item"); }
 
 void Build::updateList() {
     if (!container) return;
@@ -107,7 +89,7 @@ void Build::updateList() {
     for (const platform::Variant &entry : list) {
         const platform::VariantMap &row = entry.asMap();
         const int bid = intOf(row, "bid");
-        std::shared_ptr<Item> item = getItemByID(bid);
+        std::shared_ptr<Item> item = rows.rowFor(bid, [this] { return Item::create(this); });
         item->setData(entry);
         shown.push_back(bid);
         offset -= item->getContentSize().height + GAP;
@@ -125,14 +107,7 @@ void Build::updateList() {
         updateBtnsArea(row, item.get());
     }
     // Rows whose building left the list (the housing moves to a new id as it grows).
-    for (auto it = rows.begin(); it != rows.end();) {
-        if (std::find(shown.begin(), shown.end(), it->first) == shown.end()) {
-            removeLater(it->second.get());
-            it = rows.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    rows.keepOnly([&shown](int bid) { return std::find(shown.begin(), shown.end(), bid) != shown.end(); });
     totalHeight = -offset + GAP;
 
     if (hint) {
@@ -202,16 +177,10 @@ void Build::Item::setData(const platform::Variant &value) {
     bid = intOf(row, "bid");
     const std::string name = textOf(row, "name");
     // Let go later: this may run inside a touch on the old pattern.
-    removeLater(getChildByTag(TAG));
-    platform::NodePtr copy = delegate->getPattern(name.size() > 12);
-    pattern = dynamic_cast<platform::ui::Widget *>(copy.get());
+    screenkit::removeLater(getChildByTag(TAG));
+    pattern = screenkit::centreInRow(this, delegate->getPattern(name.size() > 12));
     if (!pattern) return;
     pattern->setTag(TAG);
-    const platform::Size size = pattern->getContentSize();
-    pattern->setAnchorPoint({0.5f, 0.5f});
-    pattern->setPosition(size.width / 2, size.height / 2);
-    setContentSize(size);
-    addChild(copy);
 
     const bool complete = intOf(row, "complete") != 0;
     if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "name"))

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Classes/manor/ManorPanel.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/value/Variant.h"
 
-#include <map>
 #include <memory>
 
 namespace platform::ui {
@@ -49,13 +49,12 @@ class Build : public ManorPanel {
 
     static std::shared_ptr<Build> create();
     void updateList();
-    std::shared_ptr<Item> getItemByID(int bid);
     platform::NodePtr getPattern(bool wide) const;
     void showInfo(const std::string &text, platform::Node *anchor);
     void listResize() override;
     void backExe();
     void updateBtnsArea(const platform::VariantMap &row, Item *item);
-    void forget(int bid);
+    void forget(int bid) { rows.forget(bid); }
 
     // Manor::showLayer(1) refreshes the list.
     void updateProperty() override { updateList(); }
@@ -68,8 +67,8 @@ class Build : public ManorPanel {
     platform::Node *container = nullptr;
     platform::Node *bottomMask = nullptr;
     platform::Node *hint = nullptr;
-    platform::NodePtr pattern, patternHuge;
-    std::map<int, std::shared_ptr<Item>> rows;
+    screenkit::RowTemplates templates;
+    screenkit::RowCache<Item> rows;
     float totalHeight = 0;
     platform::VariantList lastList;
     bool listed = false;

@@ -13,14 +13,14 @@
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
-#include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/HoldRepeat.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -33,10 +33,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using screenkit::intOf;
+using screenkit::textOf;
 
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+namespace {
 
 constexpr platform::Color4B kRed{255, 84, 84, 255};
 constexpr platform::Color4B kIdleNone{0xE2, 0xE4, 0xA5, 255};
@@ -384,11 +384,7 @@ void CollectionLayer::gather() {
 }
 
 void CollectionLayer::showInfo(const std::string &text, platform::Node *anchor) {
-    if (getChildByName("Textpop")) {
-        removeChildByName("Textpop");
-        return;
-    }
-    if (auto popup = Summary::create(text, anchor, 1)) addChild(popup, 100, "Textpop");
+    screenkit::toggleSummary(this, "Textpop", text, anchor, 100);
 }
 
 // ---- one worker kind ----

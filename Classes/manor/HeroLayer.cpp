@@ -12,10 +12,10 @@
 #include "Classes/manor/HeroChoicePopup.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/RecruitAsk.h"
-#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
@@ -76,12 +76,10 @@ bool HeroLayer::init() {
 
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(panel, "list");
     if (!list) return false;
-    for (const char *name : {"listitem", "listitem_0"})
-        if (platform::ui::Widget *row = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
-            templates.push_back(std::dynamic_pointer_cast<platform::ui::Widget>(row->self()));
-    if (templates.size() != 2) return false;
+    templates.keep(list, {"listitem", "listitem_0"});
+    if (templates.all().size() != 2) return false;
     list->removeAllItems();
-    list->pushBackCustomItem(templates[1]);
+    list->pushBackCustomItem(templates.all()[1]);
     updateList();
 
     if (auto *sparkles = QuilUtils::seekChildByNameWithRetType<platform::ui::ParticleSystem>(panel, "Particle_1"))
@@ -221,18 +219,12 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
     row = heroRow;
     rid = platform::lookup(row, "rid").asInt();
     kept = true;
-    platform::ui::Widget *pattern = owner ? owner->rowTemplate() : nullptr;
-    if (!pattern) return false;
-    auto clone = pattern->cloneAs<platform::ui::Widget>();
+    platform::Node *clone = screenkit::cloneIntoRow(this, owner ? owner->rowTemplate() : nullptr);
     if (!clone) return false;
-    clone->setAnchorPoint({0, 0});
-    clone->setPosition(0, 0);
     clone->setVisible(true);
-    setContentSize(clone->getContentSize());
-    addChild(clone);
 
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "name"), field(row, "name"));
-    if (platform::Node *found = QuilUtils::seekChildByName(clone.get(), "nameback"))
+    screenkit::setText(QuilUtils::seekChildByName(clone, "name"), field(row, "name"));
+    if (platform::Node *found = QuilUtils::seekChildByName(clone, "nameback"))
         nameback = std::dynamic_pointer_cast<platform::ui::Widget>(found->self());
     if (nameback) {
         nameback->setTouchEnabled(true);
@@ -249,25 +241,16 @@ bool HeroLayer::HeroListItem::init(const platform::VariantMap &heroRow) {
         {"powerInfo", heroFigure(data::text::POWER, screenkit::figure(row, "power"))},
         {"speedInfo", heroFigure(data::text::SPEED, screenkit::figure(row, "speed"))}};
     for (const auto &[name, line] : figures)
-        screenkit::setText(QuilUtils::seekChildByName(clone.get(), name), line);
-    infolight = QuilUtils::seekChildByName(clone.get(), "infolight");
+        screenkit::setText(QuilUtils::seekChildByName(clone, name), line);
+    infolight = QuilUtils::seekChildByName(clone, "infolight");
     wireInfo();
 
     if (platform::lookup(row, "amount").asInt() < 1) {
-        if (platform::Node *tip = QuilUtils::seekChildByName(clone.get(), "numtip")) tip->setVisible(false);
+        if (platform::Node *tip = QuilUtils::seekChildByName(clone, "numtip")) tip->setVisible(false);
     } else {
-        screenkit::setText(QuilUtils::seekChildByName(clone.get(), "num"), field(row, "amount"));
+        screenkit::setText(QuilUtils::seekChildByName(clone, "num"), field(row, "amount"));
     }
-    const int level = platform::lookup(row, "level").asInt();
-    for (int k = 1; k <= 5; ++k) {
-        platform::Node *star = QuilUtils::seekChildByName(clone.get(), "star" + std::to_string(k));
-        if (!star) continue;
-        // The star of the hero's own level keeps what the layout gives it.
-        if (k < level)
-            star->setVisible(true);
-        else if (k > level)
-            star->setVisible(false);
-    }
+    screenkit::showLevelStars(clone, platform::lookup(row, "level").asInt());
     return true;
 }
 

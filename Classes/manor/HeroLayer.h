@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Classes/manor/ManorPanel.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -66,7 +67,7 @@ class HeroLayer : public ManorPanel {
     void onExit() override;
 
     // The row templates ("listitem" cloned for every hero, "listitem_0" the head row).
-    platform::ui::Widget *rowTemplate() const { return templates.empty() ? nullptr : templates.front().get(); }
+    platform::ui::Widget *rowTemplate() const { return templates.find("listitem"); }
 
   private:
     bool init();
@@ -78,7 +79,7 @@ class HeroLayer : public ManorPanel {
     platform::ui::Widget *recruitBtnArea = nullptr;
     platform::Node *recruitBtn = nullptr;
     platform::ui::ListView *list = nullptr;
-    std::vector<platform::ui::WidgetPtr> templates;
+    screenkit::RowTemplates templates;
     platform::VariantList lastShown;
     std::size_t rowsRegistered = 0;
     bool busy = false;

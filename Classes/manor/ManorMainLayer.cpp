@@ -12,6 +12,7 @@
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
@@ -78,12 +79,8 @@ std::shared_ptr<ManorMainLayer> ManorMainLayer::create() {
 void ManorMainLayer::init() {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    platform::NodePtr loaded = platform::ui::LayoutReader::createNode("manor.csb", window);
-    if (!loaded) return;
-    loaded->setContentSize(window);
-    addChild(loaded);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(loaded.get())) widget->doLayout();
-    root = loaded.get();
+    root = screenkit::addWindowLayout(this, "manor.csb");
+    if (!root) return;
 
     platform::Node *userData = QuilUtils::seekChildByName(root, "userData");
     goldTxt = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(userData, "goldTxt");

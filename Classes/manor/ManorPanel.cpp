@@ -2,15 +2,15 @@
 #include "Classes/manor/ManorPanel.h"
 
 #include "Classes/data/SoundIds.h"
-#include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "platform/scene/Actions.h"
-#include "platform/scene/Director.h"
-#include "platform/tasks/MainQueue.h"
+#include "platform/ui/ListView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -38,20 +38,11 @@ void ManorPanel::showBoard() { screenkit::attachOverlays(this); }
 
 void ManorPanel::toggleSummary(const std::string &name, int z, const std::string &text, platform::Node *anchor,
                                float scale) {
-    if (getChildByName(name)) {
-        removeChildByName(name);
-        return;
-    }
-    if (auto popup = Summary::create(text, anchor, scale)) addChild(popup, z, name);
+    screenkit::toggleSummary(this, name, text, anchor, z, scale);
 }
 
 platform::Node *ManorPanel::loadPage(const std::string &file) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::createBackdrop());
-    platform::Node *page = screenkit::addWindowLayout(this, file);
-    if (!page) return nullptr;
-    return page;
+    return screenkit::addScreenLayout(this, BlackMask::createBackdrop(), file);
 }
 
 void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back, bool onCancel) {
@@ -69,11 +60,15 @@ void ManorPanel::listenToBoard() {
 
 float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardTop(); }
 
-void removeLater(platform::Node *node) {
-    if (!node) return;
-    platform::NodePtr keep = node->self();
-    node->removeFromParent();
-    platform::MainQueue::post([keep] {});
+float ManorPanel::fitListAboveBoard(platform::ui::ListView &list, const platform::Node *foot) const {
+    const float top = list.getParent()->convertToWorldSpace(list.getPosition()).y;
+    const float height = std::max(1.0f, top - boardTop());
+    list.setContentSize({list.getContentSize().width, height});
+    list.refreshView();
+    if (!foot) return 0;
+    return foot->getParent()
+        ->convertToNodeSpace(list.getParent()->convertToWorldSpace({list.getPositionX(), list.getPositionY() - height}))
+        .y;
 }
 
 void wireInfoButton(platform::ui::Widget *area, platform::Node *highlight, std::function<void()> show) {

@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 
+namespace platform::ui {
+class ListView;
+}
+
 class ManorPanel : public platform::ui::Layout, public LayerBase {
   public:
     static constexpr int REMOVE_TAG = 199;
@@ -40,10 +44,10 @@ class ManorPanel : public platform::ui::Layout, public LayerBase {
     void listenToBoard();
     // The bottom edge of the room above the board, in this page's space.
     float boardTop() const;
+    // Fits `list` into the room above the board; returns where its bottom edge now lies in the space of
+    // `foot`'s parent (the divider or mask that follows that edge), 0 when there is no foot.
+    float fitListAboveBoard(platform::ui::ListView &list, const platform::Node *foot) const;
 };
-
-// Takes `node` off the screen now and lets it go once the current touch or action has finished with it.
-void removeLater(platform::Node *node);
 
 // The info button of a list row: the highlight lights while pressed and fades when the finger lifts; a lift
 // (or a lost touch within 20 px) calls `show`.

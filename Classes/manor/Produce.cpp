@@ -1,7 +1,7 @@
 // The production list: a product keeps its row (and its place) for the life of the screen, new products go
 // to the end, one-time products leave once made; material labels recolour as the stock changes.
 #include "Classes/manor/Produce.h"
-#include "Classes/manor/ScreenKit.h"
+#include "Classes/shell/ScreenKit.h"
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Buiding.h"
@@ -23,12 +23,8 @@
 
 #include <algorithm>
 
-namespace {
-
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
-
-} // namespace
+using screenkit::intOf;
+using screenkit::textOf;
 
 std::shared_ptr<Produce> Produce::create() {
     auto layer = std::make_shared<Produce>();
@@ -50,8 +46,7 @@ void Produce::init() {
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(page, "list");
     platform::ui::WidgetPtr header;
     if (list) {
-        if (platform::Node *item = list->getChildByName("listitem")) pattern = item->self();
-        if (platform::Node *wide = list->getChildByName("widthlistitem")) patternWide = wide->self();
+        templates.keep(list, {"listitem", "widthlistitem"});
         if (platform::Node *head = list->getChildByName("listitem_0"))
             header = std::dynamic_pointer_cast<platform::ui::Widget>(head->self());
     }
@@ -69,18 +64,7 @@ void Produce::init() {
     }
 }
 
-platform::NodePtr Produce::getPattern(bool wide) const {
-    const platform::NodePtr &from = wide ? patternWide : pattern;
-    return from ? platform::ui::cloneNode(*from) : nullptr;
-}
-
-std::shared_ptr<Produce::Item> Produce::getItemByID(int iid) {
-    auto found = rows.find(iid);
-    if (found != rows.end()) return found->second;
-    auto item = Item::create(this);
-    rows[iid] = item;
-    return item;
-}
+platform::NodePtr Produce::getPattern(bool wide) const { return templates.clone(wide ? "widthlistitem" : "listitem"); }
 
 void Produce::openProduce() {
     open = true;
@@ -107,7 +91,7 @@ void Produce::updateList() {
     listed = true;
     lastList = products;
     for (const platform::Variant &product : products) {
-        std::shared_ptr<Item> item = getItemByID(product.get("iid").asInt());
+        std::shared_ptr<Item> item = rows.rowFor(product.get("iid").asInt(), [this] { return Item::create(this); });
         item->setData(product);
         if (list->getIndex(item.get()) < 0) list->pushBackCustomItem(item);
     }
@@ -117,15 +101,8 @@ void Produce::updateList() {
 
 void Produce::listResize() {
     if (!list) return;
-    const float top = list->getParent()->convertToWorldSpace(list->getPosition()).y;
-    const float height = std::max(1.0f, top - boardTop());
-    list->setContentSize({list->getContentSize().width, height});
-    list->refreshView();
-    if (divider) {
-        const platform::Vec2 bottom = divider->getParent()->convertToNodeSpace(
-            list->getParent()->convertToWorldSpace({list->getPositionX(), list->getPositionY() - height}));
-        divider->setPositionY(bottom.y);
-    }
+    const float bottom = fitListAboveBoard(*list, divider);
+    if (divider) divider->setPositionY(bottom);
 }
 
 void Produce::showInfo(const std::string &text, platform::Node *anchor) {
@@ -150,16 +127,10 @@ void Produce::Item::setData(const platform::Variant &value) {
     iid = intOf(row, "iid");
     const std::string name = textOf(row, "name");
     // Let go later: this may run inside a touch on the old pattern.
-    removeLater(pattern);
+    screenkit::removeLater(pattern);
     materials.clear();
-    platform::NodePtr copy = delegate->getPattern(name.size() > 12);
-    pattern = dynamic_cast<platform::ui::Widget *>(copy.get());
+    pattern = screenkit::centreInRow(this, delegate->getPattern(name.size() > 12));
     if (!pattern) return;
-    const platform::Size size = pattern->getContentSize();
-    pattern->setAnchorPoint({0.5f, 0.5f});
-    pattern->setPosition(size.width / 2, size.height / 2);
-    setContentSize(size);
-    addChild(copy);
 
     // The material labels, left to right, wrapping once onto a second line.
     auto *consume = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "consume");

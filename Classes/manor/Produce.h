@@ -5,9 +5,9 @@
 
 #include "Classes/manor/ManorPanel.h"
 #include "Classes/manor/PurchaseBatchPop.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/value/Variant.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,7 +33,7 @@ class Produce : public ManorPanel {
         void showInfo();
         void updateMaterial(const platform::VariantMap &change);
         int getID() const { return iid; }
-        void removeSelf() override { removeLater(this); }
+        void removeSelf() override { screenkit::removeLater(this); }
         void updateProperty() override {}
 
       private:
@@ -49,7 +49,6 @@ class Produce : public ManorPanel {
     static std::shared_ptr<Produce> create();
     void openProduce();
     void updateList();
-    std::shared_ptr<Item> getItemByID(int iid);
     platform::NodePtr getPattern(bool wide) const;
     void showInfo(const std::string &text, platform::Node *anchor);
     void addBatchPop(const platform::VariantMap &row);
@@ -67,8 +66,8 @@ class Produce : public ManorPanel {
     platform::ui::ListView *list = nullptr;
     platform::Node *divider = nullptr;
     platform::Node *hint = nullptr;
-    platform::NodePtr pattern, patternWide;
-    std::map<int, std::shared_ptr<Item>> rows;
+    screenkit::RowTemplates templates;
+    screenkit::RowCache<Item> rows;
     platform::VariantList lastList;
     bool listed = false;
     bool open = false;

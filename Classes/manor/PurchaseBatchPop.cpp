@@ -8,11 +8,12 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/manor/ManorPanel.h"
-#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/RowCache.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
@@ -82,7 +83,7 @@ void PurchaseBatchPop::confirm(int n) {
 
 void PurchaseBatchPop::close() {
     // Released later, so the touch that asked for it finishes on a live widget.
-    removeLater(this);
+    screenkit::removeLater(this);
 }
 
 platform::ui::Text *PurchaseBatchPop::label(const std::string &which) const {

@@ -13,14 +13,14 @@
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/ManorMainLayer.h"
 #include "Classes/manor/ManorPanel.h"
-#include "Classes/manor/ScreenKit.h"
-#include "Classes/manor/Summary.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/Summary.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -32,10 +32,10 @@
 
 #include <algorithm>
 
-namespace {
+using screenkit::intOf;
+using screenkit::textOf;
 
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
+namespace {
 
 constexpr int kReleaseTag = 99;
 constexpr float kFade = 0.15f;
@@ -75,8 +75,7 @@ void Resouce::init() {
     if (timeline) layout->runAction(timeline);
 
     if (scroll) {
-        if (platform::Node *item = scroll->getChildByName("item")) pattern = item->self();
-        if (platform::Node *wide = scroll->getChildByName("widthitem")) patternWide = wide->self();
+        templates.keep(scroll, {"item", "widthitem"});
         if (platform::Node *text = scroll->getChildByName("textItem")) patternText = text->self();
         scroll->removeAllChildren();
     }
@@ -184,22 +183,7 @@ bool Resouce::isCanBeRemove(int iid, const platform::VariantList &list) const {
 }
 
 void Resouce::removeUnusedItems(const platform::VariantList &list) {
-    for (auto it = rows.begin(); it != rows.end();) {
-        if (isCanBeRemove(it->first, list)) {
-            removeLater(it->second.get());
-            it = rows.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-std::shared_ptr<Resouce::ResouceItem> Resouce::getItemByID(int iid) {
-    auto found = rows.find(iid);
-    if (found != rows.end()) return found->second;
-    auto item = ResouceItem::create(this);
-    rows[iid] = item;
-    return item;
+    rows.keepOnly([this, &list](int iid) { return !isCanBeRemove(iid, list); });
 }
 
 void Resouce::updateitems() {
@@ -226,7 +210,8 @@ void Resouce::updateitems() {
     // Deal the goods into the two columns, then stack each column from the top.
     std::vector<ResouceItem *> columns[2];
     for (std::size_t i = 0; i < list.size(); ++i) {
-        std::shared_ptr<ResouceItem> item = getItemByID(list[i].get("iid").asInt());
+        std::shared_ptr<ResouceItem> item =
+            rows.rowFor(list[i].get("iid").asInt(), [this] { return ResouceItem::create(this); });
         item->setData(list[i]);
         if (item->getParent() != scroll->getInnerContainer()) scroll->addChild(item);
         columns[i % 2].push_back(item.get());
@@ -292,7 +277,7 @@ void Resouce::textCloseCallback() {
     SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
     data::User::getInstance()->setGuidTextClose(true);
     if (guideText) {
-        removeLater(guideText.get());
+        screenkit::removeLater(guideText.get());
         guideText.reset();
     }
     updateitems();
@@ -301,11 +286,7 @@ void Resouce::textCloseCallback() {
 platform::Node *Resouce::popupHost() { return getParent() ? getParent() : this; }
 
 void Resouce::showInfo(const std::string &text, platform::Node *anchor, float scale) {
-    if (getChildByName("longpresslayer")) {
-        removeChildByName("longpresslayer");
-        return;
-    }
-    if (auto popup = Summary::create(text, anchor, scale)) addChild(popup, SUMMARY_Z, "longpresslayer");
+    screenkit::toggleSummary(this, "longpresslayer", text, anchor, SUMMARY_Z, scale);
 }
 
 void Resouce::showSell(const platform::VariantMap &row) {
@@ -331,19 +312,12 @@ void Resouce::ResouceItem::setData(const platform::Variant &value) {
     const std::string name = textOf(row, "name");
     if (id != iid || !pattern) {
         iid = id;
-        removeLater(pattern);
-        const platform::NodePtr &from = name.size() <= 12 ? warehouse->pattern : warehouse->patternWide;
-        platform::NodePtr copy = from ? platform::ui::cloneNode(*from) : nullptr;
-        pattern = dynamic_cast<platform::ui::Widget *>(copy.get());
+        screenkit::removeLater(pattern);
+        pattern = screenkit::centreInRow(this, warehouse->templates.clone(name.size() <= 12 ? "item" : "widthitem"));
         if (!pattern) return;
         bar = QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(pattern,
                                                                               name.size() <= 12 ? "Bar" : "widthBar");
-        const platform::Size size = pattern->getContentSize();
-        pattern->setAnchorPoint({0.5f, 0.5f});
-        pattern->setPosition(size.width / 2, size.height / 2);
         pattern->setName("item");
-        setContentSize(size);
-        addChild(copy);
         PressAndHold::attach(pattern, {HOLD, nullptr, bar, true, true},
                              {[this] {
                                   stopActionByTag(kReleaseTag);
@@ -414,7 +388,7 @@ bool SellDeny::init(const platform::VariantMap &row) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             sender->setTouchEnabled(false);
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
-            removeLater(this);
+            screenkit::removeLater(this);
         });
     }
     return true;

@@ -9,6 +9,7 @@
 #include "Classes/manor/PurchaseBatchPop.h"
 #include "Classes/shell/LayerBase.h"
 #include "Classes/shell/LayerNoTouchTrans.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -68,7 +69,6 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     void updateitems();
     void removeUnusedItems(const platform::VariantList &list);
     bool isCanBeRemove(int iid, const platform::VariantList &list) const;
-    std::shared_ptr<ResouceItem> getItemByID(int iid);
     void showInfo(const std::string &text, platform::Node *anchor, float scale);
     void showSell(const platform::VariantMap &row);
     void showSellDeny(const platform::VariantMap &row);
@@ -95,10 +95,11 @@ class Resouce : public platform::ui::Layout, public LayerBase {
     platform::ui::ScrollView *scroll = nullptr;
     platform::Node *back = nullptr;
     platform::Node *arrow = nullptr;
-    platform::NodePtr pattern, patternWide, patternText;
+    screenkit::RowTemplates templates;
+    platform::NodePtr patternText;
     platform::NodePtr guideText;
     platform::NodePtr emptyNote;
-    std::map<int, std::shared_ptr<ResouceItem>> rows;
+    screenkit::RowCache<ResouceItem> rows;
     platform::VariantList lastList;
     bool listed = false;
     bool updating = false;

@@ -12,6 +12,7 @@
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/PressAndHold.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/UIConstants.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
@@ -21,10 +22,8 @@
 
 #include <algorithm>
 
-namespace {
-int intOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asInt(); }
-std::string textOf(const platform::VariantMap &row, const char *key) { return platform::lookup(row, key).asString(); }
-} // namespace
+using screenkit::intOf;
+using screenkit::textOf;
 
 std::shared_ptr<Shop> Shop::create() {
     auto layer = std::make_shared<Shop>();
@@ -52,8 +51,7 @@ void Shop::init() {
     if (listView) {
         if (platform::Node *s = listView->getChildByName("space"))
             space = std::dynamic_pointer_cast<platform::ui::Widget>(s->self());
-        if (platform::Node *item = listView->getChildByName("item")) pattern = item->self();
-        if (platform::Node *huge = listView->getChildByName("itemHuge")) patternHuge = huge->self();
+        templates.keep(listView, {"item", "itemHuge"});
         listView->removeAllItems();
         if (space) listView->pushBackCustomItem(space);
     }
@@ -70,18 +68,7 @@ void Shop::init() {
                  data::Item::getInstance());
 }
 
-platform::NodePtr Shop::getPattern(bool huge) const {
-    const platform::NodePtr &from = huge ? patternHuge : pattern;
-    return from ? platform::ui::cloneNode(*from) : nullptr;
-}
-
-std::shared_ptr<Shop::Item> Shop::getItemByID(int iid) {
-    auto found = rows.find(iid);
-    if (found != rows.end()) return found->second;
-    auto item = Item::create(this);
-    rows[iid] = item;
-    return item;
-}
+platform::NodePtr Shop::getPattern(bool huge) const { return templates.clone(huge ? "itemHuge" : "item"); }
 
 void Shop::list(int fid, bool keepListing) {
     shopId = fid;
@@ -94,7 +81,7 @@ void Shop::list(int fid, bool keepListing) {
         lastListing = listing;
     }
     for (const platform::Variant &entry : listing) {
-        std::shared_ptr<Item> item = getItemByID(entry.get("iid").asInt());
+        std::shared_ptr<Item> item = rows.rowFor(entry.get("iid").asInt(), [this] { return Item::create(this); });
         item->setData(entry);
         if (listView && listView->getIndex(item.get()) < 0) listView->pushBackCustomItem(item);
     }
@@ -139,15 +126,8 @@ void Shop::addPurchaseBatchPop(const platform::VariantMap &row) {
 
 void Shop::listResize() {
     if (!listView) return;
-    const float top = listView->getParent()->convertToWorldSpace(listView->getPosition()).y;
-    const float height = std::max(1.0f, top - boardTop());
-    listView->setContentSize({listView->getContentSize().width, height});
-    listView->refreshView();
-    if (bottomMask) {
-        const platform::Vec2 bottom = bottomMask->getParent()->convertToNodeSpace(
-            listView->getParent()->convertToWorldSpace({listView->getPositionX(), listView->getPositionY() - height}));
-        bottomMask->setPositionY(bottom.y + bottomMask->getContentSize().height / 2);
-    }
+    const float bottom = fitListAboveBoard(*listView, bottomMask);
+    if (bottomMask) bottomMask->setPositionY(bottom + bottomMask->getContentSize().height / 2);
 }
 
 void Shop::backReal() {
@@ -157,7 +137,7 @@ void Shop::backReal() {
         if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
         return;
     }
-    removeLater(this);
+    screenkit::removeLater(this);
 }
 
 // ---- one listing ----
@@ -172,21 +152,15 @@ std::shared_ptr<Shop::Item> Shop::Item::create(Shop *delegate) {
 void Shop::Item::setData(const platform::Variant &value) {
     row = value.asMap();
     // Let go later: this may run inside a touch on the old pattern.
-    removeLater(pattern);
+    screenkit::removeLater(pattern);
     const std::string name = textOf(row, "name");
     const bool huge = name.size() > 12;
-    platform::NodePtr copy = delegate->getPattern(huge);
-    pattern = dynamic_cast<platform::ui::Widget *>(copy.get());
+    pattern = screenkit::centreInRow(this, delegate->getPattern(huge));
     if (!pattern) return;
     bar = QuilUtils::seekChildByNameWithRetType<platform::ui::LoadingBar>(pattern, huge ? "hugeItemBar" : "itemBar");
     if (bar) bar->setPercent(0);
     platform::Node *nameback = QuilUtils::seekChildByName(pattern, "nameback");
     if (nameback) nameback->setOpacity(140);
-    const platform::Size size = pattern->getContentSize();
-    pattern->setAnchorPoint({0.5f, 0.5f});
-    pattern->setPosition(size.width / 2, size.height / 2);
-    setContentSize(size);
-    addChild(copy);
 
     iid = intOf(row, "iid");
     if (auto *label = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(pattern, "name"))

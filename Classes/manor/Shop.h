@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Classes/manor/ManorPanel.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/value/Variant.h"
 
-#include <map>
 #include <memory>
 
 namespace platform::ui {
@@ -52,7 +52,6 @@ class Shop : public ManorPanel {
     bool isManor() const { return shopId == MANOR_SHOP || shopId == 0; }
     int getShopId() const { return shopId == 0 ? MANOR_SHOP : shopId; }
     platform::NodePtr getPattern(bool huge) const;
-    std::shared_ptr<Item> getItemByID(int iid);
     void showtext(const std::string &text, platform::Node *anchor);
     void addPurchaseBatchPop(const platform::VariantMap &row);
     void listResize() override;
@@ -69,8 +68,8 @@ class Shop : public ManorPanel {
     platform::Node *panel = nullptr;
     platform::ui::ListView *listView = nullptr;
     platform::Node *bottomMask = nullptr;
-    platform::NodePtr pattern, patternHuge;
-    std::map<int, std::shared_ptr<Item>> rows;
+    screenkit::RowTemplates templates;
+    screenkit::RowCache<Item> rows;
     platform::VariantList lastListing;
     bool listed = false;
     int shopId = 0;

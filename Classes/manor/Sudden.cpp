@@ -8,15 +8,14 @@
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
-#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/TextBase.h"
 
 namespace {
@@ -45,10 +44,8 @@ bool Sudden::init(const platform::VariantMap &taskMap) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
     setContentSize(window);
     addChild(BlackMask::createClear());
-    layout = platform::ui::LayoutReader::createNode("sudden.csb", window);
+    layout = screenkit::loadWindowLayout("sudden.csb");
     if (!layout) return false;
-    layout->setContentSize(window);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(layout.get())) widget->doLayout();
     addChild(layout);
 
     platform::Node *panel = QuilUtils::seekChildByName(layout.get(), "panel");

@@ -5,10 +5,10 @@
 #include "Classes/data/Talent.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/manor/Manor.h"
-#include "Classes/manor/ScreenKit.h"
 #include "Classes/shell/BoardRoom.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
 #include "platform/scene/Director.h"
@@ -25,10 +25,8 @@ bool Talent::init() {
     if (!root) return false;
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(root, "list");
     if (!list) return false;
-    for (const char *name : {"panel", "widthpanel", "panel_0"})
-        if (auto *row = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(list, name))
-            templates.push_back(std::dynamic_pointer_cast<platform::ui::Widget>(row->self()));
-    if (templates.size() != 3) return false;
+    templates.keep(list, {"panel", "widthpanel", "panel_0"});
+    if (templates.all().size() != 3) return false;
     updateItems();
 
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(root, "goBackBtnArea")) {
@@ -46,7 +44,7 @@ void Talent::updateItems() {
     if (!lastShown.isNull() && rows == lastShown) return;
     lastShown = rows;
     list->removeAllItems();
-    list->pushBackCustomItem(templates[2]);
+    list->pushBackCustomItem(templates.all()[2]);
     for (const platform::Variant &row : rows.asList())
         if (auto item = Item::create(row.asMap(), this)) list->pushBackCustomItem(item);
     if (rows.asList().empty())
@@ -90,19 +88,14 @@ bool Talent::Item::init(const platform::VariantMap &talentRow) {
     row = talentRow;
     const std::string name = platform::lookup(row, "name").asString();
     const std::string summary = platform::lookup(row, "summary").asString();
-    platform::ui::Widget *pattern = owner->rowTemplate(name.size() > WIDE_NAME_BYTES);
-    auto clone = pattern ? pattern->cloneAs<platform::ui::Widget>() : nullptr;
+    platform::Node *clone = screenkit::cloneIntoRow(this, owner->rowTemplate(name.size() > WIDE_NAME_BYTES));
     if (!clone) return false;
-    clone->setAnchorPoint({0, 0});
-    clone->setPosition(0, 0);
-    setContentSize(clone->getContentSize());
-    addChild(clone);
 
-    platform::Node *nameBack = QuilUtils::seekChildByName(clone.get(), "nameBack");
+    platform::Node *nameBack = QuilUtils::seekChildByName(clone, "nameBack");
     if (nameBack) nameBack->setOpacity(140);
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "name"), name);
-    screenkit::setText(QuilUtils::seekChildByName(clone.get(), "summary"), summary);
-    if (auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(clone.get(), "infoBtnArea")) {
+    screenkit::setText(QuilUtils::seekChildByName(clone, "name"), name);
+    screenkit::setText(QuilUtils::seekChildByName(clone, "summary"), summary);
+    if (auto *area = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(clone, "infoBtnArea")) {
         area->setTouchEnabled(true);
         area->addTouchEventListener(
             [this, name, summary, nameBack](platform::ui::Widget *, platform::ui::TouchPhase phase) {

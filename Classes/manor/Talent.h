@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Classes/manor/ManorPanel.h"
+#include "Classes/shell/RowCache.h"
 #include "platform/ui/Layout.h"
 #include "platform/value/Variant.h"
 
@@ -42,12 +43,12 @@ class Talent : public ManorPanel {
     void updateProperty() override;
 
     // "panel" (normal row), "widthpanel" (wide row), "panel_0" (the list's first row).
-    platform::ui::Widget *rowTemplate(bool wide) const { return templates[wide ? 1 : 0].get(); }
+    platform::ui::Widget *rowTemplate(bool wide) const { return templates.find(wide ? "widthpanel" : "panel"); }
 
   private:
     bool init();
 
-    std::vector<platform::ui::WidgetPtr> templates;
+    screenkit::RowTemplates templates;
     platform::ui::ListView *list = nullptr;
     platform::Node *root = nullptr;
     platform::Variant lastShown;

@@ -7,6 +7,7 @@
 #include "Classes/shell/BlackMask.h"
 #include "Classes/shell/LoadingAction.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/TouchEffect.h"
 #include "platform/scene/Actions.h"
@@ -27,11 +28,7 @@ void Loading::init() {
     setContentSize(window);
     progress = 0;
     addChild(BlackMask::createBackdrop());
-    if (platform::NodePtr start = platform::ui::LayoutReader::createNode("start.csb", window)) {
-        start->setContentSize(window);
-        addChild(start);
-        if (auto *widget = dynamic_cast<platform::ui::Widget *>(start.get())) widget->doLayout();
-    }
+    screenkit::addWindowLayout(this, "start.csb");
     if (auto timeline = platform::ui::LayoutReader::createTimeline("loading.csb")) {
         runAction(timeline);
         timeline->gotoFrameAndPlay(0, true);

@@ -1,6 +1,6 @@
 // Placement of the bubble: the arrow under the anchor's centre (never more than 310 from the bubble's centre),
 // the frame hanging below, mirrored above the anchor when it would pass the bottom of the screen.
-#include "Classes/manor/Summary.h"
+#include "Classes/shell/Summary.h"
 
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/QuilUtils.h"
@@ -108,3 +108,19 @@ void Summary::remove() {
     removeFromParent();
     platform::MainQueue::post([keep] {});
 }
+
+namespace screenkit {
+
+void toggleSummary(platform::Node *host, const std::string &name, const std::string &text, platform::Node *anchor,
+                   int z, float scale) {
+    if (platform::Node *open = host->getChildByName(name)) {
+        if (auto *bubble = dynamic_cast<Summary *>(open))
+            bubble->remove();
+        else
+            open->removeFromParent();
+        return;
+    }
+    if (auto bubble = Summary::create(text, anchor, scale)) host->addChild(bubble, z, name);
+}
+
+} // namespace screenkit

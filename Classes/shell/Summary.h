@@ -38,3 +38,10 @@ class Summary : public platform::ui::Layout {
     LayerBase *delegate = nullptr;
     std::shared_ptr<platform::TouchListener> listener;
 };
+
+namespace screenkit {
+// An info button's second tap closes what the first opened: closes the child `name` of `host` when there is
+// one; otherwise opens a bubble with `text` under `anchor` there.
+void toggleSummary(platform::Node *host, const std::string &name, const std::string &text, platform::Node *anchor,
+                   int z, float scale = 1);
+} // namespace screenkit
