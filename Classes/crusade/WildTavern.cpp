@@ -1,14 +1,14 @@
 // The wild tavern, from "wildTarven.csb", and its purchase popup, from "wildTarvenPur.csb". The offer does
 // not change after a purchase: the same hero may be bought again.
-#include "Classes/shell/HeroFigures.h"
 #include "Classes/crusade/WildTavern.h"
+#include "Classes/shell/HeroFigures.h"
 
-#include <algorithm>
 #include "platform/ui/TextBase.h"
+#include <algorithm>
 
+#include "Classes/core/TextFormat.h"
 #include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
-#include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
@@ -18,8 +18,8 @@
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/TextBase.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextBase.h"
 
 #include <algorithm>
 
@@ -72,7 +72,7 @@ bool WildTavern::init(int fid) {
         if (auto row = TavernListItem::create(hero, this)) list->pushBackCustomItem(row);
 
     Notice *notice = Notice::getInstance();
-    addEventPool(notice->addListener(Notice::FOLD, [this](const custom::NamedEvent &) { listResize(); }), notice);
+    addEventPool(notice->addListener(Notice::FOLD, [this] { listResize(); }), notice);
     return true;
 }
 
@@ -183,8 +183,7 @@ bool WildTavern::PurchasePop::init(const platform::Variant &heroRow) {
     setText(body, "title",
             custom::formatText(data::Lang::getInstance()->getWord(TITLE_TEXT), {row.get("name").asString()}));
     setText(body, "text1", "技能: " + row.get("skill").asString());
-    setText(body, "text2",
-            heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
+    setText(body, "text2", heroFiguresLine(figure(row, "life"), figure(row, "power"), figure(row, "speed")));
     crusade_parts::onRelease(body, "sureBtn", [this](platform::ui::Widget *button) {
         button->setTouchEnabled(false);
         SoundManager::getInstance()->playEffect(14);

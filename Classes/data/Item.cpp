@@ -8,9 +8,9 @@
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,8 +23,8 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 
-const std::string Item::USER_ITEM_CHANGE = "userItemChange";
-const std::string Item::PRODUCE = "produceEvent";
+const custom::EventName<platform::VariantMap> Item::USER_ITEM_CHANGE{"userItemChange"};
+const custom::EventName<platform::VariantMap> Item::PRODUCE{"produceEvent"};
 
 namespace {
 ModuleInstance<Item> instance;
@@ -47,22 +47,19 @@ Item::~Item() = default;
 
 void Item::init() {
     uid = User::getInstance()->getUID();
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    struct Entry {
-        const char *table;
-        bool csv;
-    };
-    const Entry tables[] = {{"item", true},          {"user_item", false},   {"produce", true},
-                            {"user_product", false}, {"shop", true},         {"user_shop", false},
-                            {"item_gather", true},   {"item_mint", true},    {"item_package", true},
-                            {"item_carriage", true}, {"item_factory", true}, {"item_drug", true}};
-    for (const Entry &e : tables) {
-        if (e.csv)
-            db->upgrade(e.table, catalogue->getTableByName(e.table), catalogue->getCSVByName(e.table));
-        else
-            db->upgrade(e.table, catalogue->getTableByName(e.table));
-    }
+    db = DBConnector::shared();
+    upgradeTables(db, {{"item", true},
+                       {"user_item", false},
+                       {"produce", true},
+                       {"user_product", false},
+                       {"shop", true},
+                       {"user_shop", false},
+                       {"item_gather", true},
+                       {"item_mint", true},
+                       {"item_package", true},
+                       {"item_carriage", true},
+                       {"item_factory", true},
+                       {"item_drug", true}});
     if (User::getInstance()->getFirstPlay()) {
         // The wild stores show their whole range from the start; the manor shop's listings come with tasks.
         EventBatch batch(db);
@@ -215,7 +212,7 @@ void Item::announce(int iid, long long change, int total) {
     VariantMap notice = getItemByIID(iid).asMap();
     notice["amount"] = static_cast<int>(change);
     notice["total"] = total;
-    EventBatch::post(this, USER_ITEM_CHANGE, EventBatch::Payload::Variant, Variant(notice));
+    EventBatch::post(this, USER_ITEM_CHANGE, notice);
 }
 
 bool Item::userItemPlus(int iid, int n) {
@@ -301,7 +298,7 @@ VariantMap Item::produce(int iid, int n) {
     result["num"] = made ? n : (isShort ? n : 0);
     VariantMap payload = result;
     payload["name"] = platform::lookup(product, "name");
-    EventBatch::post(this, PRODUCE, EventBatch::Payload::Map, Variant(payload));
+    EventBatch::post(this, PRODUCE, payload);
     return result;
 }
 

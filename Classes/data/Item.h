@@ -18,8 +18,8 @@ template <typename T> class ModuleInstance;
 
 class Item : public custom::Event, public custom::Memories {
   public:
-    static const std::string USER_ITEM_CHANGE;
-    static const std::string PRODUCE;
+    static const custom::EventName<platform::VariantMap> USER_ITEM_CHANGE;
+    static const custom::EventName<platform::VariantMap> PRODUCE;
 
     static constexpr int GOLD = 100101;
     static constexpr int PREMIUM = 100102;

@@ -3,8 +3,8 @@
 
 #include "Classes/data/ModuleInstance.h"
 
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 
 namespace data {
 
@@ -24,10 +24,8 @@ Lang::~Lang() = default;
 
 void Lang::init() {
     setLanguage(defaultLanguage);
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    for (const std::string &table : {langTable, tipsTable})
-        db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
+    db = DBConnector::shared();
+    upgradeStaticTables(db, {langTable, tipsTable});
 }
 
 void Lang::setLanguage(const std::string &column) { language = column; }

@@ -82,23 +82,20 @@ void Guide::init() {
     setTouchEnabled(false);
     data::Guid *guid = data::Guid::getInstance();
     addEventPool(guid->addListener(data::Guid::UPDATE_GUID,
-                                   [this](const NamedEvent &e) {
-                                       if (!e.data) return;
-                                       const auto &payload = *static_cast<platform::VariantMap *>(e.data);
+                                   [this](const platform::VariantMap &payload) {
                                        fingerCheck(platform::lookup(payload, "guidId").asInt(),
                                                    platform::lookup(payload, "step").asInt());
                                    }),
                  guid);
-    addEventPool(guid->addListener(data::Guid::DELETE_GUID, [this](const NamedEvent &) { onDelete(); }), guid);
+    addEventPool(guid->addListener(data::Guid::DELETE_GUID, [this] { onDelete(); }), guid);
     schedule([this](float) { refreshLead(); }, LEAD_CHECK_SECONDS, "tutorialLead");
     refusalListener = platform::TouchListener::create();
     refusalListener->swallow = false;
     refusalListener->onTouchBegan = [this](const platform::Touch &t) { return refusedTouch(t); };
     // A lesson that points at a button or shows a tip keeps the back key from closing its screen under it; a
     // lead between lessons does not. The main panel has nothing to close: the key arms the exit there as ever.
-    back_key::setAnswer(this, [this] {
-        return code != MANOR_MAIN && ((finger && leadId == 0) || tips || getHomeHint());
-    });
+    back_key::setAnswer(this,
+                        [this] { return code != MANOR_MAIN && ((finger && leadId == 0) || tips || getHomeHint()); });
 }
 
 void Guide::onEnter() {

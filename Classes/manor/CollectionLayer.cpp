@@ -149,15 +149,10 @@ void CollectionLayer::init() {
         sparkles->setPosVar({window.width * 0.5f, window.height * 75 / 128});
 
     data::Building *buildings = data::Building::getInstance();
-    addEventPool(buildings->addListener(data::Building::BUILD, [this](const custom::NamedEvent &) { updateItems(); }),
-                 buildings);
-    addEventPool(
-        buildings->addListener(data::Building::WORKER_CHANGE, [this](const custom::NamedEvent &) { onWorkerChange(); }),
-        buildings);
+    addEventPool(buildings->addListener(data::Building::BUILD, [this] { updateItems(); }), buildings);
+    addEventPool(buildings->addListener(data::Building::WORKER_CHANGE, [this] { onWorkerChange(); }), buildings);
     addEventPool(task->addListener(data::Task::TASK_COMPLETE,
-                                   [this](const custom::NamedEvent &e) {
-                                       if (e.data) onTaskCompleted(*static_cast<platform::VariantMap *>(e.data));
-                                   }),
+                                   [this](const platform::VariantMap &done) { onTaskCompleted(done); }),
                  task);
 }
 

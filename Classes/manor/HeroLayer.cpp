@@ -85,7 +85,7 @@ bool HeroLayer::init() {
         sparkles->setPosition(window.width * 0.5f, static_cast<float>(static_cast<int>(window.height) * 75 / 128));
 
     data::Role *roles = data::Role::getInstance();
-    addEventPool(roles->addListener(data::Role::ROLE_TRAIN, [this](const NamedEvent &) { updateList(); }), roles);
+    addEventPool(roles->addListener(data::Role::ROLE_TRAIN, [this] { updateList(); }), roles);
     listenToBoard();
     listResize();
     return true;

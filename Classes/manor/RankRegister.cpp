@@ -95,6 +95,5 @@ void RankRegister::sendRegisterMessage() {
     }
     auto client = web::Client::sendAndReceive(
         url, {{"name", platform::Variant(name)}, {"device", platform::Variant(device)}}, registerCallback);
-    if (failCallback)
-        client->addListener(web::Client::ERR, [fail = failCallback](const platform::NamedEventArg &) { fail(); });
+    if (failCallback) client->addListener(web::Client::ERR, [fail = failCallback] { fail(); });
 }

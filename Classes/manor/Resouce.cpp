@@ -102,8 +102,7 @@ void Resouce::init() {
         guide->setCangkuBack(back);
     }
     // A sale changes the stock while the panel is open: the list follows on the next frame.
-    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE,
-                                                        [this](const custom::NamedEvent &) { stockChanged = true; }),
+    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE, [this] { stockChanged = true; }),
                  data::Item::getInstance());
 }
 

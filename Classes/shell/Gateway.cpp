@@ -127,18 +127,17 @@ void Gateway::watchSaveErrors() {
     saveErrors = 0;
     sawReadOnly = sawFull = sawDamaged = false;
     upgradeFailuresBefore = DBSqlite::upgradeFailures();
-    errorWatch =
-        platform::EventDispatcher::global().addCustom(DBSqlite::DB_ERR, [](const platform::NamedEventArg &arg) {
-            ++saveErrors;
-            if (arg.data) noteError(*static_cast<int *>(arg.data));
-        });
+    errorWatch = custom::listenOn(platform::EventDispatcher::global(), DBSqlite::DB_ERR, [](const int &code) {
+        ++saveErrors;
+        noteError(code);
+    });
 }
 
 void Gateway::openSave() {
     const std::string file = platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME);
     std::error_code ec;
     const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
-    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    DBSqlite *save = DBConnector::shared();
     // A save made by this start commits without waiting for the disk until the boot's modules are up.
     if (first && save->isOpen()) save->beginFirstStart();
 }
@@ -229,7 +228,7 @@ void Gateway::startModules() {
             step();
         });
         // A save this start made waits for the disk once, here, for all the boot wrote into it.
-        DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+        DBSqlite *save = DBConnector::shared();
         if (save->inFirstStart()) save->finishFirstStart();
         const bool broken = saveErrors.load() > 0 || DBSqlite::upgradeFailures() > upgradeFailuresBefore;
         report([broken](Gateway &g) {

@@ -144,7 +144,7 @@ class RankingOnTheService : public ::testing::Test {
             data::Guid::getInstance()->clearAllGuid();
             platform::VariantMap result{{"type", 310101}, {"type_id", 111000}};
             platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
-            data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+            data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, task);
             Player::stepSeconds(2);
             ASSERT_TRUE(Player::tap("ventureTextArea"));
             Player::stepSeconds(1);

@@ -54,7 +54,7 @@ TEST(Item, AMintWhoseWriteFailsGivesNothingAndAnnouncesNothing) {
     Item *items = Item::getInstance();
     save.setStock(GOLD, 30);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     // Every commit fails from here, as on a full disk: the change is made, returned, then taken back.
     sqlite3_commit_hook(
         save.db()->handle(), [](void *) { return 1; }, nullptr);
@@ -123,7 +123,7 @@ TEST(Item, PlusInsertsOrAddsAndAnnouncesTheChange) {
         Item *items = Item::getInstance();
         if (c.before >= 0) save.setStock(WHEAT, c.before);
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         EXPECT_TRUE(items->userItemPlus(WHEAT, c.n));
         EXPECT_EQ(c.after, stock(WHEAT));
         ASSERT_EQ(1, events.count(Item::USER_ITEM_CHANGE));
@@ -155,7 +155,7 @@ TEST(Item, ReduceTakesTheMagnitudeAndRefusesMoreThanTheStock) {
         Item *items = Item::getInstance();
         save.setStock(WHEAT, 10);
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         EXPECT_EQ(c.result, items->userItemReduce(WHEAT, c.n));
         EXPECT_EQ(c.after, stock(WHEAT));
         ASSERT_EQ(c.events, events.count(Item::USER_ITEM_CHANGE));
@@ -195,7 +195,7 @@ TEST(Item, GuardsRefuseCountsThatCouldCorruptTheStock) {
         save.setStock(FOOD, INT_MAX - 1);
         std::string before = save.dump("user_item");
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         EXPECT_FALSE(c.op(items));
         EXPECT_EQ(before, save.dump("user_item"));
         EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
@@ -233,7 +233,7 @@ TEST(Item, ASaleThatCannotPayChangesNothing) {
     save.setStock(WHEAT, 10);
     breakWritesOf(save, GOLD);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(ITEM_TABLES);
     EXPECT_EQ(0, items->sell(WHEAT, 4));
     EXPECT_EQ(before, save.dumpAll(ITEM_TABLES));
@@ -303,7 +303,7 @@ TEST(Item, APurchaseThatCannotDeliverKeepsTheGold) {
     items->shopItemShow(BREAD);
     breakWritesOf(save, BREAD);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dump("user_item");
     EXPECT_FALSE(items->buy(100101, BREAD, 2));
     EXPECT_EQ(before, save.dump("user_item"));
@@ -318,7 +318,7 @@ TEST(Item, ProductionMakesWhatTheScarcestMaterialAllows) {
     save.setStock(WHEAT, 6); // 3 loaves
     save.setStock(WATER, 4); // 4 loaves
     EventRecorder events;
-    events.listen<VariantMap>(items, Item::PRODUCE);
+    events.listen(items, Item::PRODUCE);
     VariantMap result = items->produce(BREAD, 5);
     EXPECT_EQ(0, result["code"].asInt());
     EXPECT_EQ(3, result["num"].asInt());
@@ -351,7 +351,7 @@ TEST(Item, AProductionThatFailsHalfwayLeavesTheMaterials) {
     save.setStock(WATER, 4);
     breakWritesOf(save, WATER);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dump("user_item");
     VariantMap result = items->produce(BREAD, 2);
     EXPECT_NE(0, result["code"].asInt());

@@ -82,7 +82,7 @@ TEST(Role, RecruitingTheFirstAndThenASecondHero) {
     Role *roles = Role::getInstance();
     save.setStock(GOLD, 25);
     EventRecorder events;
-    events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
+    events.listen(roles, Role::ROLE_TRAIN);
     EXPECT_EQ(0, roles->train(RECRUIT).get("code").asInt());
     EXPECT_EQ(1, events.last(Role::ROLE_TRAIN).get("isnew").asInt());
     EXPECT_EQ("新兵", events.last(Role::ROLE_TRAIN).get("name").asString());
@@ -112,7 +112,7 @@ TEST(Role, TrainingRefusals) {
         if (c.recruits) heroes(save, RECRUIT, c.recruits, 0);
         save.setStock(FOOD, c.food);
         EventRecorder events;
-        events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
+        events.listen(roles, Role::ROLE_TRAIN);
         std::string before = save.dumpAll(HERO_TABLES);
         VariantMap result = roles->train(TROOPER).asMap();
         EXPECT_EQ(1, result["code"].asInt());
@@ -148,8 +148,8 @@ TEST(Role, ATrainingThatCannotBeRecordedConsumesNothing) {
     save.setStock(FOOD, 5);
     ASSERT_TRUE(save.refuseWrites("BEFORE INSERT ON user_role"));
     EventRecorder events;
-    events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(roles, Role::ROLE_TRAIN);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);
     EXPECT_NE(0, roles->train(TROOPER).get("code").asInt());
     EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
@@ -205,7 +205,7 @@ TEST(Role, BuryingGivesABadge) {
         Role *roles = Role::getInstance();
         heroes(save, TROOPER, 1, c.dead);
         EventRecorder events;
-        events.listen<Variant>(roles, Role::BURY);
+        events.listen(roles, Role::BURY);
         EXPECT_EQ(c.result, roles->bury(TROOPER));
         EXPECT_EQ(c.badges, stock(BADGE));
         EXPECT_EQ(0, fallen(TROOPER));
@@ -252,7 +252,7 @@ TEST(Role, ARevivalThatCannotBeRecordedKeepsTheSerums) {
     save.setStock(REVIVAL, 25);
     ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_role"));
     EventRecorder events;
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);
     EXPECT_EQ(0, roles->revive(TROOPER));
     EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
@@ -272,7 +272,7 @@ TEST(Role, AddRoleAddsWithoutCostOrEvent) {
     TempSave save({"items", "roles"});
     Role *roles = Role::getInstance();
     EventRecorder events;
-    events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
+    events.listen(roles, Role::ROLE_TRAIN);
     roles->addRole(KING);
     roles->addRole(KING);
     EXPECT_EQ(2, alive(KING));

@@ -44,7 +44,7 @@ TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
         ProgressSave s({"items", "tasks"});
         EventRecorder heard;
         Task *task = Task::getInstance();
-        heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+        heard.listen(task, Task::TASK_COMPLETE);
 
         c.deed(task);
         if (c.background) {
@@ -69,7 +69,7 @@ TEST(Task, AGrantTheSaveRefusesAnnouncesNothing) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+    heard.listen(task, Task::TASK_COMPLETE);
     // The task's reward cannot be written, as on a full disk.
     data::Item::getInstance();
     ASSERT_TRUE(s.save.refuseWrites("BEFORE INSERT ON user_item"));
@@ -99,7 +99,7 @@ TEST(Task, AGrantTheSaveRefusesLeavesTheTaskOpenForTheNextDeed) {
         ProgressSave s({"items", "tasks"});
         EventRecorder heard;
         Task *task = Task::getInstance();
-        heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+        heard.listen(task, Task::TASK_COMPLETE);
         data::Item::getInstance();
         ASSERT_TRUE(s.save.refuseWrites("BEFORE INSERT ON user_item"));
         c.deed(task);
@@ -119,7 +119,7 @@ TEST(Task, TwoCausesRacingForOneTaskGrantItOnce) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+    heard.listen(task, Task::TASK_COMPLETE);
     task->itemCheck(110103);  // on the worker
     task->buildCheck(111301); // on this thread, while the worker may be checking the same task
     settleJobs();
@@ -163,8 +163,8 @@ TEST(Sudden, OccursIsAnsweredAndCannotComeBackWithinAHundredSeconds) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::SUDDEN_OCCUR);
-    heard.listen<VariantMap>(task, Task::SUDDEN_CONFIRM);
+    heard.listen(task, Task::SUDDEN_OCCUR);
+    heard.listen(task, Task::SUDDEN_CONFIRM);
 
     // With nothing answered yet the first sudden is of type 1: the traveller.
     ASSERT_EQ(160401, task->suddenCheck());
@@ -217,7 +217,7 @@ TEST(Sudden, ConfirmedItemEventsMoveATenthOrTheSaleAndSayHowMuch) {
         ProgressSave s({"items", "tasks"});
         EventRecorder heard;
         Task *task = Task::getInstance();
-        heard.listen<VariantMap>(task, Task::SUDDEN_CONFIRM);
+        heard.listen(task, Task::SUDDEN_CONFIRM);
         Item::getInstance()->userItemPlus(c.iid, c.have);
         ASSERT_TRUE(task->suddenAchieve(c.tid));
         EXPECT_EQ(c.confirmed, task->suddenConfirm(c.tid));
@@ -234,7 +234,7 @@ TEST(Sudden, TheGambleOffersATenthOfThePurse) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::SUDDEN_OCCUR);
+    heard.listen(task, Task::SUDDEN_OCCUR);
     Item::getInstance()->userItemPlus(100101, 95);
     ASSERT_TRUE(task->suddenAchieve(160306));
     EXPECT_EQ(9, heard.last(Task::SUDDEN_OCCUR).get("sudden").get("num").asInt());
