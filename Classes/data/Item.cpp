@@ -7,7 +7,6 @@
 #include "Classes/data/Achievement.h"
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
-#include "Classes/data/Task.h"
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
@@ -25,6 +24,8 @@ using platform::VariantMap;
 
 const custom::EventName<platform::VariantMap> Item::USER_ITEM_CHANGE{"userItemChange"};
 const custom::EventName<platform::VariantMap> Item::PRODUCE{"produceEvent"};
+const custom::EventName<int> Item::GAIN{"userItemGain"};
+const custom::EventName<int> Item::BUTTON_NEWS{"itemButtonNews"};
 
 namespace {
 ModuleInstance<Item> instance;
@@ -222,8 +223,8 @@ bool Item::userItemPlus(int iid, int n) {
                                "ON CONFLICT (uid, iid) DO UPDATE SET amount = amount + excluded.amount "
                                "WHERE amount + excluded.amount <= 2147483647 RETURNING amount /*item->userItemPlus*/",
                                {uid, iid, n});
-    Task::getInstance()->itemCheck(iid);
     if (total.isNull() || total.asString().empty()) return false;
+    EventBatch::post(this, GAIN, iid);
     announce(iid, n, total.asInt());
     return true;
 }
@@ -328,7 +329,7 @@ bool Item::isProduceDisposable(int iid) {
 }
 
 void Item::addUserProduct(int iid) {
-    Task::getInstance()->setBtnShowNew(button::PRODUCE);
+    EventBatch::post(this, BUTTON_NEWS, button::PRODUCE);
     db->query("REPLACE INTO user_product (uid, iid, cdate) VALUES (?, ?, ?)", {uid, iid, User::getTimeDate(0)});
 }
 
@@ -350,7 +351,7 @@ void Item::shopItemShow(int fid, int iid) {
 }
 
 void Item::shopItemShow(int iid) {
-    Task::getInstance()->setBtnShowNew(button::STORE);
+    EventBatch::post(this, BUTTON_NEWS, button::STORE);
     shopItemShow(MANOR_SHOP, iid);
 }
 

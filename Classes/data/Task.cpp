@@ -109,6 +109,15 @@ void Task::init() {
     upgradeStaticTables(db, {TABLE_TASK, TABLE_TASK_TYPE, TABLE_TASK_BUTTON, TABLE_TASK_CAUSE, TABLE_TASK_CONDITION,
                              TABLE_TASK_RESULT, TABLE_TASK_SUDDEN});
     upgradePlayerTables(db, {TABLE_USER_TASK, TABLE_USER_BUTTON});
+    // Heard for as long as this task module lives: a later one registers its own.
+    Item *items = Item::getInstance();
+    const unsigned made = generation;
+    items->addListener(Item::GAIN, [made](const int &iid) {
+        if (made == generation) Task::getInstance()->itemCheck(iid);
+    });
+    items->addListener(Item::BUTTON_NEWS, [made](const int &btid) {
+        if (made == generation) Task::getInstance()->setBtnShowNew(btid);
+    });
 }
 
 // ---- reads

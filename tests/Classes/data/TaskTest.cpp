@@ -2,6 +2,7 @@
 // main thread, and the manor's buttons follow completed tasks.
 #include "Classes/data/Task.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/User.h"
@@ -36,6 +37,8 @@ TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
         {"repeatable task, result num 0 gives one", [](Task *t) { t->buildCheck(111101); }, false, 900002, 110101, 1,
          2},
         {"item gained, on the worker", [](Task *t) { t->itemCheck(110103); }, true, 900003, 110102, 2, 2},
+        {"item gained in the stock, heard by the tasks", [](Task *) { Item::getInstance()->userItemPlus(110103, 1); },
+         true, 900003, 110102, 2, 2},
         {"named monster killed, on the worker", [](Task *t) { t->killEnemyCheck(700001); }, true, 900004, 100101, 10,
          10},
     };
@@ -157,6 +160,30 @@ TEST(Task, CompletedTasksUnlockButtonsThatRememberTheirFirstTouch) {
 
     task->setBtnShowNew(110200);
     EXPECT_FALSE(task->BtnIsTouched(110200));
+}
+
+// The items module lists something new under a manor button without knowing the tasks: they hear it and show
+// the button as new again.
+TEST(Task, ANewListingShowsItsButtonAsNewAgain) {
+    struct Case {
+        const char *name;
+        int button;
+        std::function<void()> list;
+    };
+    const Case cases[] = {
+        {"a shop listing", data::button::STORE, [] { Item::getInstance()->shopItemShow(110103); }},
+        {"a product to make", data::button::PRODUCE, [] { Item::getInstance()->addUserProduct(110103); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressSave s({"items", "tasks"});
+        Task *task = Task::getInstance();
+        task->buttonCheck(c.button);
+        settleJobs();
+        ASSERT_TRUE(task->BtnIsTouched(c.button));
+        c.list();
+        EXPECT_FALSE(task->BtnIsTouched(c.button));
+    }
 }
 
 TEST(Sudden, OccursIsAnsweredAndCannotComeBackWithinAHundredSeconds) {
