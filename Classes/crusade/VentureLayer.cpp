@@ -36,7 +36,7 @@ platform::ui::WidgetPtr ptrOf(platform::ui::Widget *w) {
     return w ? std::static_pointer_cast<platform::ui::Widget>(w->self()) : nullptr;
 }
 
-Manor *manor() { return Manor::hasInstance() ? Manor::getInstance(1) : nullptr; }
+Manor *manor() { return Manor::hasInstance() ? Manor::getInstance(GoManorType::kFetch) : nullptr; }
 
 } // namespace
 

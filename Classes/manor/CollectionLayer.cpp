@@ -106,7 +106,7 @@ void CollectionLayer::init() {
             if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(14);
             if (backBtn) backBtn->setPositionX(backRestX);
             data::Guid::getInstance()->updateGuidInfo(100007);
-            if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+            if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
         });
     }
 

@@ -124,7 +124,7 @@ void HeroLayer::updateProperty() {
 void HeroLayer::backReal() {
     data::Guid::getInstance()->updateGuidInfo(100020);
     removeChildByName("Textpop");
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
 }
 
 void HeroLayer::recruit() {

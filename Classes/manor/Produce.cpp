@@ -87,7 +87,7 @@ void Produce::openProduce() {
 
 void Produce::backExe() {
     open = false;
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
 }
 
 void Produce::updateList() {

@@ -85,7 +85,7 @@ void Ranking::init() {
         back->addTouchEventListener([](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             SoundManager::getInstance()->playEffect(14);
-            if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
+            if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::VENTURE);
         });
     }
     comrankBtn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "comrankBtn");

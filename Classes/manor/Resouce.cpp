@@ -86,7 +86,7 @@ void Resouce::init() {
     touchListener->onTouchBegan = [this](const platform::Touch &) { return isVisible() && opened && !closing; };
     auto closeByTouch = [] {
         data::Guid::getInstance()->updateGuidInfo(100010);
-        if (Manor::hasInstance()) Manor::getInstance(1)->shutLayer(Manor::WAREHOUSE);
+        if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->shutLayer(Manor::WAREHOUSE);
     };
     touchListener->onTouchEnded = [closeByTouch](const platform::Touch &) { closeByTouch(); };
     // The back key closes the panel as a touch beside its goods does, while the touch would (a lesson may
@@ -120,7 +120,8 @@ void Resouce::update(float) {
 void Resouce::updateProperty() {
     std::optional<float> buttonX;
     if (Manor::hasInstance())
-        if (ManorMainLayer *main = Manor::getInstance(1)->getMainLayer()) buttonX = main->getWareHouseBtnCentreX();
+        if (ManorMainLayer *main = Manor::getInstance(GoManorType::kFetch)->getMainLayer())
+            buttonX = main->getWareHouseBtnCentreX();
     open(buttonX);
 }
 

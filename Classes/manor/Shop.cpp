@@ -151,7 +151,7 @@ void Shop::backReal() {
     open = false;
     removeChildByName("Textpop");
     if (isManor()) {
-        if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+        if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
         return;
     }
     removeLater(this);
