@@ -61,19 +61,21 @@ template <class Payload, class Listener> constexpr bool takesPayload() {
 
 // A listener of an `EventName<Payload>` takes `const Payload &`, or nothing when it only needs to know; any
 // other listener does not compile.
-template <class Payload, class Listener> platform::CustomCallback untyped(Listener listener) {
-    if constexpr (detail::takesPayload<Payload, Listener>()) {
+template <class Listener, class Payload>
+concept ListenerOf = detail::takesPayload<Payload, Listener>() || std::is_invocable_v<Listener &>;
+
+template <class Payload, ListenerOf<Payload> Listener> platform::CustomCallback untyped(Listener listener) {
+    if constexpr (detail::takesPayload<Payload, Listener>())
         return [listener = std::move(listener)](const platform::NamedEventArg &e) mutable {
             if (const Payload *payload = detail::Current<Payload>::of(e.name)) listener(*payload);
         };
-    } else {
-        static_assert(std::is_invocable_v<Listener &>, "the listener does not take this event's payload");
+    else
         return [listener = std::move(listener)](const platform::NamedEventArg &) mutable { listener(); };
-    }
 }
 
 template <class Payload>
-void dispatchOn(platform::EventDispatcher &dispatcher, const EventName<Payload> &event, const Payload &payload) {
+void dispatchOn(platform::EventDispatcher &dispatcher, const EventName<Payload> &event,
+                const std::type_identity_t<Payload> &payload) {
     detail::Current<Payload> current(event.name(), payload);
     dispatcher.dispatch(event.name(), nullptr);
 }
@@ -81,7 +83,7 @@ inline void dispatchOn(platform::EventDispatcher &dispatcher, const EventName<> 
     dispatcher.dispatch(event.name(), nullptr);
 }
 
-template <class Payload, class Listener>
+template <class Payload, ListenerOf<Payload> Listener>
 ListenerHandle listenOn(platform::EventDispatcher &dispatcher, const EventName<Payload> &event, Listener listener,
                         int priority = 0) {
     return dispatcher.addCustom(event.name(), untyped<Payload>(std::move(listener)), priority);
@@ -92,13 +94,13 @@ class Event {
     virtual ~Event();
 
     // Lower priorities run first; equal ones in the order added.
-    template <class Payload, class Listener>
+    template <class Payload, ListenerOf<Payload> Listener>
     ListenerHandle addListener(const EventName<Payload> &event, Listener listener, int priority = 0) {
         if (!dispatcher) return {};
         return listenOn(*dispatcher, event, std::move(listener), priority);
     }
     // `node` is a screen node (platform::Node*); it only orders the listener among others.
-    template <class Payload, class Listener>
+    template <class Payload, ListenerOf<Payload> Listener>
     ListenerHandle addListener(const EventName<Payload> &event, Listener listener, const void *node) {
         if (!dispatcher) return {};
         return dispatcher->addCustomForNode(event.name(), untyped<Payload>(std::move(listener)), node);
@@ -108,7 +110,8 @@ class Event {
     void removeListener(const ListenerHandle &listener);
 
     // The payload is valid only during the dispatch.
-    template <class Payload> void dispatch(const EventName<Payload> &event, const Payload &payload) {
+    template <class Payload>
+    void dispatch(const EventName<Payload> &event, const std::type_identity_t<Payload> &payload) {
         if (dispatcher) dispatchOn(*dispatcher, event, payload);
     }
     void dispatch(const EventName<> &event);

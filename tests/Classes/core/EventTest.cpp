@@ -26,6 +26,17 @@ TEST(Event, TwoEmittersReachOnlyTheirOwnListeners) {
     EXPECT_EQ(0, heardGlobal);
 }
 
+// What the types promise: a listener that would read another kind of payload is refused by the compiler.
+template <class Name, class Listener>
+concept Listens = requires(Emitter e, const Name &event, Listener listener) {
+    e.addListener(event, listener);
+};
+static_assert(Listens<custom::EventName<int>, void (*)(const int &)>);
+static_assert(Listens<custom::EventName<int>, void (*)()>);
+static_assert(!Listens<custom::EventName<int>, void (*)(const std::string &)>);
+static_assert(!Listens<custom::EventName<platform::Variant>, void (*)(const platform::VariantMap &)>);
+static_assert(!Listens<custom::EventName<>, void (*)(const int &)>);
+
 TEST(Event, ListenersGetThePayloadOrNothing) {
     Emitter e;
     platform::VariantMap row{{"iid", platform::Variant(100101)}};
