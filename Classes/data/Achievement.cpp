@@ -4,7 +4,6 @@
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/data/EventBatch.h"
-#include "Classes/data/Task.h"
 
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
@@ -44,7 +43,6 @@ void Achievement::init() {
     upgradePlayerTables(db, {TABLE_USER_ACHIEVEMENT});
     upgradeStaticTables(db, {TABLE_COUNTER});
     upgradePlayerTables(db, {TABLE_USER_COUNTER});
-    addListener(TASK_CHECK, [](const int &cid) { Task::getInstance()->counterCheck(cid); });
 }
 
 void Achievement::count(int cid, int n) {

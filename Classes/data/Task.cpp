@@ -118,6 +118,9 @@ void Task::init() {
     items->addListener(Item::BUTTON_NEWS, [made](const int &btid) {
         if (made == generation) Task::getInstance()->setBtnShowNew(btid);
     });
+    Achievement::getInstance()->addListener(Achievement::TASK_CHECK, [made](const int &cid) {
+        if (made == generation) Task::getInstance()->counterCheck(cid);
+    });
 }
 
 // ---- reads
