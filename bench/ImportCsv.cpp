@@ -81,7 +81,7 @@ void ImportCsv(benchmark::State &state) {
         w.clearSave();
         Table::getInstance()->reset();
         state.ResumeTiming();
-        DBSqlite *db = DBConnector::getInstance()->open("", false, false);
+        DBSqlite *db = DBConnector::shared();
         Table *catalogue = Table::getInstance();
         for (const std::string &name : w.tables) {
             if (!db->upgrade(name, catalogue->getTableByName(name), catalogue->getCSVByName(name)))

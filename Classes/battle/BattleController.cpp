@@ -89,10 +89,7 @@ bool BattleController::init(const platform::VariantMap &p, BattleViewController 
 
     if (view) view->setSkillButtnFunc([this](int i) { onSkillBtnFunc(i); });
     data::Crusade *crusade = data::Crusade::getInstance();
-    addEventPool(crusade->addListener(data::Crusade::ACE,
-                                      [this](const custom::NamedEvent &e) {
-                                          if (e.data) onAce(*static_cast<platform::VariantMap *>(e.data));
-                                      }),
+    addEventPool(crusade->addListener(data::Crusade::ACE, [this](const platform::VariantMap &loss) { onAce(loss); }),
                  crusade);
     return true;
 }

@@ -179,10 +179,8 @@ bool BattleLayer::init(const platform::VariantMap &p, BattleExits e) {
 
     data::Crusade *crusade = data::Crusade::getInstance();
     addEventPool(crusade->addListener(data::Crusade::ENCOUNTER,
-                                      [this](const custom::NamedEvent &e) {
-                                          if (!e.data) return;
-                                          const platform::VariantMap next =
-                                              static_cast<platform::Variant *>(e.data)->asMap();
+                                      [this](const platform::Variant &monster) {
+                                          const platform::VariantMap next = monster.asMap();
                                           runAction(platform::Sequence::create(platform::DelayTime::create(0.3f),
                                                                                platform::CallFunc::create([this, next] {
                                                                                    Navigator::toBattle(next, exits);

@@ -22,30 +22,20 @@ CrusadeMapEventManager::~CrusadeMapEventManager() { clearEventPool(); }
 
 void CrusadeMapEventManager::listen() {
     data::Crusade *crusade = data::Crusade::getInstance();
-    auto on = [this, crusade](const std::string &name, custom::EventCallback fn) {
-        addEventPool(crusade->addListener(name, std::move(fn)), crusade);
+    auto on = [this, crusade](const auto &event, auto listener) {
+        addEventPool(crusade->addListener(event, std::move(listener)), crusade);
     };
-    on(data::Crusade::ENCOUNTER, [this](const NamedEvent &e) {
-        if (e.data) onEncounter(*static_cast<platform::Variant *>(e.data));
-    });
-    on(data::Crusade::FIELD_ENTER, [this](const NamedEvent &e) {
-        if (e.data) onEnterField(static_cast<platform::Variant *>(e.data)->asMap());
-    });
-    on(data::Crusade::FIELD_CLEAR, [](const NamedEvent &) {});
-    on(data::Crusade::ACE, [this](const NamedEvent &e) {
-        if (e.data) map->playerAce(*static_cast<platform::VariantMap *>(e.data));
-    });
-    on(data::Crusade::NOTHING_HAPPEN, [this](const NamedEvent &) { map->moveNothingHappen(); });
-    on(data::Crusade::SHELTER_DROP, [this](const NamedEvent &) { onEnterShelter(); });
-    on(data::Crusade::FOG_CLEAR, [this](const NamedEvent &e) {
-        if (e.data) onFogClear(*static_cast<platform::VariantList *>(e.data));
-    });
-    on(data::Crusade::PACKAGE_CHANGE, [this](const NamedEvent &) { map->onPackageChange(); });
+    on(data::Crusade::ENCOUNTER, [this](const platform::Variant &monster) { onEncounter(monster); });
+    on(data::Crusade::FIELD_ENTER, [this](const platform::Variant &field) { onEnterField(field.asMap()); });
+    on(data::Crusade::FIELD_CLEAR, [] {});
+    on(data::Crusade::ACE, [this](const platform::VariantMap &loss) { map->playerAce(loss); });
+    on(data::Crusade::NOTHING_HAPPEN, [this] { map->moveNothingHappen(); });
+    on(data::Crusade::SHELTER_DROP, [this] { onEnterShelter(); });
+    on(data::Crusade::FOG_CLEAR, [this](const platform::VariantList &cells) { onFogClear(cells); });
+    on(data::Crusade::PACKAGE_CHANGE, [this] { map->onPackageChange(); });
     data::Item *item = data::Item::getInstance();
     addEventPool(item->addListener(data::Item::USER_ITEM_CHANGE,
-                                   [this](const NamedEvent &e) {
-                                       if (e.data) map->onItemChange(static_cast<platform::Variant *>(e.data)->asMap());
-                                   }),
+                                   [this](const platform::VariantMap &change) { map->onItemChange(change); }),
                  item);
 }
 

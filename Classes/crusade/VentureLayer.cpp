@@ -76,15 +76,11 @@ void VentureLayer::CrusadeListItem::init() {
     if (row.count("iid")) {
         kind = SUPPLY;
         id = get(row, "iid").asInt();
-        addEventPool(
-            crusade->addListener(data::Crusade::PACKAGE_CHANGE, [this](const NamedEvent &) { onNumberChange(); }),
-            crusade);
+        addEventPool(crusade->addListener(data::Crusade::PACKAGE_CHANGE, [this] { onNumberChange(); }), crusade);
     } else if (row.count("rid")) {
         kind = HERO;
         id = get(row, "rid").asInt();
-        addEventPool(
-            crusade->addListener(data::Crusade::CARRIAGE_CHANGE, [this](const NamedEvent &) { onNumberChange(); }),
-            crusade);
+        addEventPool(crusade->addListener(data::Crusade::CARRIAGE_CHANGE, [this] { onNumberChange(); }), crusade);
     }
 }
 
@@ -270,22 +266,18 @@ void VentureLayer::init() {
     onRoleChange();
     onPackageChange();
     data::Crusade *crusade = data::Crusade::getInstance();
-    addEventPool(crusade->addListener(data::Crusade::CARRIAGE_CHANGE, [this](const NamedEvent &) { onRoleChange(); }),
-                 crusade);
-    addEventPool(crusade->addListener(data::Crusade::PACKAGE_CHANGE, [this](const NamedEvent &) { onPackageChange(); }),
-                 crusade);
+    addEventPool(crusade->addListener(data::Crusade::CARRIAGE_CHANGE, [this] { onRoleChange(); }), crusade);
+    addEventPool(crusade->addListener(data::Crusade::PACKAGE_CHANGE, [this] { onPackageChange(); }), crusade);
     data::Role *role = data::Role::getInstance();
     addEventPool(role->addListener(data::Role::ROLE_TRAIN,
-                                   [this](const NamedEvent &) {
+                                   [this] {
                                        upDateItems();
                                        data::Guid::getInstance()->showGuid(0);
                                    }),
                  role);
     data::Task *task = data::Task::getInstance();
     addEventPool(task->addListener(data::Task::TASK_COMPLETE,
-                                   [this](const NamedEvent &e) {
-                                       if (e.data) onTaskCompleted(*static_cast<platform::VariantMap *>(e.data));
-                                   }),
+                                   [this](const platform::VariantMap &done) { onTaskCompleted(done); }),
                  task);
 }
 

@@ -3,8 +3,6 @@
 #include "Classes/crusade/WildTavern.h"
 
 #include "Classes/core/TextFormat.h"
-#include "platform/ui/TextBase.h"
-#include <algorithm>
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/SoundIds.h"
@@ -61,7 +59,7 @@ bool WildTavern::init(int fid) {
         if (auto row = TavernListItem::create(hero, this)) list->pushBackCustomItem(row);
 
     Notice *notice = Notice::getInstance();
-    addEventPool(notice->addListener(Notice::FOLD, [this](const custom::NamedEvent &) { listResize(); }), notice);
+    addEventPool(notice->addListener(Notice::FOLD, [this] { listResize(); }), notice);
     return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Localized.h"
-#include "Classes/data/Task.h"
 
 #include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
@@ -26,7 +25,7 @@ const std::string Achievement::TABLE_ACHIEVEMENT = "achievement";
 const std::string Achievement::TABLE_USER_ACHIEVEMENT = "user_achievement";
 const std::string Achievement::TABLE_COUNTER = "counter";
 const std::string Achievement::TABLE_USER_COUNTER = "user_counter";
-const std::string Achievement::TASK_CHECK = "counterTaskCheck";
+const custom::EventName<int> Achievement::TASK_CHECK{"counterTaskCheck"};
 
 namespace {
 ModuleInstance<Achievement> instance;
@@ -39,15 +38,12 @@ void Achievement::destroyInstance() { instance.destroy(); }
 Achievement::Achievement() = default;
 
 void Achievement::init() {
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     uid = User::getInstance()->getUID();
     upgradeStaticTables(db, {TABLE_ACHIEVEMENT});
     upgradePlayerTables(db, {TABLE_USER_ACHIEVEMENT});
     upgradeStaticTables(db, {TABLE_COUNTER});
     upgradePlayerTables(db, {TABLE_USER_COUNTER});
-    addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
-        Task::getInstance()->counterCheck(static_cast<Variant *>(event.data)->asInt());
-    });
 }
 
 void Achievement::count(int cid, int n) {
@@ -66,7 +62,7 @@ void Achievement::count(int cid, int n) {
     });
     // The achievements and talents of this counter are checked right after the increment, wherever it
     // happened: a counter that reaches its target grants them there and then.
-    EventBatch::post(this, TASK_CHECK, EventBatch::Payload::Variant, Variant(cid));
+    EventBatch::post(this, TASK_CHECK, cid);
 }
 
 int Achievement::getCounterAmountByCid(int cid) {

@@ -20,7 +20,7 @@ class Achievement : public custom::Event, public custom::Memories {
     static const std::string TABLE_USER_ACHIEVEMENT; // "user_achievement"
     static const std::string TABLE_COUNTER;          // "counter"
     static const std::string TABLE_USER_COUNTER;     // "user_counter"
-    static const std::string TASK_CHECK;             // "counterTaskCheck": Variant* the counter's id
+    static const custom::EventName<int> TASK_CHECK;  // "counterTaskCheck": the counter's id (heard by the tasks)
 
     static Achievement *getInstance();
     static void destroyInstance();

@@ -24,7 +24,7 @@ void Board::destoryInstance() { instance.destroy(); }
 Board::Board() = default;
 
 void Board::init() {
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     uid = User::getInstance()->getUID();
     upgradePlayerTables(db, {TABLE_USER_BOARD});
 }

@@ -11,9 +11,9 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Localized.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Random.h"
 
@@ -27,10 +27,10 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 
-const std::string Building::BUILD = "buildingBuild";
-const std::string Building::WORKER_CHANGE = "workerChange";
-const std::string Building::EVENT_GATHER = "eventGather";
-const std::string Building::GAIN = "userBuidingGain";
+const custom::EventName<platform::VariantMap> Building::BUILD{"buildingBuild"};
+const custom::EventName<> Building::WORKER_CHANGE{"workerChange"};
+const custom::EventName<platform::VariantList> Building::EVENT_GATHER{"eventGather"};
+const custom::EventName<platform::VariantMap> Building::GAIN{"userBuidingGain"};
 
 namespace {
 ModuleInstance<Building> instance;
@@ -50,12 +50,9 @@ Building::~Building() = default;
 
 void Building::init() {
     uid = User::getInstance()->getUID();
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    for (const char *table : {"building", "build", "worker", "worker_gain"})
-        db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
-    for (const char *table : {"user_build", "user_worker", "user_gain"})
-        db->upgrade(table, catalogue->getTableByName(table));
+    db = DBConnector::shared();
+    upgradeStaticTables(db, {"building", "build", "worker", "worker_gain"});
+    upgradePlayerTables(db, {"user_build", "user_worker", "user_gain"});
 }
 
 // ---- catalogue ----
@@ -257,7 +254,7 @@ Outcome Building::build(int bid) {
     result["builddata"] = building;
     if (ok) tutorialAfterBuild(bid);
     ok = ok && userBuildPlus(bid);
-    if (ok) EventBatch::post(this, BUILD, EventBatch::Payload::Map, Variant(result));
+    if (ok) EventBatch::post(this, BUILD, result);
     if (!ok) batch.fail();
     if (!ok || !batch.commit()) return Outcome::refused(reason::SAVE_FAILED);
     return Outcome::done(1);
@@ -386,7 +383,7 @@ VariantMap Building::gain() {
         }
     }
     if (ok)
-        EventBatch::post(this, GAIN, EventBatch::Payload::Map, Variant(result));
+        EventBatch::post(this, GAIN, result);
     else
         batch.fail();
     if (!ok || !batch.commit()) return VariantMap();
@@ -411,7 +408,7 @@ VariantList Building::gather() {
         e["total"] = items->getUserItemAmountByIID(iid);
     }
     if (ok)
-        EventBatch::post(this, EVENT_GATHER, EventBatch::Payload::List, Variant(yields));
+        EventBatch::post(this, EVENT_GATHER, yields);
     else
         batch.fail();
     if (!ok || !batch.commit()) return VariantList();

@@ -18,10 +18,10 @@ template <typename T> class ModuleInstance;
 
 class Building : public custom::Event, public custom::Memories {
   public:
-    static const std::string BUILD;
-    static const std::string WORKER_CHANGE;
-    static const std::string EVENT_GATHER;
-    static const std::string GAIN;
+    static const custom::EventName<platform::VariantMap> BUILD;
+    static const custom::EventName<> WORKER_CHANGE;
+    static const custom::EventName<platform::VariantList> EVENT_GATHER;
+    static const custom::EventName<platform::VariantMap> GAIN;
 
     // The workers' housing occupies one row whose id moves along this range with its level.
     static constexpr int SUPPORT_FIRST = 110101;

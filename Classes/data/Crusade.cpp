@@ -32,16 +32,16 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 
-const std::string Crusade::ENCOUNTER = "userEncounter";
-const std::string Crusade::NOTHING_HAPPEN = "nothing_happen";
-const std::string Crusade::FIELD_ENTER = "fieldEnter";
-const std::string Crusade::FIELD_CLEAR = "fieldClear";
-const std::string Crusade::FOG_CLEAR = "fogClear";
-const std::string Crusade::ACE = "crusadeTeamAce";
-const std::string Crusade::SHELTER_DROP = "shelterPickUp";
-const std::string Crusade::PACKAGE_CHANGE = "crusadePackageChange";
-const std::string Crusade::CARRIAGE_CHANGE = "crusadeCarriageChange";
-const std::string Crusade::TASK_CHECK = "crusadeTaskCheck";
+const custom::EventName<platform::Variant> Crusade::ENCOUNTER{"userEncounter"};
+const custom::EventName<> Crusade::NOTHING_HAPPEN{"nothing_happen"};
+const custom::EventName<platform::Variant> Crusade::FIELD_ENTER{"fieldEnter"};
+const custom::EventName<> Crusade::FIELD_CLEAR{"fieldClear"};
+const custom::EventName<platform::VariantList> Crusade::FOG_CLEAR{"fogClear"};
+const custom::EventName<platform::VariantMap> Crusade::ACE{"crusadeTeamAce"};
+const custom::EventName<> Crusade::SHELTER_DROP{"shelterPickUp"};
+const custom::EventName<platform::Variant> Crusade::PACKAGE_CHANGE{"crusadePackageChange"};
+const custom::EventName<platform::Variant> Crusade::CARRIAGE_CHANGE{"crusadeCarriageChange"};
+const custom::EventName<platform::VariantMap> Crusade::TASK_CHECK{"crusadeTaskCheck"};
 const std::string Crusade::TABLE_USER_CRUSADE = "user_crusade";
 const std::string Crusade::TABLE_USER_CRUSADE_DROP = "user_crusade_drop";
 const std::string Crusade::TABLE_USER_CRUSADE_PACKAGE = "user_crusade_package";
@@ -78,7 +78,7 @@ void Crusade::init() {
     supplyItems = {FOOD_IID, 110701, 110702, 110703, 110704};
     uid = User::getInstance()->getUID();
     uidText = num(uid);
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     upgradePlayerTables(
         db, {TABLE_USER_CRUSADE, TABLE_USER_CRUSADE_DROP, TABLE_USER_CRUSADE_PACKAGE, TABLE_USER_CRUSADE_CARRIAGE});
     // The modules a step relies on bring their tables up now, never inside one of this module's changes
@@ -90,17 +90,16 @@ void Crusade::init() {
     Task::getInstance();
     Achievement::getInstance();
     Talent::getInstance();
-    addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
-        const Variant &check = *static_cast<Variant *>(event.data);
-        if (check.get("check").asString() == "wormhole")
+    addListener(TASK_CHECK, [](const VariantMap &check) {
+        if (platform::lookup(check, "check").asString() == "wormhole")
             Task::getInstance()->wormholeCheck();
         else
-            Task::getInstance()->fieldClearCheck(check.get("id").asInt());
+            Task::getInstance()->fieldClearCheck(platform::lookup(check, "id").asInt());
     });
 }
 
 void Crusade::afterChange(const std::string &check, int id) {
-    EventBatch::post(this, TASK_CHECK, EventBatch::Payload::Variant, VariantMap{{"check", check}, {"id", id}});
+    EventBatch::post(this, TASK_CHECK, VariantMap{{"check", check}, {"id", id}});
 }
 
 Crusade::~Crusade() = default;
@@ -294,7 +293,7 @@ bool Crusade::goHomeByBeacon() {
     const HomeFare fare = homeFare();
     {
         EventBatch batch(db);
-        const bool paid = fare == HomeFare::Beacon ? items->userItemReduce(BEACON_IID, 1) != 0
+        const bool paid = fare == HomeFare::Beacon   ? items->userItemReduce(BEACON_IID, 1) != 0
                           : fare == HomeFare::Bought ? items->userItemReduce(Item::GOLD, beaconPrice()) != 0
                                                      : true;
         if (!paid) {
@@ -334,7 +333,7 @@ void Crusade::ace(int cause, const ExpeditionLessons &lessons) {
         Stage::getInstance()->fieldFailed(sid, x, y);
         if (emptied) {
             VariantMap payload{{"items", items}, {"roles", roles}, {"cause", cause}, {"spared", spared}};
-            EventBatch::post(this, ACE, EventBatch::Payload::Map, payload);
+            EventBatch::post(this, ACE, payload);
         }
         // The fallen party and its trip home are one change: a crash between them would leave an expedition
         // under way with nobody on it.
@@ -442,7 +441,7 @@ void Crusade::playStep(int cx, int cy, bool needsTutorial, bool eats, const Expe
             }
         }
         if (f["type"].asInt() == HOME_PORTAL_TYPE) townPortal();
-        EventBatch::post(this, FIELD_ENTER, EventBatch::Payload::Variant, field);
+        EventBatch::post(this, FIELD_ENTER, field);
         coordExpire(cx, cy);
     }
     stepsSinceEncounter += 1.0f;
@@ -466,7 +465,7 @@ void Crusade::rollEncounter(bool needsTutorial, const ExpeditionLessons &lessons
         if (monster.get("mid").asInt() != 0 && lessons.running) monster = monsters->getMonsterByMID(LESSON_MONSTER);
         // A stage without roaming monsters yields a row without an id: there is nothing to fight.
         if (monster.get("mid").asInt() != 0) {
-            EventBatch::post(this, ENCOUNTER, EventBatch::Payload::Variant, monster);
+            EventBatch::post(this, ENCOUNTER, monster);
             stepsSinceEncounter = 0.0f;
             return;
         }
@@ -525,7 +524,7 @@ void Crusade::scan(int cx, int cy) {
             uncovered.push_back(getCoord(px, py));
         }
     }
-    if (!uncovered.empty()) EventBatch::post(this, FOG_CLEAR, EventBatch::Payload::List, Variant(uncovered));
+    if (!uncovered.empty()) EventBatch::post(this, FOG_CLEAR, uncovered);
     batch.commit();
 }
 
@@ -591,7 +590,7 @@ bool Crusade::fieldEnter(const Variant &cell) {
         Variant monster = stages->getFieldMonster(fid, cell.get("round").asInt() + 1);
         monster.map()["field"] = 1;
         monster.map()["block"] = cell;
-        EventBatch::post(this, ENCOUNTER, EventBatch::Payload::Variant, monster);
+        EventBatch::post(this, ENCOUNTER, monster);
     }
     return batch.commit();
 }

@@ -33,19 +33,19 @@ struct CrusadePoint {
 
 class Crusade : public custom::Event, public custom::Memories {
   public:
-    static const std::string ENCOUNTER;       // "userEncounter"
-    static const std::string NOTHING_HAPPEN;  // "nothing_happen"
-    static const std::string FIELD_ENTER;     // "fieldEnter"
-    static const std::string FIELD_CLEAR;     // "fieldClear"
-    static const std::string FOG_CLEAR;       // "fogClear"
-    static const std::string ACE;             // "crusadeTeamAce"
-    static const std::string SHELTER_DROP;    // "shelterPickUp"
-    static const std::string PACKAGE_CHANGE;  // "crusadePackageChange"
-    static const std::string CARRIAGE_CHANGE; // "crusadeCarriageChange"
+    static const custom::EventName<platform::Variant> ENCOUNTER;       // "userEncounter"
+    static const custom::EventName<> NOTHING_HAPPEN;                   // "nothing_happen"
+    static const custom::EventName<platform::Variant> FIELD_ENTER;     // "fieldEnter"
+    static const custom::EventName<> FIELD_CLEAR;                      // "fieldClear"
+    static const custom::EventName<platform::VariantList> FOG_CLEAR;   // "fogClear"
+    static const custom::EventName<platform::VariantMap> ACE;          // "crusadeTeamAce"
+    static const custom::EventName<> SHELTER_DROP;                     // "shelterPickUp"
+    static const custom::EventName<platform::Variant> PACKAGE_CHANGE;  // "crusadePackageChange"
+    static const custom::EventName<platform::Variant> CARRIAGE_CHANGE; // "crusadeCarriageChange"
 
     // The module's own note to itself: a task check to run once the change that asked for it is kept (a check
     // records its task in a change of its own, and must neither spoil nor outlive the step's change).
-    static const std::string TASK_CHECK; // "crusadeTaskCheck"
+    static const custom::EventName<platform::VariantMap> TASK_CHECK; // "crusadeTaskCheck"
 
     static const std::string TABLE_USER_CRUSADE;          // "user_crusade"
     static const std::string TABLE_USER_CRUSADE_DROP;     // "user_crusade_drop"

@@ -58,14 +58,14 @@ void Crusade::notifyPackage(int iid, int change) {
     Variant payload = Item::getInstance()->getItemByIID(iid);
     payload.map()["amount"] = Item::getInstance()->getUserItemAmountByIID(iid);
     payload.map()["change"] = change;
-    EventBatch::post(this, PACKAGE_CHANGE, EventBatch::Payload::Variant, payload);
+    EventBatch::post(this, PACKAGE_CHANGE, payload);
 }
 
 void Crusade::notifyCarriage(int rid, int change) {
     Variant payload = Role::getInstance()->getRoleByRID(rid);
     payload.map()["amount"] = Role::getInstance()->getUserRoleAmountByRID(rid);
     payload.map()["change"] = change;
-    EventBatch::post(this, CARRIAGE_CHANGE, EventBatch::Payload::Variant, payload);
+    EventBatch::post(this, CARRIAGE_CHANGE, payload);
 }
 
 // ---- Pack ------------------------------------------------------------------------------------------------

@@ -5,41 +5,14 @@
 
 namespace data {
 
-using platform::Variant;
-
 namespace {
-struct Pending {
-    custom::Event *emitter;
-    std::string name;
-    EventBatch::Payload kind;
-    Variant payload;
-};
-
 struct ThreadState {
     int depth = 0;
     bool failed = false;
-    std::vector<Pending> pending;
+    std::vector<std::function<void()>> pending;
 };
 
 thread_local ThreadState state;
-
-void deliver(Pending &p) {
-    void *data = nullptr;
-    switch (p.kind) {
-    case EventBatch::Payload::None:
-        break;
-    case EventBatch::Payload::Variant:
-        data = &p.payload;
-        break;
-    case EventBatch::Payload::Map:
-        data = &p.payload.map();
-        break;
-    case EventBatch::Payload::List:
-        data = &p.payload.list();
-        break;
-    }
-    p.emitter->dispatch(p.name, data);
-}
 } // namespace
 
 EventBatch::EventBatch(DBSqlite *db) : transaction(db) {
@@ -67,24 +40,23 @@ bool EventBatch::commit() {
     bool ok = transaction.commit() && !state.failed;
     if (!ok) state.failed = true;
     if (--state.depth > 0) return ok;
-    std::vector<Pending> ready;
+    std::vector<std::function<void()>> ready;
     ready.swap(state.pending);
     if (ok)
-        for (Pending &p : ready)
-            deliver(p);
+        for (const std::function<void()> &deliver : ready)
+            deliver();
     return ok;
 }
 
-void EventBatch::post(custom::Event *emitter, const std::string &name, Payload kind, const Variant &payload) {
-    Pending p{emitter, name, kind, payload};
+void EventBatch::deliverOrQueue(std::function<void()> delivery) {
     if (state.depth > 0)
-        state.pending.push_back(std::move(p));
+        state.pending.push_back(std::move(delivery));
     else
-        deliver(p);
+        delivery();
 }
 
-void EventBatch::post(custom::Event *emitter, const std::string &name) {
-    post(emitter, name, Payload::None, Variant());
+void EventBatch::post(custom::Event *emitter, const custom::EventName<> &event) {
+    deliverOrQueue([emitter, event] { emitter->dispatch(event); });
 }
 
 bool EventBatch::open() { return state.depth > 0; }

@@ -6,9 +6,9 @@
 
 #include "Classes/core/Event.h"
 #include "Classes/db/Transaction.h"
-#include "platform/value/Variant.h"
 
-#include <string>
+#include <functional>
+#include <type_traits>
 
 class DBSqlite;
 
@@ -16,9 +16,6 @@ namespace data {
 
 class EventBatch {
   public:
-    // How the payload is handed to listeners.
-    enum class Payload { None, Variant, Map, List };
-
     explicit EventBatch(DBSqlite *db);
     ~EventBatch();
     EventBatch(const EventBatch &) = delete;
@@ -29,12 +26,19 @@ class EventBatch {
     // Gives the change up: the outermost batch rolls back and drops the posted events.
     void fail();
 
-    // Dispatches `name` from `emitter` now, or once the open batches of this thread have committed.
-    static void post(custom::Event *emitter, const std::string &name, Payload kind, const platform::Variant &payload);
-    static void post(custom::Event *emitter, const std::string &name);
+    // Dispatches `event` from `emitter` now, or once the open batches of this thread have committed; the
+    // payload is kept until then.
+    template <class Payload>
+    static void post(custom::Event *emitter, const custom::EventName<Payload> &event,
+                     std::type_identity_t<Payload> payload) {
+        deliverOrQueue([emitter, event, payload = std::move(payload)] { emitter->dispatch(event, payload); });
+    }
+    static void post(custom::Event *emitter, const custom::EventName<> &event);
     static bool open();
 
   private:
+    static void deliverOrQueue(std::function<void()> delivery);
+
     db::Transaction transaction;
     bool finished = false;
 };

@@ -3,9 +3,9 @@
 
 #include "Classes/data/ModuleInstance.h"
 
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 
 #include <climits>
 
@@ -14,8 +14,8 @@ namespace data {
 using platform::VariantMap;
 
 const std::string Game::TABLE_GAME = "user_game";
-const std::string Game::GOLD_CHANGE = "userGameGoldChange";
-const std::string Game::ACT_CHANGE = "userGameActChange";
+const custom::EventName<int> Game::GOLD_CHANGE{"userGameGoldChange"};
+const custom::EventName<int> Game::ACT_CHANGE{"userGameActChange"};
 
 namespace {
 ModuleInstance<Game> instance;
@@ -37,8 +37,8 @@ Game::~Game() = default;
 
 void Game::init() {
     uid = User::getInstance()->getUID();
-    db = DBConnector::getInstance()->open("", false, false);
-    db->upgrade(TABLE_GAME, Table::getInstance()->getTableByName(TABLE_GAME));
+    db = DBConnector::shared();
+    upgradePlayerTables(db, {TABLE_GAME});
     if (db->getOne("SELECT COUNT(*) FROM user_game").asInt() == 0)
         db->query("REPLACE INTO user_game (uid) VALUES (?)", {uid});
     // Loaded now, so that a plus or reduce before the first read works from the stored totals.
@@ -51,18 +51,17 @@ VariantMap Game::getDetail() {
     return db->getRow("SELECT * FROM user u JOIN user_game g ON u.uid = g.uid WHERE u.uid = ? LIMIT 1", {uid}).asMap();
 }
 
-bool Game::changeCounter(const char *column, const std::string &event, int &field, long long change) {
+bool Game::changeCounter(const char *column, const custom::EventName<int> &event, int &field, long long change) {
     long long total = changedTotal(field, change);
     if (total < 0) return false;
     return setCounter(column, event, field, static_cast<int>(total));
 }
 
-bool Game::setCounter(const char *column, const std::string &event, int &field, int value) {
+bool Game::setCounter(const char *column, const custom::EventName<int> &event, int &field, int value) {
     // A counter that could not be stored is not spent: the next change starts from the stored total again.
     if (!db->query(std::string("UPDATE user_game SET ") + column + " = ? WHERE uid = ?", {value, uid})) return false;
     field = value;
-    int payload = value;
-    dispatch(event, &payload);
+    dispatch(event, value);
     return true;
 }
 

@@ -16,8 +16,8 @@ template <typename T> class ModuleInstance;
 class Game : public custom::Event {
   public:
     static const std::string TABLE_GAME;
-    static const std::string GOLD_CHANGE;
-    static const std::string ACT_CHANGE;
+    static const custom::EventName<int> GOLD_CHANGE;
+    static const custom::EventName<int> ACT_CHANGE;
 
     static Game *getInstance();
     static void destroyInstance();
@@ -53,9 +53,9 @@ class Game : public custom::Event {
     ~Game() override;
     void init();
     // False, and the loaded total stays as it was, when the row cannot be written.
-    bool setCounter(const char *column, const std::string &event, int &field, int value);
+    bool setCounter(const char *column, const custom::EventName<int> &event, int &field, int value);
     // False and nothing changes when the counter would go below zero.
-    bool changeCounter(const char *column, const std::string &event, int &field, long long change);
+    bool changeCounter(const char *column, const custom::EventName<int> &event, int &field, long long change);
 
     DBSqlite *db = nullptr;
     int uid = 1;

@@ -22,8 +22,8 @@ using platform::VariantMap;
 namespace data {
 
 const std::string Guid::TABLE_GUID = "user_guid";
-const std::string Guid::UPDATE_GUID = "updateGuid";
-const std::string Guid::DELETE_GUID = "deleteGuid";
+const custom::EventName<platform::VariantMap> Guid::UPDATE_GUID{"updateGuid"};
+const custom::EventName<> Guid::DELETE_GUID{"deleteGuid"};
 const std::string Guid::TABLE_GIFT = "user_guid_gift";
 
 namespace {
@@ -88,7 +88,7 @@ bool Guid::isGuidFinish() { return User::getInstance()->getGuide(); }
 Guid::Guid() = default;
 
 void Guid::init() {
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     // The shipped file gives the groups and their sizes; the steps the player has done are progress and are
     // kept by gid whenever the file or its schema changes.
     UpgradeOptions keepProgress;
@@ -148,7 +148,7 @@ bool Guid::onShelterField() {
 
 void Guid::announce(int gid, int step) {
     VariantMap payload{{"guidId", Variant(gid)}, {"step", Variant(step)}};
-    dispatch(UPDATE_GUID, &payload);
+    dispatch(UPDATE_GUID, payload);
 }
 
 bool Guid::showGuid(int gid) {
@@ -324,7 +324,7 @@ void Guid::FinishBattleGuide() {
 
 void Guid::clearAllGuid() {
     User::getInstance()->setGuide(true);
-    dispatch(DELETE_GUID, nullptr);
+    dispatch(DELETE_GUID);
 }
 
 int Guid::getGuideLayer() {

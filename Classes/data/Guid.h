@@ -17,10 +17,10 @@ template <typename T> class ModuleInstance;
 
 class Guid : public custom::Event {
   public:
-    static const std::string TABLE_GUID;  // "user_guid"
-    static const std::string UPDATE_GUID; // "updateGuid": VariantMap {guidId, step}
-    static const std::string DELETE_GUID; // "deleteGuid": no payload
-    static const std::string TABLE_GIFT;  // "user_guid_gift": the lesson gifts already handed over
+    static const std::string TABLE_GUID;                              // "user_guid"
+    static const custom::EventName<platform::VariantMap> UPDATE_GUID; // "updateGuid": {guidId, step}
+    static const custom::EventName<> DELETE_GUID;                     // "deleteGuid"
+    static const std::string TABLE_GIFT; // "user_guid_gift": the lesson gifts already handed over
 
     static Guid *getInstance();
     static void destroyInstance();

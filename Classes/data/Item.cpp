@@ -8,10 +8,9 @@
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Localized.h"
-#include "Classes/data/Task.h"
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,8 +23,10 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 
-const std::string Item::USER_ITEM_CHANGE = "userItemChange";
-const std::string Item::PRODUCE = "produceEvent";
+const custom::EventName<platform::VariantMap> Item::USER_ITEM_CHANGE{"userItemChange"};
+const custom::EventName<platform::VariantMap> Item::PRODUCE{"produceEvent"};
+const custom::EventName<int> Item::GAIN{"userItemGain"};
+const custom::EventName<int> Item::BUTTON_NEWS{"itemButtonNews"};
 
 namespace {
 ModuleInstance<Item> instance;
@@ -48,22 +49,19 @@ Item::~Item() = default;
 
 void Item::init() {
     uid = User::getInstance()->getUID();
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    struct Entry {
-        const char *table;
-        bool csv;
-    };
-    const Entry tables[] = {{"item", true},          {"user_item", false},   {"produce", true},
-                            {"user_product", false}, {"shop", true},         {"user_shop", false},
-                            {"item_gather", true},   {"item_mint", true},    {"item_package", true},
-                            {"item_carriage", true}, {"item_factory", true}, {"item_drug", true}};
-    for (const Entry &e : tables) {
-        if (e.csv)
-            db->upgrade(e.table, catalogue->getTableByName(e.table), catalogue->getCSVByName(e.table));
-        else
-            db->upgrade(e.table, catalogue->getTableByName(e.table));
-    }
+    db = DBConnector::shared();
+    upgradeTables(db, {{"item", true},
+                       {"user_item", false},
+                       {"produce", true},
+                       {"user_product", false},
+                       {"shop", true},
+                       {"user_shop", false},
+                       {"item_gather", true},
+                       {"item_mint", true},
+                       {"item_package", true},
+                       {"item_carriage", true},
+                       {"item_factory", true},
+                       {"item_drug", true}});
     if (User::getInstance()->getFirstPlay()) {
         // The wild stores show their whole range from the start; the manor shop's listings come with tasks.
         EventBatch batch(db);
@@ -219,7 +217,7 @@ void Item::announce(int iid, long long change, int total) {
     VariantMap notice = getItemByIID(iid).asMap();
     notice["amount"] = static_cast<int>(change);
     notice["total"] = total;
-    EventBatch::post(this, USER_ITEM_CHANGE, EventBatch::Payload::Variant, Variant(notice));
+    EventBatch::post(this, USER_ITEM_CHANGE, notice);
 }
 
 bool Item::userItemPlus(int iid, int n) {
@@ -229,8 +227,8 @@ bool Item::userItemPlus(int iid, int n) {
                                "ON CONFLICT (uid, iid) DO UPDATE SET amount = amount + excluded.amount "
                                "WHERE amount + excluded.amount <= 2147483647 RETURNING amount /*item->userItemPlus*/",
                                {uid, iid, n});
-    Task::getInstance()->itemCheck(iid);
     if (total.isNull() || total.asString().empty()) return false;
+    EventBatch::post(this, GAIN, iid);
     announce(iid, n, total.asInt());
     return true;
 }
@@ -309,7 +307,7 @@ Outcome Item::produce(int iid, int n) {
     payload["data"] = shortage;
     payload["num"] = made ? n : (isShort ? n : 0);
     payload["name"] = platform::lookup(product, "name");
-    EventBatch::post(this, PRODUCE, EventBatch::Payload::Map, Variant(payload));
+    EventBatch::post(this, PRODUCE, payload);
     return made ? Outcome::done(n) : Outcome::refused(refusal, std::move(shortfall));
 }
 
@@ -339,7 +337,7 @@ bool Item::isProduceDisposable(int iid) {
 }
 
 void Item::addUserProduct(int iid) {
-    Task::getInstance()->setBtnShowNew(button::PRODUCE);
+    EventBatch::post(this, BUTTON_NEWS, button::PRODUCE);
     db->query("REPLACE INTO user_product (uid, iid, cdate) VALUES (?, ?, ?)", {uid, iid, User::getTimeDate(0)});
 }
 
@@ -361,7 +359,7 @@ void Item::shopItemShow(int fid, int iid) {
 }
 
 void Item::shopItemShow(int iid) {
-    Task::getInstance()->setBtnShowNew(button::STORE);
+    EventBatch::post(this, BUTTON_NEWS, button::STORE);
     shopItemShow(MANOR_SHOP, iid);
 }
 

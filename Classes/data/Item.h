@@ -19,8 +19,12 @@ template <typename T> class ModuleInstance;
 
 class Item : public custom::Event, public custom::Memories {
   public:
-    static const std::string USER_ITEM_CHANGE;
-    static const std::string PRODUCE;
+    static const custom::EventName<platform::VariantMap> USER_ITEM_CHANGE;
+    static const custom::EventName<platform::VariantMap> PRODUCE;
+    // "userItemGain": the id of an item the player's stock has grown by (tasks that ask for a stock listen).
+    static const custom::EventName<int> GAIN;
+    // "itemButtonNews": the id of the manor button whose panel now lists something new.
+    static const custom::EventName<int> BUTTON_NEWS;
 
     static constexpr int GOLD = 100101;
     static constexpr int PREMIUM = 100102;

@@ -4,8 +4,8 @@
 #include "Classes/data/Localized.h"
 #include "Classes/data/ModuleInstance.h"
 
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 #include "platform/ui/LayoutReader.h"
 
 namespace data {
@@ -26,10 +26,8 @@ Lang::Lang() = default;
 Lang::~Lang() { platform::ui::LayoutReader::setTextTranslator(nullptr); }
 
 void Lang::init() {
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    for (const std::string &table : {langTable, tipsTable, layoutTextTable})
-        db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
+    db = DBConnector::shared();
+    upgradeStaticTables(db, {langTable, tipsTable, layoutTextTable});
     // Every layout made from now on shows its texts in the player's language.
     platform::ui::LayoutReader::setTextTranslator([](const std::string &text) {
         return currentLanguage() == languages().front() ? text : instance.get()->getLayoutText(text);

@@ -44,7 +44,7 @@ const std::vector<Modules::Module> &Modules::afterBoot() {
 
 void Modules::makeBootModules(const std::function<void(const std::string &name)> &made) {
     // Before any module reads (and keeps) an amount.
-    mendImpossibleAmounts(DBConnector::getInstance()->open("", false, false));
+    mendImpossibleAmounts(DBConnector::shared());
     for (const Module &m : bootOrder()) {
         m.make();
         if (made) made(m.name);

@@ -42,7 +42,7 @@ void Monster::destroyInstance() { instance.destroy(); }
 Monster::Monster() = default;
 
 void Monster::init() {
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     upgradeStaticTables(db, {TABLE_MONSTER, TABLE_MONSTER_DROP, TABLE_STAGE_MONSTER});
     Item::getInstance();
 }

@@ -15,9 +15,9 @@
 
 namespace data {
 
-const std::string Ranking::REQ_RANKINFO = "reqRankInfo";
-const std::string Ranking::REQ_REGISTER = "reqRegister";
-const std::string Ranking::REQ_FAILED = "reqRankFailed";
+const custom::EventName<platform::VariantList> Ranking::REQ_RANKINFO{"reqRankInfo"};
+const custom::EventName<> Ranking::REQ_REGISTER{"reqRegister"};
+const custom::EventName<int> Ranking::REQ_FAILED{"reqRankFailed"};
 
 namespace {
 
@@ -88,8 +88,7 @@ void Ranking::registerName(const std::string &name, std::function<void(std::stri
     auto client = web::Client::sendAndReceive(
         url, {{"name", platform::Variant(name)}, {"device", platform::Variant(device)}}, std::move(replied));
     if (failed)
-        client->addListener(web::Client::ERR,
-                            [failed = std::move(failed)](const platform::NamedEventArg &) { failed(); });
+        client->addListener(web::Client::ERR, [failed = std::move(failed)] { failed(); });
 }
 
 platform::Variant Ranking::getUserRankInfo() { return platform::Variant(userRankInfo); }
@@ -164,12 +163,12 @@ void Ranking::post(const Chain &chain, const std::string &path, const platform::
     auto client = web::Client::sendAndReceive(url, params, [current, chain, handler](std::string body) {
         if (Ranking *module = current()) (module->*handler)(chain, body);
     });
-    client->addListener(web::Client::ERR, [current](const platform::NamedEventArg &) {
+    client->addListener(web::Client::ERR, [current](const std::string &) {
         if (Ranking *module = current()) module->fail(TRANSPORT);
     });
 }
 
-void Ranking::fail(int reason) { dispatch(REQ_FAILED, &reason); }
+void Ranking::fail(int reason) { dispatch(REQ_FAILED, reason); }
 
 bool Ranking::readReply(const std::string &body, Reply &reply) {
     reply = Reply{};
@@ -216,7 +215,7 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
         rankList = std::move(reply.rows);
         userRankInfo["userExpRank"] = platform::Variant(reply.userRank);
         userRankInfo["userUid"] = platform::Variant(reply.userUid);
-        dispatch(REQ_RANKINFO, &rankList);
+        dispatch(REQ_RANKINFO, rankList);
         return;
     }
     case NOT_LOGGED_IN:
@@ -227,7 +226,7 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
         fail(REFUSED);
         return;
     case NO_NAME:
-        dispatch(REQ_REGISTER, nullptr);
+        dispatch(REQ_REGISTER);
         return;
     case NO_VALUE:
         if (chain.reports == 0) {
@@ -257,7 +256,7 @@ void Ranking::reqReportExpValueCallback(Chain chain, const std::string &body) {
     } else if (code == NOT_LOGGED_IN && chain.logins == 0) {
         login(chain);
     } else if (code == NO_NAME) {
-        dispatch(REQ_REGISTER, nullptr);
+        dispatch(REQ_REGISTER);
     } else {
         fail(REFUSED);
     }
@@ -273,7 +272,7 @@ void Ranking::reqLoginCallback(Chain chain, const std::string &body) {
     if (code == OK)
         askList(chain);
     else if (code == NO_NAME)
-        dispatch(REQ_REGISTER, nullptr);
+        dispatch(REQ_REGISTER);
     else
         fail(REFUSED);
 }

@@ -16,10 +16,10 @@ template <typename T> class ModuleInstance;
 
 class Ranking : public custom::Event {
   public:
-    static const std::string REQ_RANKINFO; // "reqRankInfo": VariantList* the list stored
-    static const std::string REQ_REGISTER; // "reqRegister": no payload
-    // "reqRankFailed": int* one of the reasons below; the exchange has ended without a list.
-    static const std::string REQ_FAILED;
+    static const custom::EventName<platform::VariantList> REQ_RANKINFO; // "reqRankInfo": the list stored
+    static const custom::EventName<> REQ_REGISTER;                      // "reqRegister"
+    // "reqRankFailed": one of the reasons below; the exchange has ended without a list.
+    static const custom::EventName<int> REQ_FAILED;
     // DEVICE_ID_MALFORMED: the device id file beside the save holds no id; DEVICE_ID_UNWRITABLE: none can be
     // kept there. Either way the exchange cannot log in. NO_SERVICE: no address is set at all, so nothing was sent.
     enum FailReason {

@@ -8,9 +8,9 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Localized.h"
 #include "Classes/data/Task.h"
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/data/User.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 
 #include <algorithm>
 
@@ -20,8 +20,8 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 
-const std::string Role::ROLE_TRAIN = "roleTrain";
-const std::string Role::BURY = "roleBury";
+const custom::EventName<platform::VariantMap> Role::ROLE_TRAIN{"roleTrain"};
+const custom::EventName<platform::Variant> Role::BURY{"roleBury"};
 
 namespace {
 ModuleInstance<Role> instance;
@@ -40,11 +40,9 @@ Role::~Role() = default;
 
 void Role::init() {
     uid = User::getInstance()->getUID();
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    for (const char *table : {"tavern", "role", "effect", "train", "effect_type"})
-        db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
-    db->upgrade("user_role", catalogue->getTableByName("user_role"));
+    db = DBConnector::shared();
+    upgradeStaticTables(db, {"tavern", "role", "effect", "train", "effect_type"});
+    upgradePlayerTables(db, {"user_role"});
 }
 
 int Role::revivePrice(int level) {
@@ -213,7 +211,7 @@ Outcome Role::train(int rid) {
         payload["isnew"] = isNew ? 1 : 0;
         // The hero promoted from leaves the expedition carriage too, if it was loaded there.
         if (required) Crusade::getInstance()->carriageOut(required, 1);
-        EventBatch::post(this, ROLE_TRAIN, EventBatch::Payload::Map, Variant(payload));
+        EventBatch::post(this, ROLE_TRAIN, payload);
     } else {
         batch.fail();
     }
@@ -237,7 +235,7 @@ int Role::bury(int rid) {
               db->changes() > 0;
     ok = ok && Item::getInstance()->userItemPlus(BURY_REWARD, 1);
     if (ok)
-        EventBatch::post(this, BURY, EventBatch::Payload::Variant, getRoleByRID(rid));
+        EventBatch::post(this, BURY, getRoleByRID(rid));
     else
         batch.fail();
     if (!ok || !batch.commit()) return 0;

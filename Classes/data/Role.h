@@ -18,8 +18,8 @@ template <typename T> class ModuleInstance;
 
 class Role : public custom::Event, public custom::Memories {
   public:
-    static const std::string ROLE_TRAIN;
-    static const std::string BURY;
+    static const custom::EventName<platform::VariantMap> ROLE_TRAIN;
+    static const custom::EventName<platform::Variant> BURY;
 
     // Paid, by hero level, to revive one fallen hero.
     static constexpr int REVIVE_ITEM = 110112;

@@ -37,22 +37,20 @@ void SaveFile::open() {
     const std::string file = path();
     std::error_code ec;
     const bool first = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
-    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    DBSqlite *save = DBConnector::shared();
     if (first && save->isOpen()) save->beginFirstStart();
 }
 
 void SaveFile::finishFirstStart() {
-    DBSqlite *save = DBConnector::getInstance()->open("", false, false);
+    DBSqlite *save = DBConnector::shared();
     if (save->inFirstStart()) save->finishFirstStart();
 }
 
 int SaveFile::upgradeFailures() { return DBSqlite::upgradeFailures(); }
 
 platform::ListenerHandle SaveFile::watchErrors(std::function<void(Trouble)> heard) {
-    return platform::EventDispatcher::global().addCustom(
-        DBSqlite::DB_ERR, [heard = std::move(heard)](const platform::NamedEventArg &arg) {
-            heard(arg.data ? troubleOf(*static_cast<int *>(arg.data)) : Trouble::Other);
-        });
+    return custom::listenOn(platform::EventDispatcher::global(), DBSqlite::DB_ERR,
+                            [heard = std::move(heard)](const int &code) { heard(troubleOf(code)); });
 }
 
 bool SaveFile::destroy() {

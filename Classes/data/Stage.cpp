@@ -27,8 +27,8 @@ using platform::Variant;
 using platform::VariantList;
 using platform::VariantMap;
 
-const std::string Stage::FIELD_CHANGE = "fieldChange";
-const std::string Stage::TASK_CHECK = "stageTaskCheck";
+const custom::EventName<platform::Variant> Stage::FIELD_CHANGE{"fieldChange"};
+const custom::EventName<int> Stage::TASK_CHECK{"stageTaskCheck"};
 const std::string Stage::TABLE_STAGE = "stage";
 const std::string Stage::TABLE_USER_STAGE = "user_stage";
 const std::string Stage::TABLE_FIELD = "field";
@@ -59,7 +59,7 @@ Stage::Stage() = default;
 void Stage::init() {
     uid = User::getInstance()->getUID();
     uidText = num(uid);
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     upgradeStaticTables(
         db, {TABLE_STAGE, TABLE_FIELD, TABLE_FIELD_KEY, TABLE_FIELD_MONSTER, TABLE_FIELD_REWARD, TABLE_STAGE_FIELD});
     upgradePlayerTables(db, {TABLE_USER_STAGE, TABLE_USER_STAGE_MAP});
@@ -68,8 +68,8 @@ void Stage::init() {
     Monster::getInstance();
     Task::getInstance();
     Achievement::getInstance();
-    addListener(TASK_CHECK, [](const custom::NamedEvent &event) {
-        Task::getInstance()->scanCheck(static_cast<Variant *>(event.data)->asInt());
+    addListener(TASK_CHECK, [](const int &id) {
+        Task::getInstance()->scanCheck(id);
         Ranking::getInstance()->reportIfGrown();
     });
 }
@@ -362,9 +362,9 @@ void Stage::fieldClear(int id) {
         if (sid == loadedSid && y >= 0 && y < static_cast<int>(loadedCells.size()) && x >= 0 &&
             x < static_cast<int>(loadedCells[y].size()))
             loadedCells[y][x] = changed;
-        EventBatch::post(this, FIELD_CHANGE, EventBatch::Payload::Variant, changed);
+        EventBatch::post(this, FIELD_CHANGE, changed);
         Achievement::getInstance()->count(110202, 1);
-        EventBatch::post(this, TASK_CHECK, EventBatch::Payload::Variant, Variant(id));
+        EventBatch::post(this, TASK_CHECK, id);
     } else if (type == TYPE_FINISH) {
         db->query("UPDATE user_stage_map SET visit = 1, round = 0 WHERE id = " + num(id));
     } else if (type == TYPE_REFIGHT) {

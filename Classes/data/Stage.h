@@ -17,9 +17,10 @@ template <typename T> class ModuleInstance;
 
 class Stage : public custom::Event, public custom::Memories {
   public:
-    static const std::string FIELD_CHANGE; // "fieldChange": a cleared field turned into its next kind
+    static const custom::EventName<platform::Variant>
+        FIELD_CHANGE; // "fieldChange": a cleared field turned into its next kind
     // The module's own note to itself: the task check of a cleared field, run once the clearing is kept.
-    static const std::string TASK_CHECK; // "stageTaskCheck"
+    static const custom::EventName<int> TASK_CHECK; // "stageTaskCheck"
 
     // The sides a stage's map may have (the shipped stages run from 20 to 60 cells).
     static constexpr int MIN_MAP_SIDE = 1;

@@ -31,7 +31,7 @@ void Talent::destroyInstace() { instance.destroy(); }
 Talent::Talent() = default;
 
 void Talent::init() {
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     uid = User::getInstance()->getUID();
     upgradeStaticTables(db, {TABLE_TALENT, TABLE_BUFF, TABLE_TALENT_BUFF});
     upgradePlayerTables(db, {TABLE_USER_TALENT});

@@ -47,10 +47,10 @@ const std::string Task::TABLE_TASK_SUDDEN = "task_sudden";
 const std::string Task::TABLE_USER_TASK = "user_task";
 const std::string Task::TABLE_USER_BUTTON = "user_button";
 
-const std::string Task::TASK_COMPLETE = "taskComplete";
-const std::string Task::SUDDEN_OCCUR = "suddenOccur";
-const std::string Task::SUDDEN_CONFIRM = "suddenConfirm";
-const std::string Task::SUDDEN_CANCEL = "suddenCancel";
+const custom::EventName<platform::VariantMap> Task::TASK_COMPLETE{"taskComplete"};
+const custom::EventName<platform::VariantMap> Task::SUDDEN_OCCUR{"suddenOccur"};
+const custom::EventName<platform::VariantMap> Task::SUDDEN_CONFIRM{"suddenConfirm"};
+const custom::EventName<platform::VariantMap> Task::SUDDEN_CANCEL{"suddenCancel"};
 
 namespace {
 ModuleInstance<Task> instance;
@@ -108,11 +108,23 @@ void Task::destroyInstance() {
 Task::Task() = default;
 
 void Task::init() {
-    db = DBConnector::getInstance()->open("", false, false);
+    db = DBConnector::shared();
     uid = User::getInstance()->getUID();
     upgradeStaticTables(db, {TABLE_TASK, TABLE_TASK_TYPE, TABLE_TASK_BUTTON, TABLE_TASK_CAUSE, TABLE_TASK_CONDITION,
                              TABLE_TASK_RESULT, TABLE_TASK_SUDDEN});
     upgradePlayerTables(db, {TABLE_USER_TASK, TABLE_USER_BUTTON});
+    // Heard for as long as this task module lives: a later one registers its own.
+    Item *items = Item::getInstance();
+    const unsigned made = generation;
+    items->addListener(Item::GAIN, [made](const int &iid) {
+        if (made == generation) Task::getInstance()->itemCheck(iid);
+    });
+    items->addListener(Item::BUTTON_NEWS, [made](const int &btid) {
+        if (made == generation) Task::getInstance()->setBtnShowNew(btid);
+    });
+    Achievement::getInstance()->addListener(Achievement::TASK_CHECK, [made](const int &cid) {
+        if (made == generation) Task::getInstance()->counterCheck(cid);
+    });
 }
 
 // ---- reads
@@ -302,7 +314,7 @@ int Task::completed(const std::vector<int> &tids) {
             continue;
         }
         ++n;
-        EventBatch::post(this, TASK_COMPLETE, EventBatch::Payload::Map, getTaskByTID(tid));
+        EventBatch::post(this, TASK_COMPLETE, getTaskByTID(tid).asMap());
     }
     return n;
 }
@@ -566,7 +578,7 @@ bool Task::suddenAchieve(int tid) {
         int have = Item::getInstance()->getUserItemAmountByIID(sudden["iid"].asInt());
         sudden["num"] = Variant(percentOf(have, sudden["num"].asInt64()));
     }
-    EventBatch::post(this, SUDDEN_OCCUR, EventBatch::Payload::Map, task);
+    EventBatch::post(this, SUDDEN_OCCUR, task.asMap());
     return true;
 }
 
@@ -637,7 +649,7 @@ bool Task::suddenConfirm(int tid) {
         if (!batch.commit()) return false;
     }
     if (m["board"].asString().empty()) m["board"] = Variant(text);
-    EventBatch::post(this, SUDDEN_CONFIRM, EventBatch::Payload::Map, task);
+    EventBatch::post(this, SUDDEN_CONFIRM, task.asMap());
     return true;
 }
 
@@ -645,7 +657,7 @@ void Task::suddenCancel(int tid) {
     db->query("UPDATE user_task SET complete = -1, date = ? WHERE uid = ? AND tid = ? AND complete = 0 "
               "/* Task::suddenCancel */",
               {User::getTimeDate(0), uid, tid});
-    EventBatch::post(this, SUDDEN_CANCEL, EventBatch::Payload::Map, getTaskByTID(tid));
+    EventBatch::post(this, SUDDEN_CANCEL, getTaskByTID(tid).asMap());
 }
 
 } // namespace data

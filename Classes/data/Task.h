@@ -31,10 +31,10 @@ class Task : public custom::Event, public custom::Memories {
     static const std::string TABLE_USER_BUTTON;    // "user_button"
 
     // Each event's payload points at the task map (a VariantMap), valid during the dispatch only.
-    static const std::string TASK_COMPLETE;  // "taskComplete"
-    static const std::string SUDDEN_OCCUR;   // "suddenOccur"
-    static const std::string SUDDEN_CONFIRM; // "suddenConfirm"
-    static const std::string SUDDEN_CANCEL;  // "suddenCancel"
+    static const custom::EventName<platform::VariantMap> TASK_COMPLETE;  // "taskComplete"
+    static const custom::EventName<platform::VariantMap> SUDDEN_OCCUR;   // "suddenOccur"
+    static const custom::EventName<platform::VariantMap> SUDDEN_CONFIRM; // "suddenConfirm"
+    static const custom::EventName<platform::VariantMap> SUDDEN_CANCEL;  // "suddenCancel"
 
     // The result types of task_result rows: what a completed task grants. Screens that react to a completed
     // task switch on these.

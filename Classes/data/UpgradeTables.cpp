@@ -25,4 +25,11 @@ bool upgradePlayerTables(DBSqlite *db, const std::vector<std::string> &tables) {
     return ok;
 }
 
+bool upgradeTables(DBSqlite *db, const std::vector<ModuleTable> &tables) {
+    bool ok = true;
+    for (const ModuleTable &t : tables)
+        ok = (t.shipsRows ? upgradeStaticTables(db, {t.table}) : upgradePlayerTables(db, {t.table})) && ok;
+    return ok;
+}
+
 } // namespace data

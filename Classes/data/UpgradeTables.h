@@ -15,4 +15,11 @@ bool upgradeStaticTables(DBSqlite *db, const std::vector<std::string> &tables);
 bool upgradeStaticTable(DBSqlite *db, const std::string &table, const UpgradeOptions &options);
 bool upgradePlayerTables(DBSqlite *db, const std::vector<std::string> &tables);
 
+// For a module whose static and player tables come up interleaved, in the order given.
+struct ModuleTable {
+    std::string table;
+    bool shipsRows; // a static table, filled from its CSV
+};
+bool upgradeTables(DBSqlite *db, const std::vector<ModuleTable> &tables);
+
 } // namespace data

@@ -4,8 +4,8 @@
 #include "Classes/data/ModuleInstance.h"
 
 #include "Classes/core/LibDate.h"
+#include "Classes/data/UpgradeTables.h"
 #include "Classes/db/DBConnector.h"
-#include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 
@@ -19,7 +19,7 @@ using platform::VariantMap;
 
 const std::string User::TABLE_USER = "user";
 const std::string User::TABLE_SETTING = "user_setting";
-const std::string User::GOLD_CHANGE = "userGoldChange";
+const custom::EventName<int> User::GOLD_CHANGE{"userGoldChange"};
 const VariantMap User::DEFAULT_USER_DATA = {{"uid", 1}, {"name", "user"}, {"gold", 0}};
 const VariantMap User::DEFAULT_SETTING_DATA = {
     {"uid", 1}, {"bgm", 50}, {"se", 50}, {"guide", 0}, {"cguide", lesson::MINT}, {"first", 1}, {"guidTxt", 0}};
@@ -42,14 +42,13 @@ User::User() = default;
 User::~User() = default;
 
 void User::init() {
-    db = DBConnector::getInstance()->open("", false, false);
-    Table *catalogue = Table::getInstance();
-    db->upgrade(TABLE_USER, catalogue->getTableByName(TABLE_USER));
+    db = DBConnector::shared();
+    upgradePlayerTables(db, {TABLE_USER});
     if (db->getOne("SELECT COUNT(*) FROM user").asInt() == 0) {
         const VariantMap &d = DEFAULT_USER_DATA;
         db->query("REPLACE INTO user (uid, name, gold) VALUES (?, ?, ?)", {d.at("uid"), d.at("name"), d.at("gold")});
     }
-    db->upgrade(TABLE_SETTING, catalogue->getTableByName(TABLE_SETTING));
+    upgradePlayerTables(db, {TABLE_SETTING});
     if (db->getOne("SELECT COUNT(*) FROM user_setting").asInt() == 0) {
         const VariantMap &d = DEFAULT_SETTING_DATA;
         db->query(
@@ -91,8 +90,7 @@ bool User::writeGold(int g) {
     // Gold that could not be stored is neither spent nor earned.
     if (!db->query("UPDATE user SET gold = ? WHERE uid = ?", {g, uid})) return false;
     gold = g;
-    int payload = g;
-    dispatch(GOLD_CHANGE, &payload);
+    dispatch(GOLD_CHANGE, g);
     return true;
 }
 
@@ -109,10 +107,7 @@ bool User::goldReduce(unsigned n) {
     return writeGold(static_cast<int>(total));
 }
 
-void User::getUserInit() {
-    int payload = gold;
-    dispatch(GOLD_CHANGE, &payload);
-}
+void User::getUserInit() { dispatch(GOLD_CHANGE, gold); }
 
 void User::setName(const std::string &text) {
     name = text;

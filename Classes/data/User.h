@@ -19,7 +19,7 @@ class User : public custom::Event {
   public:
     static const std::string TABLE_USER;
     static const std::string TABLE_SETTING;
-    static const std::string GOLD_CHANGE;
+    static const custom::EventName<int> GOLD_CHANGE;
     static const platform::VariantMap DEFAULT_USER_DATA;
     static const platform::VariantMap DEFAULT_SETTING_DATA;
 

@@ -55,9 +55,12 @@ bool DBConnector::deleteSave(const std::string &name) {
     return !std::filesystem::exists(file, ec);
 }
 
-DBSqlite *DBConnector::open(const std::string &name, bool fresh, bool) {
+DBSqlite *DBConnector::openFresh(const std::string &name) {
+    return new DBSqlite(name.empty() ? DBSqlite::DB_NAME : name);
+}
+
+DBSqlite *DBConnector::open(const std::string &name) {
     const std::string file = name.empty() ? DBSqlite::DB_NAME : name;
-    if (fresh) return new DBSqlite(file);
     auto pooled = [&]() -> DBSqlite * {
         for (size_t i = 0; i < pool.names.size(); ++i)
             if (pool.names[i] == file) return pool.connections[i];

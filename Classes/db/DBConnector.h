@@ -22,8 +22,12 @@ class DBConnector {
     // Closes every connection, then deletes save.db (or `name`) with its -wal, -shm and -journal companions.
     static bool deleteSave(const std::string &name = "");
 
-    // "" means save.db. `fresh` gives a new unregistered connection that the caller deletes.
-    DBSqlite *open(const std::string &name = "", bool fresh = false, bool unused = false);
+    // The save.db connection that every data module shares, opened on first use.
+    static DBSqlite *shared() { return getInstance()->open(); }
+    // The registered connection to `name` ("" means save.db), opened on first use.
+    DBSqlite *open(const std::string &name = "");
+    // A new connection to `name` that nobody else shares; the caller deletes it.
+    static DBSqlite *openFresh(const std::string &name = "");
 
     ~DBConnector();
 

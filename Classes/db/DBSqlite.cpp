@@ -17,7 +17,7 @@ using platform::VariantMap;
 using platform::LogLevel;
 
 const std::string DBSqlite::DB_NAME = "save.db";
-const std::string DBSqlite::DB_ERR = "databaseError";
+const custom::EventName<int> DBSqlite::DB_ERR{"databaseError"};
 
 namespace {
 
@@ -131,7 +131,7 @@ bool DBSqlite::setDB(const std::string &name) {
         platform::log(LogLevel::Error, "save file %s cannot be opened: %s", filePath.c_str(), why.c_str());
         sqlite3_close_v2(handle);
         openFailure = code;
-        platform::EventDispatcher::global().dispatch(DB_ERR, &code);
+        custom::dispatchOn(platform::EventDispatcher::global(), DB_ERR, code);
         return false;
     }
     db = handle;
@@ -189,8 +189,7 @@ void DBSqlite::reportError(int code, const std::string &sql) {
         platform::log(LogLevel::Warn, "database error %d: no open save file; no statement runs until it opens", code);
     }
     platform::log(LogLevel::Debug, "failed statement: %s", sql.c_str());
-    int payload = code;
-    platform::EventDispatcher::global().dispatch(DB_ERR, &payload);
+    custom::dispatchOn(platform::EventDispatcher::global(), DB_ERR, code);
 }
 
 bool DBSqlite::run(const std::string &sql, const DBParams *params, VariantList *rows, bool firstRowOnly) {

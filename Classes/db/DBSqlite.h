@@ -2,6 +2,7 @@
 // Failures are return values plus the global "databaseError" event carrying the SQLite result code.
 #pragma once
 
+#include "Classes/core/Event.h"
 #include "platform/value/Variant.h"
 
 #include <atomic>
@@ -45,8 +46,8 @@ class DBSqlite {
     using VariantList = platform::VariantList;
     using VariantMap = platform::VariantMap;
 
-    static const std::string DB_NAME; // "save.db"
-    static const std::string DB_ERR;  // "databaseError"
+    static const std::string DB_NAME;           // "save.db"
+    static const custom::EventName<int> DB_ERR; // "databaseError"
 
     DBSqlite();
     explicit DBSqlite(const std::string &name);

@@ -73,14 +73,12 @@ void Guide::init() {
     setTouchEnabled(false);
     data::Guid *guid = data::Guid::getInstance();
     addEventPool(guid->addListener(data::Guid::UPDATE_GUID,
-                                   [this](const NamedEvent &e) {
-                                       if (!e.data) return;
-                                       const auto &payload = *static_cast<platform::VariantMap *>(e.data);
+                                   [this](const platform::VariantMap &payload) {
                                        fingerCheck(platform::lookup(payload, "guidId").asInt(),
                                                    platform::lookup(payload, "step").asInt());
                                    }),
                  guid);
-    addEventPool(guid->addListener(data::Guid::DELETE_GUID, [this](const NamedEvent &) { onDelete(); }), guid);
+    addEventPool(guid->addListener(data::Guid::DELETE_GUID, [this] { onDelete(); }), guid);
     schedule([this](float) { refreshLead(); }, LEAD_CHECK_SECONDS, "tutorialLead");
     refusalListener = platform::TouchListener::create();
     refusalListener->swallow = false;

@@ -90,7 +90,7 @@ void Achievement::showInfo(const std::string &text, platform::Node *anchor) {
 
 void Achievement::backReal() {
     removeChildByName("Textpop");
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::VENTURE);
 }
 
 void Achievement::updateProperty() {

@@ -150,7 +150,7 @@ void Build::showInfo(const std::string &text, platform::Node *anchor) {
 
 void Build::backExe() {
     data::Guid::getInstance()->updateGuidInfo(data::lesson_step::BUILD_BACK);
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
 }
 
 void Build::updateBtnsArea(const platform::VariantMap &row, Item *item) {

@@ -109,7 +109,7 @@ void CollectionLayer::init() {
             if (phase == TouchPhase::Ended) SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
             if (backBtn) backBtn->setPositionX(backRestX);
             data::Guid::getInstance()->updateGuidInfo(data::lesson_step::COLLECTION_BACK);
-            if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+            if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
         });
     }
 
@@ -152,15 +152,10 @@ void CollectionLayer::init() {
         sparkles->setPosVar({window.width * 0.5f, window.height * 75 / 128});
 
     data::Building *buildings = data::Building::getInstance();
-    addEventPool(buildings->addListener(data::Building::BUILD, [this](const custom::NamedEvent &) { updateItems(); }),
-                 buildings);
-    addEventPool(
-        buildings->addListener(data::Building::WORKER_CHANGE, [this](const custom::NamedEvent &) { onWorkerChange(); }),
-        buildings);
+    addEventPool(buildings->addListener(data::Building::BUILD, [this] { updateItems(); }), buildings);
+    addEventPool(buildings->addListener(data::Building::WORKER_CHANGE, [this] { onWorkerChange(); }), buildings);
     addEventPool(task->addListener(data::Task::TASK_COMPLETE,
-                                   [this](const custom::NamedEvent &e) {
-                                       if (e.data) onTaskCompleted(*static_cast<platform::VariantMap *>(e.data));
-                                   }),
+                                   [this](const platform::VariantMap &done) { onTaskCompleted(done); }),
                  task);
 }
 

@@ -86,7 +86,7 @@ bool HeroLayer::init() {
         sparkles->setPosition(window.width * 0.5f, static_cast<float>(static_cast<int>(window.height) * 75 / 128));
 
     data::Role *roles = data::Role::getInstance();
-    addEventPool(roles->addListener(data::Role::ROLE_TRAIN, [this](const NamedEvent &) { updateList(); }), roles);
+    addEventPool(roles->addListener(data::Role::ROLE_TRAIN, [this] { updateList(); }), roles);
     listenToBoard();
     listResize();
     return true;
@@ -125,7 +125,7 @@ void HeroLayer::updateProperty() {
 void HeroLayer::backReal() {
     data::Guid::getInstance()->updateGuidInfo(data::lesson_step::HERO_BACK);
     removeChildByName("Textpop");
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
 }
 
 void HeroLayer::recruit() {

@@ -149,9 +149,8 @@ void Manor::init() {
     swipeListener->onTouchEnded = [this](const platform::Touch &t) { swipe(t); };
     platform::Director::getInstance()->getEventDispatcher().addListener(swipeListener, -1);
 
-    suddenListener = data::Task::getInstance()->addListener(data::Task::SUDDEN_OCCUR, [this](const NamedEvent &e) {
-        if (e.data) showSudden(*static_cast<platform::VariantMap *>(e.data));
-    });
+    suddenListener = data::Task::getInstance()->addListener(
+        data::Task::SUDDEN_OCCUR, [this](const platform::VariantMap &task) { showSudden(task); });
 
     backKey = DoubleClickExit::create(data::Lang::getInstance()->getWord(data::text::PRESS_AGAIN_TO_QUIT) + "  ");
     addChild(backKey);

@@ -26,8 +26,9 @@ class Manor : public platform::Layer {
     // The tip when a screen cannot be made (its layout is missing or broken).
     static constexpr float SUDDEN_DELAY = 100;
 
-    // Makes the screen of a layer id (it must also be a LayerBase). The screens of later issues register here;
-    // an id with no factory gets a placeholder panel with a back button.
+    // Makes the screen of a layer id (it must also be a LayerBase). Every panel's screen registers here at start-up;
+    // when an id has none, or its screen cannot be made (a missing or broken layout), a placeholder panel with a
+    // back button stands in.
     using PanelFactory = std::function<platform::NodePtr()>;
     static void registerPanel(int id, PanelFactory factory);
     // Makes the sudden-event popup from the event's row.

@@ -105,15 +105,10 @@ void ManorMainLayer::init() {
         guide.anchor(names.id, std::static_pointer_cast<platform::ui::Widget>(it->second.area->self()));
     }
 
-    addEventPool(data::Task::getInstance()->addListener(data::Task::TASK_COMPLETE,
-                                                        [this](const NamedEvent &e) {
-                                                            if (e.data)
-                                                                onTaskCompleted(
-                                                                    *static_cast<platform::VariantMap *>(e.data));
-                                                        }),
+    addEventPool(data::Task::getInstance()->addListener(
+                     data::Task::TASK_COMPLETE, [this](const platform::VariantMap &done) { onTaskCompleted(done); }),
                  data::Task::getInstance());
-    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE,
-                                                        [this](const NamedEvent &) { itemChange(); }),
+    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE, [this] { itemChange(); }),
                  data::Item::getInstance());
 }
 

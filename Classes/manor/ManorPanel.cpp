@@ -54,8 +54,7 @@ void ManorPanel::wireBack(platform::ui::Widget *area, std::function<void()> back
 }
 
 void ManorPanel::listenToBoard() {
-    addEventPool(Notice::getInstance()->addListener(Notice::FOLD, [this](const custom::NamedEvent &) { listResize(); }),
-                 Notice::getInstance());
+    addEventPool(Notice::getInstance()->addListener(Notice::FOLD, [this] { listResize(); }), Notice::getInstance());
 }
 
 float ManorPanel::boardTop() const { return Notice::getInstance()->getBoardTop(); }

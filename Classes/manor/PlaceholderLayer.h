@@ -1,5 +1,6 @@
-// A panel of the manor whose screen comes later: its title, a short note and a back button to the main panel.
-// It keeps the strip whole, so every button and swipe leads somewhere.
+// The stand-in for a manor panel whose screen could not be made (its layout is missing or broken) or was never
+// registered: its title, a short note and a back button to the main panel. It keeps the strip whole, so every
+// button and swipe still leads somewhere.
 #pragma once
 
 #include "Classes/shell/LayerBase.h"

@@ -54,7 +54,7 @@ void Produce::init() {
     if (auto *sparkles = QuilUtils::seekChildByNameWithRetType<platform::ui::ParticleSystem>(page, "Particle_1"))
         sparkles->setPosVar({window.width * 0.5f, window.height * 75 * 0.0078125f});
     addEventPool(data::Task::getInstance()->addListener(data::Task::TASK_COMPLETE,
-                                                        [this](const custom::NamedEvent &) {
+                                                        [this] {
                                                             if (open) updateList();
                                                         }),
                  data::Task::getInstance());
@@ -73,7 +73,7 @@ void Produce::openProduce() {
 
 void Produce::backExe() {
     open = false;
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
 }
 
 void Produce::updateList() {
@@ -144,7 +144,8 @@ void Produce::Item::setData(const platform::Variant &value) {
             auto label = std::dynamic_pointer_cast<platform::ui::Text>(platform::ui::cloneNode(*consume));
             if (!label) break;
             label->setString(textOf(m, "name") + "x" + std::to_string(intOf(m, "amount")) + " ");
-            label->setTextColor(platform::lookup(m, "shortage").asBool() ? ui_constants::SHORTAGE : ui_constants::CREAM);
+            label->setTextColor(platform::lookup(m, "shortage").asBool() ? ui_constants::SHORTAGE
+                                                                         : ui_constants::CREAM);
             const float w = label->getContentSize().width;
             if (x > 0 && x + w > width && lineY == y) {
                 x = 0;
@@ -193,10 +194,7 @@ void Produce::Item::setData(const platform::Variant &value) {
     if (!listening) {
         listening = true;
         addEventPool(items->addListener(data::Item::USER_ITEM_CHANGE,
-                                        [this](const custom::NamedEvent &e) {
-                                            if (e.data)
-                                                updateMaterial(static_cast<platform::Variant *>(e.data)->asMap());
-                                        }),
+                                        [this](const platform::VariantMap &change) { updateMaterial(change); }),
                      items);
     }
 }

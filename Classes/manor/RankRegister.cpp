@@ -74,7 +74,7 @@ void RankRegister::cancel() {
     // Leaving the ranking takes this popup away with it: it must outlive its own handler, and has nothing left
     // to remove then (a removal queued on a freed popup would fall on the next one made in its place).
     const platform::NodePtr keep = self();
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::VENTURE);
     if (getParent()) leave();
 }
 

@@ -76,7 +76,7 @@ void Ranking::init() {
         back->addTouchEventListener([](platform::ui::Widget *, platform::ui::TouchPhase phase) {
             if (phase != platform::ui::TouchPhase::Ended) return;
             SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
-            if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
+            if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::VENTURE);
         });
     }
     comrankBtn = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "comrankBtn");
@@ -96,8 +96,7 @@ void Ranking::init() {
     list = QuilUtils::seekChildByNameWithRetType<platform::ui::ListView>(panel, "ListView_1");
     if (!panel || !list) return;
     fitList();
-    addEventPool(Notice::getInstance()->addListener(Notice::FOLD, [this](const NamedEvent &) { fitList(); }),
-                 Notice::getInstance());
+    addEventPool(Notice::getInstance()->addListener(Notice::FOLD, [this] { fitList(); }), Notice::getInstance());
 
     if (platform::ui::Widget *row = list->getItem(list->getIndex(QuilUtils::seekChildByName(list, "Panel_2")))) {
         rowModel = std::dynamic_pointer_cast<platform::ui::Widget>(row->shared_from_this());
@@ -122,16 +121,11 @@ void Ranking::init() {
 
     data::Ranking *ranking = data::Ranking::getInstance();
     addEventPool(ranking->addListener(data::Ranking::REQ_RANKINFO,
-                                      [this](const NamedEvent &e) {
-                                          if (e.data)
-                                              reqRankListInfoSeccess(*static_cast<platform::VariantList *>(e.data));
-                                      }),
+                                      [this](const platform::VariantList &rows) { reqRankListInfoSeccess(rows); }),
                  ranking);
-    addEventPool(ranking->addListener(data::Ranking::REQ_REGISTER, [this](const NamedEvent &) { openRegister(); }),
-                 ranking);
+    addEventPool(ranking->addListener(data::Ranking::REQ_REGISTER, [this] { openRegister(); }), ranking);
     addEventPool(ranking->addListener(data::Ranking::REQ_FAILED,
-                                      [this](const NamedEvent &e) {
-                                          const int reason = e.data ? *static_cast<int *>(e.data) : 0;
+                                      [this](const int &reason) {
                                           if (reason == data::Ranking::NO_SERVICE) {
                                               showNoService();
                                               return;

@@ -88,7 +88,7 @@ void Resouce::init() {
     touchListener->onTouchBegan = [this](const platform::Touch &) { return isVisible() && opened && !closing; };
     auto closeByTouch = [] {
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::WAREHOUSE_CLOSED);
-        if (Manor::hasInstance()) Manor::getInstance(1)->shutLayer(Manor::WAREHOUSE);
+        if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->shutLayer(Manor::WAREHOUSE);
     };
     touchListener->onTouchEnded = [closeByTouch](const platform::Touch &) { closeByTouch(); };
     // The back key closes the panel as a touch beside its goods does, while the touch would (a lesson may
@@ -104,8 +104,7 @@ void Resouce::init() {
         guide->setSpot(tutorial::Spot::WarehouseBack, back);
     }
     // A sale changes the stock while the panel is open: the list follows on the next frame.
-    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE,
-                                                        [this](const custom::NamedEvent &) { stockChanged = true; }),
+    addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE, [this] { stockChanged = true; }),
                  data::Item::getInstance());
 }
 
@@ -123,7 +122,8 @@ void Resouce::update(float) {
 void Resouce::updateProperty() {
     std::optional<float> buttonX;
     if (Manor::hasInstance())
-        if (ManorMainLayer *main = Manor::getInstance(1)->getMainLayer()) buttonX = main->getWareHouseBtnCentreX();
+        if (ManorMainLayer *main = Manor::getInstance(GoManorType::kFetch)->getMainLayer())
+            buttonX = main->getWareHouseBtnCentreX();
     open(buttonX);
 }
 

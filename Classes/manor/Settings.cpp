@@ -127,7 +127,7 @@ void Settings::showVolume(const VolumeRow &row, int percent) {
 }
 
 void Settings::backReal() {
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
 }
 
 void Settings::removeSelf() {
@@ -139,12 +139,12 @@ void Settings::removeSelf() {
 
 void Settings::onEnter() {
     Layout::onEnter();
-    if (Manor::hasInstance()) Manor::getInstance(1)->setTouchChangeEnable(false);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->setTouchChangeEnable(false);
 }
 
 void Settings::onExit() {
     Layout::onExit();
-    if (Manor::hasInstance()) Manor::getInstance(1)->setTouchChangeEnable(true);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->setTouchChangeEnable(true);
 }
 
 // ---- the confirmation popup

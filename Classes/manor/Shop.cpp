@@ -58,11 +58,10 @@ void Shop::init() {
     if (auto *sparkles = QuilUtils::seekChildByNameWithRetType<platform::ui::ParticleSystem>(page, "Particle_1"))
         sparkles->setPosVar({0.5f * window.width, 75 * 0.0078125f * window.height});
     listenToBoard();
-    addEventPool(data::Task::getInstance()->addListener(data::Task::TASK_COMPLETE,
-                                                        [this](const custom::NamedEvent &) { updateList(); }),
+    addEventPool(data::Task::getInstance()->addListener(data::Task::TASK_COMPLETE, [this] { updateList(); }),
                  data::Task::getInstance());
     addEventPool(data::Item::getInstance()->addListener(data::Item::USER_ITEM_CHANGE,
-                                                        [this](const custom::NamedEvent &) {
+                                                        [this] {
                                                             if (open) updateList();
                                                         }),
                  data::Item::getInstance());
@@ -134,7 +133,7 @@ void Shop::backReal() {
     open = false;
     removeChildByName("Textpop");
     if (isManor()) {
-        if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::MAIN);
+        if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::MAIN);
         return;
     }
     screenkit::removeLater(this);

@@ -64,7 +64,7 @@ void Talent::showInfo(const std::string &text, platform::Node *anchor) {
 
 void Talent::backReal() {
     removeChildByName("Textpop");
-    if (Manor::hasInstance()) Manor::getInstance(1)->showLayer(Manor::VENTURE);
+    if (Manor::hasInstance()) Manor::getInstance(GoManorType::kFetch)->showLayer(Manor::VENTURE);
 }
 
 void Talent::updateProperty() {

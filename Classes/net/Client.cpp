@@ -8,9 +8,9 @@
 
 namespace web {
 
-const std::string Client::STATUS = "webClientStatus";
-const std::string Client::COMPLETE = "webClientComplete";
-const std::string Client::ERR = "webClientError";
+const custom::EventName<int> Client::STATUS{"webClientStatus"};
+const custom::EventName<std::string> Client::COMPLETE{"webClientComplete"};
+const custom::EventName<std::string> Client::ERR{"webClientError"};
 
 Client::Client() : request(std::make_unique<platform::HttpRequest>()) {
     platform::HttpClient &http = platform::HttpClient::shared();
@@ -34,8 +34,8 @@ void Client::send(const platform::VariantMap &params) { send(platform::HttpClien
 
 void Client::receive(std::function<void(std::string)> cb) {
     callback = std::move(cb);
-    events.addCustom(COMPLETE, [this](const platform::NamedEventArg &e) {
-        if (callback && e.data) callback(*static_cast<std::string *>(e.data));
+    addListener(COMPLETE, [this](const std::string &body) {
+        if (callback) callback(body);
     });
     if (!request) return;
     std::shared_ptr<Client> self = weak_from_this().lock();
@@ -47,22 +47,16 @@ void Client::receive(std::function<void(std::string)> cb) {
                                         [self](const platform::HttpResponse &response) { self->onReply(response); });
 }
 
-platform::ListenerHandle Client::addListener(const std::string &name, platform::CustomCallback listener) {
-    return events.addCustom(name, std::move(listener));
-}
-
 void Client::close() { request.reset(); }
 
 void Client::onReply(const platform::HttpResponse &response) {
-    int status = response.status;
-    events.dispatch(STATUS, &status);
+    custom::dispatchOn(events, STATUS, response.status);
     if (response.succeeded) {
-        std::string body = response.body;
-        events.dispatch(COMPLETE, &body);
+        const std::string body = response.body;
+        custom::dispatchOn(events, COMPLETE, body);
         close();
     } else {
-        std::string error = response.error;
-        events.dispatch(ERR, &error);
+        custom::dispatchOn(events, ERR, response.error);
     }
 }
 

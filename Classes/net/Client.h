@@ -3,6 +3,7 @@
 // body comes back, as text, to the callback on the main thread.
 #pragma once
 
+#include "Classes/core/Event.h"
 #include "platform/base/EventDispatcher.h"
 #include "platform/value/Variant.h"
 
@@ -19,9 +20,9 @@ namespace web {
 
 class Client : public std::enable_shared_from_this<Client> {
   public:
-    static const std::string STATUS;   // "webClientStatus": int* HTTP status
-    static const std::string COMPLETE; // "webClientComplete": std::string* reply body
-    static const std::string ERR;      // "webClientError": std::string* what went wrong in the transport
+    static const custom::EventName<int> STATUS;           // "webClientStatus": the HTTP status
+    static const custom::EventName<std::string> COMPLETE; // "webClientComplete": the reply body
+    static const custom::EventName<std::string> ERR;      // "webClientError": what went wrong in the transport
     // A reply longer than this is a transport failure: nothing a server sends can grow the game's memory.
     static constexpr std::size_t MAX_REPLY_BYTES = 256 * 1024;
     // The deepest reply (an object, its data, the list, a row) nests four levels; a reply nested deeper than
@@ -40,7 +41,10 @@ class Client : public std::enable_shared_from_this<Client> {
     void send(const std::string &body);
     void send(const platform::VariantMap &params);
     void receive(std::function<void(std::string)> callback);
-    platform::ListenerHandle addListener(const std::string &name, platform::CustomCallback listener);
+    template <class Payload, class Listener>
+    platform::ListenerHandle addListener(const custom::EventName<Payload> &event, Listener listener) {
+        return custom::listenOn(events, event, std::move(listener));
+    }
     void close();
 
     // The one call the game uses: a new client that posts `params` to `url` and hands the reply to `callback`.

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-const std::string Board::BOARD_FOLD = "onBoardFold";
+const custom::EventName<bool> Board::BOARD_FOLD{"onBoardFold"};
 
 namespace {
 constexpr int kMoveTag = 7101;
@@ -144,8 +144,7 @@ void Board::onFoldTouch(platform::ui::TouchPhase phase) {
         else
             fold();
         folded = !folded;
-        bool state = folded;
-        dispatch(BOARD_FOLD, &state);
+        dispatch(BOARD_FOLD, folded);
         break;
     }
     case platform::ui::TouchPhase::Cancelled:

@@ -20,8 +20,8 @@ class ListView;
 
 class Board : public platform::ui::Widget, public custom::Event {
   public:
-    static const std::string BOARD_FOLD; // "onBoardFold": a pointer to the new `folded` flag
-    static constexpr int interval = 500; // ms between two lines
+    static const custom::EventName<bool> BOARD_FOLD; // "onBoardFold": the new `folded` flag
+    static constexpr int interval = 500;             // ms between two lines
     // The rows the list keeps: older lines scroll out for good (the history keeps them in the save).
     static constexpr std::size_t shownLines = 60;
     static constexpr float maxTextWidth = 900;

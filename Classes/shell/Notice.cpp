@@ -12,8 +12,8 @@
 #include "Classes/data/TextIds.h"
 #include "Classes/shell/SoundManager.h"
 
-const std::string Notice::FOLD = "foldBoard";
-const std::string Notice::UNFOLD = "unfoldBoard";
+const custom::EventName<platform::VariantMap> Notice::FOLD{"foldBoard"};
+const custom::EventName<platform::VariantMap> Notice::UNFOLD{"unfoldBoard"};
 
 namespace {
 Notice *instance = nullptr;
@@ -41,24 +41,20 @@ Notice::Notice() {
     board->restore(history);
     tips = Tips::create();
     tips->setName("tips");
-    listen(board.get(), Board::BOARD_FOLD, [this](const custom::NamedEvent &e) {
-        if (!e.data) return;
-        if (*static_cast<bool *>(e.data))
+    listen(board.get(), Board::BOARD_FOLD, [this](const bool &folded) {
+        if (folded)
             foldNoticeBoard();
         else
             unfoldNoticeBoard();
     });
-    auto boardAndTips = [this](const custom::NamedEvent &e) {
-        if (!e.data) return;
-        const auto &task = *static_cast<platform::VariantMap *>(e.data);
+    auto boardAndTips = [this](const platform::VariantMap &task) {
         postBoard(platform::lookup(task, "board").asString());
         postTips(platform::lookup(task, "tips").asString());
     };
     listen(data::Task::getInstance(), data::Task::TASK_COMPLETE, boardAndTips);
     listen(data::Task::getInstance(), data::Task::SUDDEN_CONFIRM, boardAndTips);
-    listen(data::Item::getInstance(), data::Item::USER_ITEM_CHANGE, [this](const custom::NamedEvent &e) {
-        if (e.data) coinReport(static_cast<platform::Variant *>(e.data)->asMap());
-    });
+    listen(data::Item::getInstance(), data::Item::USER_ITEM_CHANGE,
+           [this](const platform::VariantMap &change) { coinReport(change); });
 }
 
 Notice::~Notice() {
@@ -66,11 +62,6 @@ Notice::~Notice() {
         entry.second->removeListener(entry.first);
     if (board) board->removeFromParent();
     if (tips) tips->removeFromParent();
-}
-
-void Notice::listen(custom::Event *emitter, const std::string &name, custom::EventCallback callback) {
-    custom::ListenerHandle handle = emitter->addListener(name, std::move(callback));
-    listeners[handle.id] = {handle, emitter};
 }
 
 std::shared_ptr<Tips> Notice::getTips() {
@@ -111,7 +102,7 @@ void Notice::announceFold(bool fold) {
     platform::VariantMap payload;
     payload["height"] = getBoardHeight();
     payload["fold"] = fold;
-    dispatch(FOLD, &payload);
+    dispatch(FOLD, payload);
     SoundManager::getInstance()->playEffect(data::sound::BOARD_OPEN);
 }
 

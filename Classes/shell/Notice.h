@@ -15,8 +15,8 @@ class Notice : public custom::Event {
   public:
     static constexpr int TIPS_Z_ORDER = 52;
     static constexpr int BOARD_Z_ORDER = 50;
-    static const std::string FOLD;   // "foldBoard": VariantMap {height (float), fold (bool)}
-    static const std::string UNFOLD; // "unfoldBoard": declared, never sent
+    static const custom::EventName<platform::VariantMap> FOLD;   // "foldBoard": {height (float), fold (bool)}
+    static const custom::EventName<platform::VariantMap> UNFOLD; // "unfoldBoard": declared, never sent
 
     static Notice *getInstance();
     static void destoryInstance();
@@ -47,7 +47,11 @@ class Notice : public custom::Event {
   private:
     Notice();
     ~Notice() override;
-    void listen(custom::Event *emitter, const std::string &name, custom::EventCallback callback);
+    template <class Payload, class Listener>
+    void listen(custom::Event *emitter, const custom::EventName<Payload> &event, Listener listener) {
+        custom::ListenerHandle handle = emitter->addListener(event, std::move(listener));
+        listeners[handle.id] = {handle, emitter};
+    }
     void announceFold(bool fold);
     void coinReport(const platform::VariantMap &change);
 

@@ -48,7 +48,7 @@ class BenchSave {
     }
 
     // The save's connection (opening it if no module has).
-    DBSqlite *db() { return DBConnector::getInstance()->open("", false, false); }
+    DBSqlite *db() { return DBConnector::shared(); }
 
   private:
     BenchDir dir;

@@ -109,7 +109,7 @@ TEST_F(ABattle, LostToAStrongMonsterSendsThePartyHomeOnceAndARationHealsOnce) {
     ASSERT_TRUE(departFromManor(game, 6, 3));
     // The walk draws the rift walker (300 life, 30 a hit): far too strong for three recruits.
     platform::Variant strong = data::Monster::getInstance()->getMonsterByMID(110116);
-    data::Crusade::getInstance()->dispatch(data::Crusade::ENCOUNTER, &strong);
+    data::Crusade::getInstance()->dispatch(data::Crusade::ENCOUNTER, strong);
     for (int i = 0; i < 64 * 3 && !battleOnScreen(); ++i)
         Finger::stepFrames(1);
     ASSERT_TRUE(battleOnScreen());
@@ -151,7 +151,7 @@ TEST_F(ABattle, LostToAStrongMonsterSendsThePartyHomeOnceAndARationHealsOnce) {
 TEST_F(ABattle, AGoHomePressedAsAMonsterIsMetWaitsForTheBattle) {
     ASSERT_TRUE(departFromManor(game, 6, 1));
     platform::Variant strong = data::Monster::getInstance()->getMonsterByMID(110116);
-    data::Crusade::getInstance()->dispatch(data::Crusade::ENCOUNTER, &strong);
+    data::Crusade::getInstance()->dispatch(data::Crusade::ENCOUNTER, strong);
     Finger::stepFrames(4);
     ASSERT_FALSE(battleOnScreen());
     Finger::tap("gohomeBtnArea");

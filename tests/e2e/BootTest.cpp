@@ -30,8 +30,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
@@ -219,7 +219,6 @@ TEST(Boot, AnUnreadableSaveShowsAMessageAndIsLeftAsItWas) {
     }
 }
 
-
 namespace {
 
 // The save reports `code` while the boot brings the modules up, as the first one comes up (after `before`).
@@ -227,8 +226,7 @@ void failAsTheFirstModuleComesUp(int code, std::function<void()> before = {}) {
     Gateway::setModuleObserver([code, before](const std::string &name) {
         if (name != data::Modules::bootOrder().front().name) return;
         if (before) before();
-        int payload = code;
-        platform::EventDispatcher::global().dispatch(DBSqlite::DB_ERR, &payload);
+        custom::dispatchOn(platform::EventDispatcher::global(), DBSqlite::DB_ERR, code);
     });
 }
 

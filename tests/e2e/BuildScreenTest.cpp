@@ -27,11 +27,11 @@ class BuildScreen : public GrownManorTest {
 TEST_F(BuildScreen, OpensFromTheMainPanelAndGoesBack) {
     start();
     openFromMain("buildBtnArea");
-    EXPECT_EQ(Manor::BUILD, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::BUILD, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     EXPECT_EQ("木材x20", Player::textOf(inRow(page(), "熔炉", "material")));
     tapNode(named(page(), "gobackBtnArea"));
     Player::stepSeconds(1);
-    EXPECT_EQ(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     EXPECT_EQ(nullptr, page()->getParent());
 }
 

@@ -40,14 +40,14 @@ TEST(CollectionCountdown, ShowsTheWholeSecondsLeft) {
 TEST_F(CollectionScreen, OpensFromTheMainPanelAndGoesBack) {
     start();
     openFromMain("collectionTextArea");
-    EXPECT_EQ(Manor::COLLECTION, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::COLLECTION, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     // 15 beds, 11 workers placed.
     EXPECT_EQ("4", shownText("workCurNum"));
     EXPECT_EQ("/15", shownText("workTolNum"));
     EXPECT_NE(nullptr, area("农夫", "increaseBtnArea"));
     tapNode(named(panel(), "gobackArea"));
     Player::stepSeconds(1);
-    EXPECT_EQ(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
 }
 
 TEST_F(CollectionScreen, ATapPlacesOrTakesOffOneWorker) {
@@ -120,7 +120,7 @@ TEST_F(CollectionScreen, TheGainSettlesOnScheduleWhileAnotherScreenIsInView) {
     // No dispatch centre stands, so a cycle lasts 20 s.
     ASSERT_EQ(0, buildLevel(111501));
     openFromMain("buildBtnArea");
-    ASSERT_EQ(Manor::BUILD, Manor::getInstance(1)->getCurrentLayer());
+    ASSERT_EQ(Manor::BUILD, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     const int wheat = stock(kWheat), wood = stock(kWood);
     // Each settlement is reported as it happens: four farmers bring 4 wheat a cycle.
     for (int cycle = 1; cycle <= 3; ++cycle) {
@@ -129,5 +129,5 @@ TEST_F(CollectionScreen, TheGainSettlesOnScheduleWhileAnotherScreenIsInView) {
     }
     EXPECT_EQ(wheat + 3 * 4, stock(kWheat));
     EXPECT_EQ(wood + 3 * 3, stock(kWood));
-    EXPECT_EQ(Manor::BUILD, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::BUILD, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
 }

@@ -44,7 +44,7 @@ TEST(AnExpeditionGoingHome, AsAMonsterShowsUpFightsNoBattleAtTheManor) {
     // fight); the player answers in that moment.
     platform::Variant monster = data::Monster::getInstance()->getMonsterBySID(crusade->getSid());
     ASSERT_NE(0, monster.get("mid").asInt());
-    crusade->dispatch(data::Crusade::ENCOUNTER, &monster);
+    crusade->dispatch(data::Crusade::ENCOUNTER, monster);
     Player::stepFrames(2);
     ASSERT_TRUE(answer(true));
     ASSERT_TRUE(waitForManor());

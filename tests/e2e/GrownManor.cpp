@@ -95,7 +95,7 @@ void GrownManor::openFromMain(const std::string &area) {
 }
 
 platform::Node *GrownManor::screen(int layerId) {
-    return Manor::hasInstance() ? Manor::getInstance(1)->getLayer(layerId) : nullptr;
+    return Manor::hasInstance() ? Manor::getInstance(GoManorType::kFetch)->getLayer(layerId) : nullptr;
 }
 
 platform::Node *GrownManor::named(platform::Node *root, const std::string &name) { return findNamed(root, name); }

@@ -54,7 +54,8 @@ bool tapAndWait(const std::string &name, float seconds = 0.5f) {
 // The hero names the rows of the hero page show, from the top.
 std::vector<std::string> heroRows() {
     std::vector<std::string> names;
-    platform::Node *page = Manor::hasInstance() ? Manor::getInstance(1)->getLayer(Manor::HERO) : nullptr;
+    platform::Node *page =
+        Manor::hasInstance() ? Manor::getInstance(GoManorType::kFetch)->getLayer(Manor::HERO) : nullptr;
     std::function<void(platform::Node *)> collect = [&](platform::Node *node) {
         if (!node || !node->isVisible()) return;
         if (node->getName() == "name") names.push_back(Player::textOf(node));
@@ -108,7 +109,7 @@ TEST(HeroesPlay, ARecruitAndAPromotionPayTheirCostsInTheSave) {
     ASSERT_TRUE(game.bootToManor());
     Player::stepSeconds(3);
     // The tutorial may bring the player back onto the hero page by itself.
-    if (Manor::getInstance(1)->getCurrentLayer() != Manor::HERO) {
+    if (Manor::getInstance(GoManorType::kFetch)->getCurrentLayer() != Manor::HERO) {
         ASSERT_TRUE(tapAndWait("heroBtnArea", 1));
     }
     EXPECT_EQ(std::vector<std::string>{"护卫兵"}, heroRows()) << Player::dump();

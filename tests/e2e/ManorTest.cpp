@@ -6,12 +6,12 @@
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Task.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-#include "Classes/manor/ManorMainLayer.h"
-#include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/manor/ManorMainLayer.h"
 #include "Classes/shell/Notice.h"
 #include "platform/scene/Director.h"
 #include "platform/testing/Player.h"
@@ -147,9 +147,10 @@ TEST_F(OnTheManor, MintingPutsGoldInThePurse) {
 
 TEST_F(OnTheManor, AMintThatCannotBeSavedShowsItsFailureNotAGain) {
     const int before = data::Item::getInstance()->getUserItemAmountByIID(100101);
-    sqlite3 *save = DBConnector::getInstance()->open("", false, false)->handle();
+    sqlite3 *save = DBConnector::shared()->handle();
     // The disk is full from here: every commit fails.
-    sqlite3_commit_hook(save, [](void *) { return 1; }, nullptr);
+    sqlite3_commit_hook(
+        save, [](void *) { return 1; }, nullptr);
     ASSERT_TRUE(Player::tap("alchemyBtnArea"));
     Player::stepSeconds(0.5f);
     sqlite3_commit_hook(save, nullptr, nullptr);
@@ -170,7 +171,7 @@ TEST_F(OnTheManor, EveryUnlockedButtonLeadsSomewhereAndBack) {
                    button::COLLECTION, button::VENTURE}) {
         platform::VariantMap result{{"type", data::Task::RES_BUTTON}, {"type_id", id}};
         platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
-        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, task);
     }
     Player::stepSeconds(2);
     for (const char *area : {"buildBtnArea", "storeBtnArea", "produceBtnArea", "heroBtnArea", "settingsBtnArea",
@@ -196,7 +197,7 @@ TEST_F(OnTheManor, NewButtonsGlowBehindButStayAtFullStrength) {
     for (int id : {button::BUILD, button::WAREHOUSE, button::STORE, button::PRODUCE, button::HERO, button::SETTINGS}) {
         platform::VariantMap result{{"type", data::Task::RES_BUTTON}, {"type_id", id}};
         platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
-        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+        data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, task);
     }
     Player::stepSeconds(1);
     const char *areas[] = {"alchemyBtnArea", "buildBtnArea",   "warehouseBtnArea",
@@ -239,8 +240,7 @@ TEST(HeadlessRunner, RefusesToTapAPanelOffTheWindowAndSaysWhy) {
     std::string err;
     // The expedition panel lies a window's width to the left of the main panel, out of any finger's reach.
     EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobacktBtnArea", true, err));
-    EXPECT_NE(std::string::npos, err.find("--tap gobacktBtnArea: gobacktBtnArea is outside the visible window"))
-        << err;
+    EXPECT_NE(std::string::npos, err.find("--tap gobacktBtnArea: gobacktBtnArea is outside the visible window")) << err;
     err.clear();
     // The collection panel lies to the right.
     EXPECT_NE(0, runHeadless("--data-dir '" + dir.dir() + "' --seconds 25 --tap gobackArea", true, err));

@@ -28,11 +28,11 @@ class ProduceScreen : public GrownManorTest {
 TEST_F(ProduceScreen, OpensFromTheMainPanelAndGoesBack) {
     start();
     openFromMain("produceBtnArea");
-    EXPECT_EQ(Manor::PRODUCE, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::PRODUCE, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     EXPECT_NE(nullptr, nameOf("金属锭"));
     tapNode(named(page(), "gobackBtnArea"));
     Player::stepSeconds(1);
-    EXPECT_EQ(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
 }
 
 TEST_F(ProduceScreen, ATapMakesOneUnitAndAHoldUnderASecondToo) {

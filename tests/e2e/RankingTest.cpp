@@ -139,12 +139,12 @@ class RankingOnTheService : public ::testing::Test {
     // Unlocks the expedition panel as the tasks would, goes there with its button (from the main panel), and
     // opens the ranking with the panel's ranking button.
     void openRanking() {
-        if (Manor::getInstance(1)->getCurrentLayer() != Manor::VENTURE) {
+        if (Manor::getInstance(GoManorType::kFetch)->getCurrentLayer() != Manor::VENTURE) {
             // A player who reaches the ranking is past the tutorial, which would hold the panel's buttons.
             data::Guid::getInstance()->clearAllGuid();
             platform::VariantMap result{{"type", 310101}, {"type_id", 111000}};
             platform::VariantMap task{{"result", platform::VariantList{platform::Variant(result)}}};
-            data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, &task);
+            data::Task::getInstance()->dispatch(data::Task::TASK_COMPLETE, task);
             Player::stepSeconds(2);
             ASSERT_TRUE(Player::tap("ventureTextArea"));
             Player::stepSeconds(1);
@@ -209,7 +209,7 @@ TEST_F(RankingOnTheService, TheFirstVisitRegistersAndShowsThePlayerAmongOthers) 
     // Back to the expedition panel and in again: the session cookie holds, so the list comes at once.
     ASSERT_TRUE(Player::tap("backArea"));
     Player::stepSeconds(1);
-    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     openRanking();
     EXPECT_EQ(expected, shownRows());
     EXPECT_EQ(1, server.answered("login"));
@@ -334,17 +334,17 @@ TEST_F(RankingOnTheService, TheNameFormCancelledByItsButtonOrTheBackKeyComesAgai
         way.cancel();
         Player::stepSeconds(1);
         EXPECT_EQ(nullptr, Player::find("rankRegister"));
-        EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
+        EXPECT_EQ(Manor::VENTURE, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     }
     EXPECT_EQ(0, server.answered("createUserRole"));
 
     openRanking();
     registerAs("归途旅人");
     ASSERT_EQ(nullptr, Player::find("rankRegister"));
-    ASSERT_EQ(Manor::RANKING, Manor::getInstance(1)->getCurrentLayer());
+    ASSERT_EQ(Manor::RANKING, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     Player::pressBack();
     Player::stepSeconds(1);
-    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
-    EXPECT_FALSE(Manor::getInstance(1)->isBackArmed());
+    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
+    EXPECT_FALSE(Manor::getInstance(GoManorType::kFetch)->isBackArmed());
     EXPECT_NE(nullptr, Player::findReachable("rankBtnArea")) << Player::dump();
 }

@@ -74,7 +74,7 @@ TEST_F(ScreenRoom, NothingAPlayerNeedsLiesUnderTheBoardOrItsFoldButton) {
         SCOPED_TRACE(c.opener);
         openFromMain(c.opener);
         Player::stepSeconds(1);
-        ASSERT_NE(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+        ASSERT_NE(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
         // The board's panel across the bottom, and its fold button standing above the board's right end.
         const float boardTop = Notice::getInstance()->getBoardHeight();
         EXPECT_GT(boardTop, 0);
@@ -87,7 +87,7 @@ TEST_F(ScreenRoom, NothingAPlayerNeedsLiesUnderTheBoardOrItsFoldButton) {
         EXPECT_EQ(std::vector<std::string>{}, covered) << Player::dump();
         ASSERT_TRUE(Player::tap(c.back)) << Player::dump();
         Player::stepSeconds(1);
-        ASSERT_EQ(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+        ASSERT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     }
 }
 

@@ -35,11 +35,11 @@ class ShopScreen : public GrownManorTest {
 TEST_F(ShopScreen, OpensFromTheMainPanelAndGoesBack) {
     start();
     openFromMain("storeBtnArea");
-    EXPECT_EQ(Manor::SHOP, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::SHOP, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
     EXPECT_EQ("金币 x5", Player::textOf(inRow(page(), "木材", "price")));
     tapNode(named(page(), "gobackBtnArea"));
     Player::stepSeconds(1);
-    EXPECT_EQ(Manor::MAIN, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::MAIN, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
 }
 
 TEST_F(ShopScreen, ATapBuysOneUnit) {

@@ -54,7 +54,7 @@ void expectRegistered(int screen) {
 
 TEST_F(GrownManorTest, EveryManorStepNamesAButtonItsScreenRegisters) {
     start("INSERT OR REPLACE INTO user_role (uid, rid, amount, dead) VALUES (1, 110001, 1, 0);");
-    Manor *manor = Manor::getInstance(1);
+    Manor *manor = Manor::getInstance(GoManorType::kFetch);
     for (int layer : {Manor::BUILD, Manor::COLLECTION, Manor::WAREHOUSE, Manor::HERO, Manor::VENTURE}) {
         manor->showLayer(layer);
         Player::stepSeconds(1);

@@ -30,7 +30,7 @@ class WarehouseScreen : public GrownManorTest {
 TEST_F(WarehouseScreen, OpensOverTheMainPanelWithTheGoodsInTwoColumnsAndATouchOutsideClosesIt) {
     start();
     openFromMain("warehouseBtnArea");
-    EXPECT_TRUE(Manor::getInstance(1)->isWarehouseOpen());
+    EXPECT_TRUE(Manor::getInstance(GoManorType::kFetch)->isWarehouseOpen());
     // In the order of their ids: wood, wheat, ore, ... alternately left and right.
     const platform::Vec2 wood = Player::centreOf(good("木材")), wheat = Player::centreOf(good("麦子")),
                          ore = Player::centreOf(good("矿石"));
@@ -40,7 +40,7 @@ TEST_F(WarehouseScreen, OpensOverTheMainPanelWithTheGoodsInTwoColumnsAndATouchOu
     EXPECT_EQ(std::to_string(stock(kWood)), Player::textOf(inRow(panel(), "木材", "price")));
     Player::tapAt({480, 1200});
     Player::stepSeconds(0.5f);
-    EXPECT_FALSE(Manor::getInstance(1)->isWarehouseOpen());
+    EXPECT_FALSE(Manor::getInstance(GoManorType::kFetch)->isWarehouseOpen());
     EXPECT_FALSE(Player::isVisible(panel()));
 }
 

@@ -107,7 +107,7 @@ void TempSave::writeCatalogue(const std::string &xml) {
     Table::getInstance()->reset();
 }
 
-DBSqlite *TempSave::db() { return DBConnector::getInstance()->open("", false, false); }
+DBSqlite *TempSave::db() { return DBConnector::shared(); }
 
 std::string TempSave::dump(const std::string &table) {
     std::string out;

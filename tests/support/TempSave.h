@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace testing_support {
@@ -68,8 +69,8 @@ class TempSave {
     std::string resources;
 };
 
-// Keeps a copy of every event an emitter dispatches, with its payload read as `T` (int, Variant, VariantMap,
-// VariantList; a null pointer gives a null Variant). Declare it after the TempSave, so it goes first.
+// Keeps a copy of every event an emitter dispatches, with its payload as a Variant (null for an event that
+// carries none). Declare it after the TempSave, so it goes first.
 class EventRecorder {
   public:
     struct Heard {
@@ -77,10 +78,13 @@ class EventRecorder {
         platform::Variant payload;
     };
 
-    template <typename T> void listen(custom::Event *emitter, const std::string &name) {
-        emitter->addListener(name, [this](const custom::NamedEvent &e) {
-            heard.push_back({e.name, e.data ? platform::Variant(*static_cast<T *>(e.data)) : platform::Variant()});
-        });
+    template <typename Payload> void listen(custom::Event *emitter, const custom::EventName<Payload> &event) {
+        if constexpr (std::is_void_v<Payload>)
+            emitter->addListener(event, [this, name = event.name()] { heard.push_back({name, platform::Variant()}); });
+        else
+            emitter->addListener(event, [this, name = event.name()](const Payload &payload) {
+                heard.push_back({name, platform::Variant(payload)});
+            });
     }
 
     int count(const std::string &name) const {

@@ -85,8 +85,8 @@ TEST(Building, RaisingTheHousingMovesItsRowAndHousesFiveMore) {
     save.setStock(WHEAT, 5);
     buildings->addUserBuild(110101);
     EventRecorder events;
-    events.listen<VariantMap>(buildings, Building::BUILD);
-    events.listen<Variant>(buildings, Building::WORKER_CHANGE);
+    events.listen(buildings, Building::BUILD);
+    events.listen(buildings, Building::WORKER_CHANGE);
     EXPECT_EQ(0, buildings->getWorkTotal());
     EXPECT_EQ(1, buildings->build(110101).count());
     VariantMap notice = events.last(Building::BUILD).asMap();
@@ -147,7 +147,7 @@ TEST(Building, BuildRefusals) {
         save.setStock(WHEAT, 4);
         buildings->addUserBuild(c.bid);
         EventRecorder events;
-        events.listen<VariantMap>(buildings, Building::BUILD);
+        events.listen(buildings, Building::BUILD);
         const data::Outcome result = buildings->build(c.bid);
         EXPECT_FALSE(result);
         EXPECT_EQ(c.reason, result.reason());
@@ -176,8 +176,8 @@ TEST(Building, ABuildThatCannotBeRecordedTakesNoMaterials) {
     save.db()->query("UPDATE user_build SET mdate = '2015-01-01 00:00:00'");
     ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE OF amount ON user_build"));
     EventRecorder events;
-    events.listen<VariantMap>(buildings, Building::BUILD);
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(buildings, Building::BUILD);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(MANOR_TABLES);
     EXPECT_EQ(data::reason::SAVE_FAILED, buildings->build(FARM).reason());
     EXPECT_EQ(before, save.dumpAll(MANOR_TABLES));
@@ -234,7 +234,7 @@ TEST(Building, WorkersNeedFreeRoomAndAPositiveCount) {
         own(save, 110102, 1);
         assign(save, FARMER, 2);
         EventRecorder events;
-        events.listen<Variant>(buildings, Building::WORKER_CHANGE);
+        events.listen(buildings, Building::WORKER_CHANGE);
         int result = c.plus ? buildings->workerPlus(FARMER, c.n) : buildings->workerReduce(FARMER, c.n);
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.assignedAfter, buildings->getUserWorkerAmountByWID(FARMER));
@@ -338,7 +338,7 @@ TEST(Building, GainNetsEveryKindAndAnnouncesOnce) {
     assign(save, APPRENTICE, 2);    // -2 water a cycle
     settledAgo(save, 40);
     EventRecorder events;
-    events.listen<VariantMap>(buildings, Building::GAIN);
+    events.listen(buildings, Building::GAIN);
     VariantMap result = buildings->gain();
     EXPECT_EQ(1, events.count(Building::GAIN));
     EXPECT_EQ(result["110103"].get("amount").asInt(), events.last(Building::GAIN).get("110103").get("amount").asInt());
@@ -355,8 +355,8 @@ TEST(Building, AGainThatCannotBeStoredPaysNothingAndKeepsTheClock) {
     settledAgo(save, 60);
     ASSERT_TRUE(save.refuseWrites("BEFORE INSERT ON user_item WHEN NEW.iid = 110102"));
     EventRecorder events;
-    events.listen<VariantMap>(buildings, Building::GAIN);
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(buildings, Building::GAIN);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(MANOR_TABLES);
     EXPECT_TRUE(buildings->gain().empty());
     EXPECT_EQ(before, save.dumpAll(MANOR_TABLES));
@@ -388,7 +388,7 @@ TEST(Building, ABaseYieldOfOneGivesOneOrTwo) {
         save.setStock(110201, 0); // the tool whose wheat yield is 1
         platform::Random::shared().seed(seed);
         EventRecorder events;
-        events.listen<VariantList>(Building::getInstance(), Building::EVENT_GATHER);
+        events.listen(Building::getInstance(), Building::EVENT_GATHER);
         VariantList got = Building::getInstance()->gather();
         ASSERT_EQ(2u, got.size());
         // One draw per gathered row, in the order of the rows.

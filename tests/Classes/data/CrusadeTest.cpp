@@ -41,14 +41,14 @@ int pack(int iid) { return crusade()->getPackageCurrent(iid); }
 data::ExpeditionLessons lessons() { return data::Guid::getInstance()->expeditionLessons(); }
 
 void listenAll(EventRecorder &events) {
-    events.listen<Variant>(crusade(), Crusade::ENCOUNTER);
-    events.listen<Variant>(crusade(), Crusade::NOTHING_HAPPEN);
-    events.listen<Variant>(crusade(), Crusade::FIELD_ENTER);
-    events.listen<Variant>(crusade(), Crusade::FIELD_CLEAR);
-    events.listen<VariantList>(crusade(), Crusade::FOG_CLEAR);
-    events.listen<VariantMap>(crusade(), Crusade::ACE);
-    events.listen<Variant>(crusade(), Crusade::SHELTER_DROP);
-    events.listen<Variant>(crusade(), Crusade::PACKAGE_CHANGE);
+    events.listen(crusade(), Crusade::ENCOUNTER);
+    events.listen(crusade(), Crusade::NOTHING_HAPPEN);
+    events.listen(crusade(), Crusade::FIELD_ENTER);
+    events.listen(crusade(), Crusade::FIELD_CLEAR);
+    events.listen(crusade(), Crusade::FOG_CLEAR);
+    events.listen(crusade(), Crusade::ACE);
+    events.listen(crusade(), Crusade::SHELTER_DROP);
+    events.listen(crusade(), Crusade::PACKAGE_CHANGE);
 }
 
 // Food loaded from the manor, then the departure onto the stage's portal.
@@ -260,7 +260,7 @@ TEST(CrusadeMove, TheRollFollowsTheLessonsItIsHanded) {
         int lessonMonsters = 0;
         for (int step = 0; step < 4; ++step) {
             crusade()->move(step % 2 ? 7 : 6, 5, false, c.lessons);
-            if (events.heard.back().name == Crusade::ENCOUNTER &&
+            if (events.heard.back().name == Crusade::ENCOUNTER.name() &&
                 events.last(Crusade::ENCOUNTER).get("mid").asInt() == LESSON_MONSTER)
                 ++lessonMonsters;
         }
@@ -280,7 +280,7 @@ TEST(CrusadeMove, TheSeededRollGivesTheSameEncountersEveryRun) {
         listenAll(events);
         for (int step = 0; step < 12; ++step) {
             crusade()->move(step % 2 ? 8 : 9, 5, false, lessons());
-            if (events.heard.back().name == Crusade::ENCOUNTER) {
+            if (events.heard.back().name == Crusade::ENCOUNTER.name()) {
                 EXPECT_FLOAT_EQ(1.0f, crusade()->getStepsSinceEncounter());
                 EXPECT_EQ(110101, events.last(Crusade::ENCOUNTER).get("mid").asInt());
             }
@@ -665,7 +665,7 @@ TEST(CrusadeCarriage, UnderWayThePartyTakesNobodyOnAndLetsGoOnlyOfTheFallen) {
     ASSERT_EQ(0, crusade()->carriageIn(HERO, 2));
     departWith(STAGE, 5, 5);
     EventRecorder events;
-    events.listen<Variant>(crusade(), Crusade::CARRIAGE_CHANGE);
+    events.listen(crusade(), Crusade::CARRIAGE_CHANGE);
     EXPECT_EQ(1, crusade()->carriageIn(HERO, 1)) << "the third hero stays at home";
     EXPECT_EQ(1, crusade()->carriageOut(HERO, 1)) << "nobody walks off the map";
     EXPECT_EQ(2, crusade()->getCarriageCurrent(HERO));

@@ -30,7 +30,7 @@ TEST(EventBatch, EventsWaitForTheOutermostCommit) {
         TempSave save({"items"});
         Item *items = Item::getInstance();
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         {
             EventBatch outer(save.db());
             items->userItemPlus(110101, 3);
@@ -56,7 +56,7 @@ TEST(EventBatch, EventsWaitForTheOutermostCommit) {
 TEST(EventBatch, OutsideABatchEventsGoOutAtOnce) {
     TempSave save({"items"});
     EventRecorder events;
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     Item::getInstance()->userItemPlus(110101, 1);
     EXPECT_EQ(1, events.count(Item::USER_ITEM_CHANGE));
 }

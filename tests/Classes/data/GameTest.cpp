@@ -52,8 +52,8 @@ TEST(Game, CountersAddToTheStoredTotalAfterARestart) {
     save.restart();
     game = Game::getInstance();
     EventRecorder events;
-    events.listen<int>(game, Game::GOLD_CHANGE);
-    events.listen<int>(game, Game::ACT_CHANGE);
+    events.listen(game, Game::GOLD_CHANGE);
+    events.listen(game, Game::ACT_CHANGE);
     // No read comes first: the totals were loaded at creation.
     EXPECT_TRUE(game->goldPlus(5));
     EXPECT_TRUE(game->actReduce(4));
@@ -93,8 +93,8 @@ TEST(Game, ACounterThatCannotBeStoredIsNotChanged) {
         game->setAct(10);
         ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_game"));
         EventRecorder events;
-        events.listen<int>(game, Game::GOLD_CHANGE);
-        events.listen<int>(game, Game::ACT_CHANGE);
+        events.listen(game, Game::GOLD_CHANGE);
+        events.listen(game, Game::ACT_CHANGE);
         EXPECT_FALSE(c.op(game));
         EXPECT_EQ(10, game->getGold());
         EXPECT_EQ(10, game->getAct());

@@ -51,7 +51,7 @@ TEST(Guid, AStepThatNeedsGoldRepeatsUntilThePlayerHasIt) {
         SCOPED_TRACE(c.gold);
         ProgressSave s({"guid", "items"});
         EventRecorder heard;
-        heard.listen<VariantMap>(Guid::getInstance(), Guid::UPDATE_GUID);
+        heard.listen(Guid::getInstance(), Guid::UPDATE_GUID);
         data::Item::getInstance()->userItemPlus(100101, c.gold);
         standAt(110104, 7);
         Guid::getInstance()->updateGuidInfo(100002);
@@ -73,7 +73,7 @@ TEST(Guid, FinishingAGroupMovesOnAndShowsOnlyWhereTheTutorialSaysSo) {
         ProgressSave s({"guid", "items"});
         EventRecorder heard;
         Guid *guid = Guid::getInstance();
-        heard.listen<VariantMap>(guid, Guid::UPDATE_GUID);
+        heard.listen(guid, Guid::UPDATE_GUID);
         standAt(c.gid, guid->getMaxStepByGuidId(c.gid) - 1);
         guid->updateGuidInfo(100011);
         EXPECT_TRUE(guid->getGuideTaskFinishState(c.gid));
@@ -128,7 +128,7 @@ TEST(Guid, AFinishedTutorialShowsNothing) {
     ProgressSave s({"guid"});
     EventRecorder heard;
     Guid *guid = Guid::getInstance();
-    heard.listen<VariantMap>(guid, Guid::UPDATE_GUID);
+    heard.listen(guid, Guid::UPDATE_GUID);
     guid->clearAllGuid();
     EXPECT_TRUE(Guid::isGuidFinish());
     EXPECT_FALSE(guid->showGuid(110104));
@@ -167,7 +167,7 @@ TEST(Guid, AHeldLessonTakesNoReportAndIsShownAgainWhenTheHoldIsLifted) {
     ProgressSave s({"guid", "items"});
     EventRecorder heard;
     Guid *guid = Guid::getInstance();
-    heard.listen<VariantMap>(guid, Guid::UPDATE_GUID);
+    heard.listen(guid, Guid::UPDATE_GUID);
     standAt(110104, 5);
     guid->setOnHold(true);
     guid->updateGuidInfo(100004);

@@ -55,7 +55,7 @@ TEST(Item, AMintWhoseWriteFailsGivesNothingAndAnnouncesNothing) {
     Item *items = Item::getInstance();
     save.setStock(GOLD, 30);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     // Every commit fails from here, as on a full disk: the change is made, returned, then taken back.
     sqlite3_commit_hook(
         save.db()->handle(), [](void *) { return 1; }, nullptr);
@@ -124,7 +124,7 @@ TEST(Item, PlusInsertsOrAddsAndAnnouncesTheChange) {
         Item *items = Item::getInstance();
         if (c.before >= 0) save.setStock(WHEAT, c.before);
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         EXPECT_TRUE(items->userItemPlus(WHEAT, c.n));
         EXPECT_EQ(c.after, stock(WHEAT));
         ASSERT_EQ(1, events.count(Item::USER_ITEM_CHANGE));
@@ -156,7 +156,7 @@ TEST(Item, ReduceTakesTheMagnitudeAndRefusesMoreThanTheStock) {
         Item *items = Item::getInstance();
         save.setStock(WHEAT, 10);
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         EXPECT_EQ(c.result, items->userItemReduce(WHEAT, c.n));
         EXPECT_EQ(c.after, stock(WHEAT));
         ASSERT_EQ(c.events, events.count(Item::USER_ITEM_CHANGE));
@@ -196,7 +196,7 @@ TEST(Item, GuardsRefuseCountsThatCouldCorruptTheStock) {
         save.setStock(FOOD, INT_MAX - 1);
         std::string before = save.dump("user_item");
         EventRecorder events;
-        events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+        events.listen(items, Item::USER_ITEM_CHANGE);
         EXPECT_FALSE(c.op(items));
         EXPECT_EQ(before, save.dump("user_item"));
         EXPECT_EQ(0, events.count(Item::USER_ITEM_CHANGE));
@@ -307,7 +307,7 @@ TEST(Item, ASaleThatCannotPayChangesNothing) {
     save.setStock(WHEAT, 10);
     breakWritesOf(save, GOLD);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(ITEM_TABLES);
     EXPECT_EQ(0, items->sell(WHEAT, 4).count());
     EXPECT_EQ(before, save.dumpAll(ITEM_TABLES));
@@ -377,7 +377,7 @@ TEST(Item, APurchaseThatCannotDeliverKeepsTheGold) {
     items->shopItemShow(BREAD);
     breakWritesOf(save, BREAD);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dump("user_item");
     EXPECT_FALSE(items->buy(100101, BREAD, 2));
     EXPECT_EQ(before, save.dump("user_item"));
@@ -392,7 +392,7 @@ TEST(Item, ProductionMakesWhatTheScarcestMaterialAllows) {
     save.setStock(WHEAT, 6); // 3 loaves
     save.setStock(WATER, 4); // 4 loaves
     EventRecorder events;
-    events.listen<VariantMap>(items, Item::PRODUCE);
+    events.listen(items, Item::PRODUCE);
     const data::Outcome result = items->produce(BREAD, 5);
     EXPECT_TRUE(result.isDone());
     EXPECT_EQ(3, result.count());
@@ -426,7 +426,7 @@ TEST(Item, AProductionThatFailsHalfwayLeavesTheMaterials) {
     save.setStock(WATER, 4);
     breakWritesOf(save, WATER);
     EventRecorder events;
-    events.listen<Variant>(items, Item::USER_ITEM_CHANGE);
+    events.listen(items, Item::USER_ITEM_CHANGE);
     std::string before = save.dump("user_item");
     const data::Outcome result = items->produce(BREAD, 2);
     EXPECT_EQ(data::reason::SAVE_FAILED, result.reason());

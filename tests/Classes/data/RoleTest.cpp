@@ -82,7 +82,7 @@ TEST(Role, RecruitingTheFirstAndThenASecondHero) {
     Role *roles = Role::getInstance();
     save.setStock(GOLD, 25);
     EventRecorder events;
-    events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
+    events.listen(roles, Role::ROLE_TRAIN);
     EXPECT_EQ(1, roles->train(RECRUIT).count());
     EXPECT_EQ(1, events.last(Role::ROLE_TRAIN).get("isnew").asInt());
     EXPECT_EQ("新兵", events.last(Role::ROLE_TRAIN).get("name").asString());
@@ -113,7 +113,7 @@ TEST(Role, TrainingRefusals) {
         if (c.recruits) heroes(save, RECRUIT, c.recruits, 0);
         save.setStock(FOOD, c.food);
         EventRecorder events;
-        events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
+        events.listen(roles, Role::ROLE_TRAIN);
         std::string before = save.dumpAll(HERO_TABLES);
         const data::Outcome result = roles->train(TROOPER);
         EXPECT_EQ(data::reason::NOT_ENOUGH, result.reason());
@@ -149,8 +149,8 @@ TEST(Role, ATrainingThatCannotBeRecordedConsumesNothing) {
     save.setStock(FOOD, 5);
     ASSERT_TRUE(save.refuseWrites("BEFORE INSERT ON user_role"));
     EventRecorder events;
-    events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(roles, Role::ROLE_TRAIN);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);
     EXPECT_EQ(data::reason::SAVE_FAILED, roles->train(TROOPER).reason());
     EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
@@ -206,7 +206,7 @@ TEST(Role, BuryingGivesABadge) {
         Role *roles = Role::getInstance();
         heroes(save, TROOPER, 1, c.dead);
         EventRecorder events;
-        events.listen<Variant>(roles, Role::BURY);
+        events.listen(roles, Role::BURY);
         EXPECT_EQ(c.result, roles->bury(TROOPER));
         EXPECT_EQ(c.badges, stock(BADGE));
         EXPECT_EQ(0, fallen(TROOPER));
@@ -256,7 +256,7 @@ TEST(Role, ARevivalThatCannotBeRecordedKeepsTheSerums) {
     save.setStock(REVIVAL, 25);
     ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user_role"));
     EventRecorder events;
-    events.listen<Variant>(Item::getInstance(), Item::USER_ITEM_CHANGE);
+    events.listen(Item::getInstance(), Item::USER_ITEM_CHANGE);
     std::string before = save.dumpAll(HERO_TABLES);
     EXPECT_EQ(data::reason::SAVE_FAILED, roles->revive(TROOPER).reason());
     EXPECT_EQ(before, save.dumpAll(HERO_TABLES));
@@ -276,7 +276,7 @@ TEST(Role, AddRoleAddsWithoutCostOrEvent) {
     TempSave save({"items", "roles"});
     Role *roles = Role::getInstance();
     EventRecorder events;
-    events.listen<VariantMap>(roles, Role::ROLE_TRAIN);
+    events.listen(roles, Role::ROLE_TRAIN);
     roles->addRole(KING);
     roles->addRole(KING);
     EXPECT_EQ(2, alive(KING));

@@ -274,7 +274,7 @@ TEST(StageField, ALairFallsAfterItsLastRoundAndBecomesACamp) {
     TempSave save({"crusade"});
     stage()->getStageMap(110101);
     EventRecorder events;
-    events.listen<Variant>(stage(), Stage::FIELD_CHANGE);
+    events.listen(stage(), Stage::FIELD_CHANGE);
     const int id = stage()->getStageMapByCoord(110101, 7, 10).get("id").asInt(); // the lair, two rounds
     stage()->fieldEnter(id);
     EXPECT_FALSE(stage()->fieldSiege(id));

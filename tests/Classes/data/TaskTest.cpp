@@ -2,6 +2,7 @@
 // main thread, and the manor's buttons follow completed tasks.
 #include "Classes/data/Task.h"
 
+#include "Classes/data/ButtonIds.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/User.h"
@@ -36,6 +37,8 @@ TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
         {"repeatable task, result num 0 gives one", [](Task *t) { t->buildCheck(111101); }, false, 900002, 110101, 1,
          2},
         {"item gained, on the worker", [](Task *t) { t->itemCheck(110103); }, true, 900003, 110102, 2, 2},
+        {"item gained in the stock, heard by the tasks", [](Task *) { Item::getInstance()->userItemPlus(110103, 1); },
+         true, 900003, 110102, 2, 2},
         {"named monster killed, on the worker", [](Task *t) { t->killEnemyCheck(700001); }, true, 900004, 100101, 10,
          10},
     };
@@ -44,7 +47,7 @@ TEST(Task, ADeedCompletesItsTaskAndGrantsTheResultOnce) {
         ProgressSave s({"items", "tasks"});
         EventRecorder heard;
         Task *task = Task::getInstance();
-        heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+        heard.listen(task, Task::TASK_COMPLETE);
 
         c.deed(task);
         if (c.background) {
@@ -69,7 +72,7 @@ TEST(Task, AGrantTheSaveRefusesAnnouncesNothing) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+    heard.listen(task, Task::TASK_COMPLETE);
     // The task's reward cannot be written, as on a full disk.
     data::Item::getInstance();
     ASSERT_TRUE(s.save.refuseWrites("BEFORE INSERT ON user_item"));
@@ -99,7 +102,7 @@ TEST(Task, AGrantTheSaveRefusesLeavesTheTaskOpenForTheNextDeed) {
         ProgressSave s({"items", "tasks"});
         EventRecorder heard;
         Task *task = Task::getInstance();
-        heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+        heard.listen(task, Task::TASK_COMPLETE);
         data::Item::getInstance();
         ASSERT_TRUE(s.save.refuseWrites("BEFORE INSERT ON user_item"));
         c.deed(task);
@@ -119,7 +122,7 @@ TEST(Task, TwoCausesRacingForOneTaskGrantItOnce) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::TASK_COMPLETE);
+    heard.listen(task, Task::TASK_COMPLETE);
     task->itemCheck(110103);  // on the worker
     task->buildCheck(111301); // on this thread, while the worker may be checking the same task
     settleJobs();
@@ -159,12 +162,36 @@ TEST(Task, CompletedTasksUnlockButtonsThatRememberTheirFirstTouch) {
     EXPECT_FALSE(task->BtnIsTouched(110200));
 }
 
+// The items module lists something new under a manor button without knowing the tasks: they hear it and show
+// the button as new again.
+TEST(Task, ANewListingShowsItsButtonAsNewAgain) {
+    struct Case {
+        const char *name;
+        int button;
+        std::function<void()> list;
+    };
+    const Case cases[] = {
+        {"a shop listing", data::button::STORE, [] { Item::getInstance()->shopItemShow(110103); }},
+        {"a product to make", data::button::PRODUCE, [] { Item::getInstance()->addUserProduct(110103); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressSave s({"items", "tasks"});
+        Task *task = Task::getInstance();
+        task->buttonCheck(c.button);
+        settleJobs();
+        ASSERT_TRUE(task->BtnIsTouched(c.button));
+        c.list();
+        EXPECT_FALSE(task->BtnIsTouched(c.button));
+    }
+}
+
 TEST(Sudden, OccursIsAnsweredAndCannotComeBackWithinAHundredSeconds) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::SUDDEN_OCCUR);
-    heard.listen<VariantMap>(task, Task::SUDDEN_CONFIRM);
+    heard.listen(task, Task::SUDDEN_OCCUR);
+    heard.listen(task, Task::SUDDEN_CONFIRM);
 
     // With nothing answered yet the first sudden is of type 1: the traveller.
     ASSERT_EQ(160401, task->suddenCheck());
@@ -217,7 +244,7 @@ TEST(Sudden, ConfirmedItemEventsMoveATenthOrTheSaleAndSayHowMuch) {
         ProgressSave s({"items", "tasks"});
         EventRecorder heard;
         Task *task = Task::getInstance();
-        heard.listen<VariantMap>(task, Task::SUDDEN_CONFIRM);
+        heard.listen(task, Task::SUDDEN_CONFIRM);
         Item::getInstance()->userItemPlus(c.iid, c.have);
         ASSERT_TRUE(task->suddenAchieve(c.tid));
         EXPECT_EQ(c.confirmed, task->suddenConfirm(c.tid));
@@ -234,7 +261,7 @@ TEST(Sudden, TheGambleOffersATenthOfThePurse) {
     ProgressSave s({"items", "tasks"});
     EventRecorder heard;
     Task *task = Task::getInstance();
-    heard.listen<VariantMap>(task, Task::SUDDEN_OCCUR);
+    heard.listen(task, Task::SUDDEN_OCCUR);
     Item::getInstance()->userItemPlus(100101, 95);
     ASSERT_TRUE(task->suddenAchieve(160306));
     EXPECT_EQ(9, heard.last(Task::SUDDEN_OCCUR).get("sudden").get("num").asInt());

@@ -83,7 +83,7 @@ TEST(User, PurseRefusesWhatWouldGoBelowZeroOrWrapRound) {
         User *user = User::getInstance();
         user->setGold(c.gold);
         EventRecorder events;
-        events.listen<int>(user, User::GOLD_CHANGE);
+        events.listen(user, User::GOLD_CHANGE);
         bool ok = c.plus ? user->goldPlus(static_cast<int>(c.n)) : user->goldReduce(static_cast<unsigned>(c.n));
         EXPECT_EQ(c.ok, ok);
         EXPECT_EQ(c.goldAfter, user->getGold());
@@ -109,7 +109,7 @@ TEST(User, APurseThatCannotBeStoredIsNotChanged) {
         user->setGold(10);
         ASSERT_TRUE(save.refuseWrites("BEFORE UPDATE ON user"));
         EventRecorder events;
-        events.listen<int>(user, User::GOLD_CHANGE);
+        events.listen(user, User::GOLD_CHANGE);
         EXPECT_FALSE(c.plus ? user->goldPlus(c.n) : user->goldReduce(static_cast<unsigned>(c.n)));
         EXPECT_EQ(10, user->getGold());
         EXPECT_EQ(10, save.db()->getOne("SELECT gold FROM user").asInt());
@@ -124,12 +124,9 @@ TEST(User, AnEditedPurseIsBroughtIntoRangeNotWrappedRound) {
         int gold;
     };
     const Case cases[] = {
-        {"beyond 32 bits", "3000000000", INT_MAX},
-        {"just past INT_MAX", "2147483648", INT_MAX},
-        {"int64 max", "9223372036854775807", INT_MAX},
-        {"negative", "-5", 0},
-        {"int64 min", "-9223372036854775808", 0},
-        {"inside the range", "2147483647", INT_MAX},
+        {"beyond 32 bits", "3000000000", INT_MAX},     {"just past INT_MAX", "2147483648", INT_MAX},
+        {"int64 max", "9223372036854775807", INT_MAX}, {"negative", "-5", 0},
+        {"int64 min", "-9223372036854775808", 0},      {"inside the range", "2147483647", INT_MAX},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +144,7 @@ TEST(User, InitialGoldNoticeCarriesThePurse) {
     User *user = User::getInstance();
     user->setGold(42);
     EventRecorder events;
-    events.listen<int>(user, User::GOLD_CHANGE);
+    events.listen(user, User::GOLD_CHANGE);
     user->getUserInit();
     EXPECT_EQ(42, events.last(User::GOLD_CHANGE).asInt());
 }

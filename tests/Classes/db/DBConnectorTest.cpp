@@ -6,12 +6,12 @@ using DBConnectorTest = SaveFixture;
 
 TEST_F(DBConnectorTest, SharesOneConnectionPerName) {
     DBConnector *registry = DBConnector::getInstance();
-    DBSqlite *shared = registry->open("", false, false);
-    EXPECT_EQ(shared, registry->open("save.db", false, true));
+    DBSqlite *shared = DBConnector::shared();
+    EXPECT_EQ(shared, registry->open("save.db"));
     EXPECT_NE(shared, registry->open("other.db"));
-    DBSqlite *fresh = registry->open("", true, false);
+    DBSqlite *fresh = DBConnector::openFresh();
     EXPECT_NE(shared, fresh);
-    DBSqlite *another = registry->open("", true, false);
+    DBSqlite *another = DBConnector::openFresh();
     EXPECT_NE(fresh, another);
     EXPECT_EQ(shared, registry->open());
     delete fresh;

@@ -23,9 +23,9 @@ class SaveFixture : public ::testing::Test {
         Table::getInstance()->reset();
         errors = 0;
         errorListener =
-            platform::EventDispatcher::global().addCustom(DBSqlite::DB_ERR, [this](const platform::NamedEventArg &e) {
+            custom::listenOn(platform::EventDispatcher::global(), DBSqlite::DB_ERR, [this](const int &code) {
                 ++errors;
-                lastError = *static_cast<int *>(e.data);
+                lastError = code;
             });
     }
     void TearDown() override {
@@ -51,7 +51,7 @@ class SaveFixture : public ::testing::Test {
             xml += "<key>" + name + "</key><string>" + schema + "</string>";
         return xml + "</dict></array></plist>";
     }
-    DBSqlite *db() { return DBConnector::getInstance()->open("", false, false); }
+    DBSqlite *db() { return DBConnector::shared(); }
     // Every row of a table as text, ordered by its first column, for before/after comparisons.
     std::string dump(const std::string &table) {
         std::string out;

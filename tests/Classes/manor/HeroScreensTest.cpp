@@ -25,7 +25,8 @@ constexpr int BASIC = 110001;
 constexpr int GUARD = 110101; // trained from the basic hero: 200 gold, 10 food and one basic hero
 
 platform::ui::ListView *heroList() {
-    platform::Node *page = Manor::hasInstance() ? Manor::getInstance(1)->getLayer(Manor::HERO) : nullptr;
+    platform::Node *page =
+        Manor::hasInstance() ? Manor::getInstance(GoManorType::kFetch)->getLayer(Manor::HERO) : nullptr;
     return page ? platform::ui::seekByName<platform::ui::ListView>(page, "list") : nullptr;
 }
 

@@ -19,7 +19,7 @@ ManorPage::ManorPage() {
 
 Manor *ManorPage::manor() {
     if (!built) {
-        built = Manor::getInstance(2);
+        built = Manor::getInstance(GoManorType::kEnterFromElsewhere);
         shell.scene()->addChild(built->self());
         Player::stepSeconds(1);
     }

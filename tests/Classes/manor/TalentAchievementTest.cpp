@@ -39,7 +39,7 @@ void holdTwoTalentsAndOneAchievement(ManorPage &page) {
     page.shell.save.setStock(POINTS, 5);
 }
 
-platform::Node *page(int layer) { return Manor::getInstance(1)->getLayer(layer); }
+platform::Node *page(int layer) { return Manor::getInstance(GoManorType::kFetch)->getLayer(layer); }
 
 // The picture behind a talent row: "row_wide.png" for the wide one.
 std::string rowPicture(platform::Node *row) {
@@ -83,7 +83,7 @@ TEST(TalentPage, WithNoTalentsTheListSaysWhyUnderItsHeadAndTheBackButtonLeadsToT
               Player::textOf(platform::ui::seekByName(list->getItems()[1].get(), "emptyNote")));
     ASSERT_TRUE(Player::tap("goBackBtnArea"));
     Player::stepSeconds(0.5f);
-    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
 }
 
 TEST(TalentPage, TheInfoButtonShowsNameAndSummaryAndASecondTapHidesThem) {
@@ -144,7 +144,7 @@ TEST(AchievementPage, ACellTellsItsProgressAndPointsAndASecondTapClosesIt) {
     EXPECT_EQ(nullptr, Player::find("Textpop"));
     ASSERT_TRUE(Player::tap("gobackBtnArea"));
     Player::stepSeconds(0.5f);
-    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(1)->getCurrentLayer());
+    EXPECT_EQ(Manor::VENTURE, Manor::getInstance(GoManorType::kFetch)->getCurrentLayer());
 }
 
 TEST(AchievementPage, CellsSitThreeToALineFromTheTop) {

@@ -99,10 +99,8 @@ TEST_F(WebClient, FailuresReachOnlyTheErrorListenersAndFreeTheClient) {
         int status = -1;
         std::weak_ptr<web::Client> client = web::Client::sendAndReceive(url, {{"type", platform::Variant("explore")}},
                                                                         [&](std::string) { called = true; });
-        client.lock()->addListener(
-            web::Client::ERR, [&](const platform::NamedEventArg &e) { error = *static_cast<std::string *>(e.data); });
-        client.lock()->addListener(web::Client::STATUS,
-                                   [&](const platform::NamedEventArg &e) { status = *static_cast<int *>(e.data); });
+        client.lock()->addListener(web::Client::ERR, [&](const std::string &why) { error = why; });
+        client.lock()->addListener(web::Client::STATUS, [&](const int &code) { status = code; });
         deliver();
         EXPECT_FALSE(called);
         EXPECT_FALSE(error.empty());

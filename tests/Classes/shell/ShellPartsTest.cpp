@@ -205,8 +205,7 @@ TEST(Notice, OnlyGainedGoldIsReported) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.iid);
         platform::VariantMap change{{"iid", c.iid}, {"amount", c.amount}, {"total", 5}};
-        platform::Variant payload(change);
-        item->dispatch(data::Item::USER_ITEM_CHANGE, &payload);
+        item->dispatch(data::Item::USER_ITEM_CHANGE, change);
         Player::stepSeconds(0.6f);
         EXPECT_EQ(c.reported, !tipColours(shell.scene()).empty());
         Player::stepSeconds(4);
@@ -239,8 +238,7 @@ TEST(Notice, FoldingTheBoardTellsTheScreensItsHeight) {
     ShellScene shell;
     Notice *notice = Notice::getInstance();
     std::vector<platform::VariantMap> heard;
-    notice->addListener(
-        Notice::FOLD, [&heard](const NamedEvent &e) { heard.push_back(*static_cast<platform::VariantMap *>(e.data)); });
+    notice->addListener(Notice::FOLD, [&heard](const platform::VariantMap &fold) { heard.push_back(fold); });
     shell.scene()->addChild(notice->getBoard(false), Notice::BOARD_Z_ORDER);
     Player::stepFrames(1);
     ASSERT_TRUE(Player::tap("foldBtn"));
