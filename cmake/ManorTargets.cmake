@@ -38,3 +38,11 @@ function(manor_test name)
                          "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state"
                          LABELS ${name})
 endfunction()
+
+# Links every object of a screen library with only what the library links, so a call up into a folder above
+# it fails the build (in the whole program the linker would find it among the objects pulled in anyway).
+function(manor_layer_link_check library)
+    add_executable(${library}_links ${PROJECT_SOURCE_DIR}/cmake/LayerLinkCheck.cpp)
+    target_link_libraries(${library}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    set_target_properties(${library}_links PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-links)
+endfunction()

@@ -108,7 +108,7 @@ int frontForTutorial() {
 }
 } // namespace
 
-Manor *Manor::getInstance(int) {
+Manor *Manor::getInstance(GoManorType) {
     if (!instanceRef()) {
         instanceRef() = std::make_shared<Manor>();
         instanceRef()->init();

@@ -36,8 +36,8 @@ class Manor : public platform::Layer {
     static void registerSudden(SuddenFactory factory);
 
     static platform::ScenePtr createScene(GoManorType type);
-    static Manor *getInstance(int type);
-    static Manor *getInstance(GoManorType type) { return getInstance(static_cast<int>(type)); }
+    // The one manor, made on first use; either way of asking gives the same manor.
+    static Manor *getInstance(GoManorType type);
     static bool hasInstance();
     static void destory();
     ~Manor() override;
