@@ -25,7 +25,7 @@ class Lang : public custom::Event, public custom::Memories {
     std::string getTipsByIID(int iid);
     // Switches every module's texts to `language` (one of data::languages()) at once; false, and nothing
     // changes, for a language the tables do not carry.
-    bool setLanguage(const std::string &language);
+    static bool setLanguage(const std::string &language);
     std::string getLanguage() const;
 
     const std::string defaultLanguage = "zh-cn";

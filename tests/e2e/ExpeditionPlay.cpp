@@ -194,7 +194,9 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const std::string program = std::string(MANOR_BIN_DIR) + "/headless";
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    // In Chinese whatever the machine's locale (a later --language in `args` wins).
+    std::vector<char *> argv{const_cast<char *>(program.c_str()), const_cast<char *>("--language"),
+                             const_cast<char *>("zh-cn")};
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);

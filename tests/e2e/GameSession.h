@@ -30,6 +30,8 @@ class GameSession {
 
     // Another resource folder than the shipped one (before launch).
     void useResources(const std::string &dir) { resources = dir; }
+    // The language the game is started in, as `--language` would (before launch; Chinese unless set).
+    void useLanguage(const std::string &lang) { language = lang; }
     // Launches the game as the host does when the process starts.
     void launch();
     // Steps frames until the manor's main panel is on screen and the fade is over (false after `capSeconds`).
@@ -57,6 +59,7 @@ class GameSession {
     TempDir dir;
     std::string writable;
     std::string resources = MANOR_RESOURCES_DIR;
+    std::string language = "zh-cn";
     std::unique_ptr<GameApp> app;
 };
 

@@ -4,6 +4,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Localized.h"
 #include "Classes/data/Modules.h"
+#include "Classes/data/StartLanguage.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
@@ -60,6 +61,8 @@ void TempSave::destroyModules() {
 TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
     destroyModules();
     data::setCurrentLanguage(data::languages().front());
+    // The player's module would take a fresh save's language from the machine's locale.
+    data::setRunLanguage(data::languages().front());
     resetPlatform();
     writable = dir.dir() + "save/";
     resources = dir.dir() + "res/";
