@@ -6,6 +6,7 @@
 
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
+#include "platform/ui/LayoutReader.h"
 
 namespace data {
 
@@ -21,13 +22,18 @@ Lang *Lang::getInstance() { return instance.get(); }
 void Lang::destroyInstance() { instance.destroy(); }
 
 Lang::Lang() = default;
-Lang::~Lang() = default;
+
+Lang::~Lang() { platform::ui::LayoutReader::setTextTranslator(nullptr); }
 
 void Lang::init() {
     db = DBConnector::getInstance()->open("", false, false);
     Table *catalogue = Table::getInstance();
-    for (const std::string &table : {langTable, tipsTable})
+    for (const std::string &table : {langTable, tipsTable, layoutTextTable})
         db->upgrade(table, catalogue->getTableByName(table), catalogue->getCSVByName(table));
+    // Every layout made from now on shows its texts in the player's language.
+    platform::ui::LayoutReader::setTextTranslator([](const std::string &text) {
+        return currentLanguage() == languages().front() ? text : instance.get()->getLayoutText(text);
+    });
 }
 
 bool Lang::setLanguage(const std::string &language) {
@@ -68,6 +74,13 @@ std::string Lang::getTipsByIID(int iid) {
     VariantMap row =
         lookupRow(std::to_string(static_cast<long long>(iid) * 10), "SELECT * FROM tips WHERE iid = ? LIMIT 1", iid);
     return platform::lookup(localized(Variant(row)).asMap(), "summary").asString();
+}
+
+std::string Lang::getLayoutText(const std::string &text) {
+    // Layout texts live under a key no id or tip key can take.
+    VariantMap row = lookupRow("layout:" + text, "SELECT * FROM layout_text WHERE text = ? LIMIT 1", text);
+    const std::string translated = platform::lookup(localized(Variant(row)).asMap(), "text").asString();
+    return translated.empty() ? text : translated;
 }
 
 } // namespace data

@@ -23,6 +23,9 @@ class Lang : public custom::Event, public custom::Memories {
     // The text whose English version is `en`; "" when none.
     std::string getWord(const std::string &en);
     std::string getTipsByIID(int iid);
+    // A layout file's text in the current language (table `layout_text`, keyed by the text as the file has
+    // it); the text itself when it has no translation.
+    std::string getLayoutText(const std::string &text);
     // Switches every module's texts to `language` (one of data::languages()) at once; false, and nothing
     // changes, for a language the tables do not carry.
     static bool setLanguage(const std::string &language);
@@ -31,6 +34,7 @@ class Lang : public custom::Event, public custom::Memories {
     const std::string defaultLanguage = "zh-cn";
     const std::string langTable = "lang";
     const std::string tipsTable = "tips";
+    const std::string layoutTextTable = "layout_text";
 
   private:
     friend class ModuleInstance<Lang>;

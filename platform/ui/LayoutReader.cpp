@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/Files.h"
@@ -35,6 +36,18 @@ constexpr int kMaxDepth = 64;
 constexpr int kMaxNesting = 8;
 
 using json::Value;
+
+std::mutex translatorMutex;
+std::function<std::string(const std::string &)> textTranslator;
+
+std::string shown(const std::string &text) {
+    std::function<std::string(const std::string &)> translate;
+    {
+        std::lock_guard<std::mutex> guard(translatorMutex);
+        translate = textTranslator;
+    }
+    return translate && !text.empty() ? translate(text) : text;
+}
 
 struct Builder {
     std::string file;
@@ -222,6 +235,7 @@ std::shared_ptr<Widget> Builder::makeText(const std::string &kind, const Value &
     if (!check(json::getString(v, "text", s1), where, "text", "text") ||
         !check(json::getFloat(v, "fontSize", size) && size > 0 && size <= 512, where, "fontSize", "a number 1-512"))
         return nullptr;
+    s1 = shown(s1);
     if (kind == "bmfont") {
         if (!check(json::getString(v, "fnt", s2), where, "fnt", "text")) return nullptr;
         t = TextBMFont::create("", s2);
@@ -236,7 +250,7 @@ std::shared_ptr<Widget> Builder::makeText(const std::string &kind, const Value &
             !check(json::getInt(v, "maxLength", maxLength) && maxLength >= 0, where, "maxLength", "an integer >= 0") ||
             !check(json::getColor(v, "placeholderColor", ph), where, "placeholderColor", "\"#rrggbb\""))
             return nullptr;
-        auto field = TextField::create(s3, s2, size);
+        auto field = TextField::create(shown(s3), s2, size);
         field->setMaxLength(maxLength);
         field->setPlaceHolderColor(Color4B(ph, 255));
         Color3B c = Color3B::WHITE;
@@ -308,7 +322,7 @@ std::shared_ptr<Widget> Builder::makeButton(const std::string &, const Value &v,
         !check(json::getBool(v, "scale9", b), where, "scale9", "true or false") || !readInsets(v, where, insets))
         return nullptr;
     w->loadTextures(s1, s2, s3);
-    w->setTitleText(title);
+    w->setTitleText(shown(title));
     w->setTitleFontName(font);
     w->setTitleFontSize(size);
     w->setTitleColor(tc);
@@ -630,6 +644,11 @@ std::shared_ptr<ActionTimeline> LayoutReader::createTimeline(const std::string &
         return nullptr;
     }
     return createTimelineFromText(Files::readText(file), file);
+}
+
+void LayoutReader::setTextTranslator(std::function<std::string(const std::string &)> translator) {
+    std::lock_guard<std::mutex> guard(translatorMutex);
+    textTranslator = std::move(translator);
 }
 
 } // namespace platform::ui

@@ -9,6 +9,9 @@
 #include "platform/scene/Node.h"
 #include "platform/ui/ActionTimeline.h"
 
+#include <functional>
+#include <string>
+
 namespace platform::ui {
 
 class LayoutReader {
@@ -22,6 +25,9 @@ class LayoutReader {
     // The file's timeline (empty when it has none); null with one log line when missing or malformed.
     static std::shared_ptr<ActionTimeline> createTimeline(const std::string &file);
     static std::shared_ptr<ActionTimeline> createTimelineFromText(const std::string &text, const std::string &fileName);
+    // What the layouts' texts (labels, placeholders, button titles) show instead of what the file says: the
+    // game's translation of them. Without one (the default, or an empty function) they show as written.
+    static void setTextTranslator(std::function<std::string(const std::string &)> translator);
 };
 
 } // namespace platform::ui

@@ -3,12 +3,17 @@ language first (the game's list in Classes/data/Localized.cpp names the same). I
 column (`name`) holds the first language and has one column per other language beside it (`name_en_us`). Each
 row that has a text has it in every language, and each translation carries the format slots of the first
 language's text (%d, %s, %.0f, %1$s, ...) in the same order. A column that holds Chinese text without its
-translation columns is a text nobody translated."""
+translation columns is a text nobody translated. Each Chinese text of a layout file (a label, a placeholder, a
+button title) has its row in the layout texts table, which the game shows in its stead."""
 
+import json
+import os
 import re
 
 TEXT_TABLE = "lang"
 TEXT_ID = "id"
+LAYOUT_TABLE = "layout_text"
+LAYOUT_TEXT_KEYS = ("text", "title", "placeholder")
 
 # No space flag: "5% a point" is text, and the game's formatter reads no such flag either.
 SLOT = re.compile(r"%(?:%|(?:\d+\$)?[-+#0]*\d*(?:\.\d+)?[a-zA-Z])")
@@ -91,6 +96,36 @@ def _check_table(content, report, table, langs):
                        [(language, fields[i] if i < len(fields) else None) for language, i in wanted])
 
 
+def _layout_texts(value):
+    if isinstance(value, dict):
+        for key, inner in value.items():
+            if key in LAYOUT_TEXT_KEYS and isinstance(inner, str):
+                yield inner
+            else:
+                yield from _layout_texts(inner)
+    elif isinstance(value, list):
+        for inner in value:
+            yield from _layout_texts(inner)
+
+
+def _check_layouts(content, report):
+    known = {v for v, _f in content.column_values(LAYOUT_TABLE, "text")}
+    for root, dirs, files in os.walk(content.resources_dir):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(".json"):
+                continue
+            path = os.path.join(root, name)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    layout = json.load(f)
+            except (OSError, ValueError):
+                continue  # the assets concern reports a layout it cannot read
+            for text in sorted(set(_layout_texts(layout))):
+                if HAN.search(text) and text not in known:
+                    report.error(path, 0, 0, "the layout text \"%s\" has no row in %s.csv" % (text, LAYOUT_TABLE))
+
+
 def check(content, report):
     langs = languages(content)
     if len(langs) < 1:
@@ -99,3 +134,4 @@ def check(content, report):
     for table in sorted(content.csv):
         if table != TEXT_TABLE:
             _check_table(content, report, table, langs)
+    _check_layouts(content, report)

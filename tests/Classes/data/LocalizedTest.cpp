@@ -91,6 +91,16 @@ TEST(Localized, EveryTableSpeaksThePlayersLanguageAndSwitchesAtOnce) {
         EXPECT_EQ(shown.chinese, shown.read()) << shown.what;
 }
 
+TEST(Localized, LayoutTextsByTheirChineseText) {
+    TempSave save({}, TempSave::Fill::Shipped);
+    data::Lang *lang = data::Lang::getInstance();
+    EXPECT_EQ("确定", lang->getLayoutText("确定"));
+    ASSERT_TRUE(lang->setLanguage("en-us"));
+    EXPECT_EQ("OK", lang->getLayoutText("确定"));
+    EXPECT_EQ("An old manor sleeps among the stars.", lang->getLayoutText("古老的庄园在群星间沉睡。"));
+    EXPECT_EQ("没有的文字", lang->getLayoutText("没有的文字"));
+}
+
 TEST(Localized, AnUnknownLanguageChangesNothing) {
     TempSave save({}, TempSave::Fill::Shipped);
     data::Lang *lang = data::Lang::getInstance();

@@ -207,3 +207,17 @@ TEST_F(LayoutReaderTest, NestedLayoutThatIncludesItselfIsRefused) {
     ASSERT_FALSE(logs.empty());
     EXPECT_NE(std::string::npos, logs.back().find("includes itself"));
 }
+
+TEST_F(LayoutReaderTest, TextsShowAsTheTranslatorSaysUntilItIsTakenAway) {
+    LayoutReader::setTextTranslator([](const std::string &text) { return "<" + text + ">"; });
+    NodePtr translated = LayoutReader::createNodeFromText(kEveryKind, "kinds.json", Size(960, 1280));
+    LayoutReader::setTextTranslator(nullptr);
+    NodePtr asWritten = LayoutReader::createNodeFromText(kEveryKind, "kinds.json", Size(960, 1280));
+    ASSERT_TRUE(translated && asWritten);
+    EXPECT_EQ("<金币>", seekByName<Text>(translated.get(), "label")->getString());
+    EXPECT_EQ("<12>", seekByName<TextBMFont>(translated.get(), "digits")->getString());
+    EXPECT_EQ("<确定>", seekByName<Button>(translated.get(), "btn")->getTitleText());
+    EXPECT_EQ("<名字>", seekByName<TextField>(translated.get(), "TextField_1")->getPlaceHolder());
+    EXPECT_EQ("金币", seekByName<Text>(asWritten.get(), "label")->getString());
+    EXPECT_EQ("确定", seekByName<Button>(asWritten.get(), "btn")->getTitleText());
+}
