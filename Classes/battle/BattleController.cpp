@@ -10,6 +10,7 @@
 #include "Classes/battle/SkillManager.h"
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/battle/Warrior.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -25,8 +26,6 @@ bool finished(int gid) { return data::Guid::getInstance()->getGuideTaskFinishSta
 
 // The first lessons of the battle tutorial are still to come.
 bool inBattleLessons() { return !finished(110120) || !finished(110121) || !finished(110122); }
-
-std::string amountText(int amount) { return std::to_string(amount); }
 
 } // namespace
 
@@ -309,7 +308,7 @@ void BattleController::onAce(const platform::VariantMap &payload) {
     std::string line = "探险死亡: ";
     for (const platform::Variant &role : platform::lookup(payload, "roles").asList()) {
         const int amount = role.get("amount").asInt();
-        if (amount > 0) line += role.get("name").asString() + "x" + amountText(amount) + " ";
+        if (amount > 0) line += data::amountText(role.get("name").asString(), amount) + " ";
     }
     bool lostHeader = false;
     for (const platform::Variant &item : platform::lookup(payload, "items").asList()) {
@@ -319,7 +318,7 @@ void BattleController::onAce(const platform::VariantMap &payload) {
             line += "\n探险损失: ";
             lostHeader = true;
         }
-        line += item.get("name").asString() + "x" + amountText(amount) + " ";
+        line += data::amountText(item.get("name").asString(), amount) + " ";
     }
     Notice::getInstance()->postBoard(line);
     battle_exit::toManor();

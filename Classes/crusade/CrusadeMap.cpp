@@ -8,6 +8,7 @@
 #include "Classes/crusade/MapEdge.h"
 #include "Classes/crusade/MapSummary.h"
 #include "Classes/data/Achievement.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -557,7 +558,7 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
     std::string line = spared ? "" : "探险死亡: ";
     for (const platform::Variant &r : get(event, "roles").asList()) {
         const int n = get(r.asMap(), "amount").asInt();
-        if (n > 0) line += get(r.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
+        if (n > 0) line += data::amountText(get(r.asMap(), "name").asString(), n) + " ";
     }
     bool first = true;
     for (const platform::Variant &i : get(event, "items").asList()) {
@@ -565,7 +566,7 @@ void CrusadeMap::playerAce(const platform::VariantMap &event) {
         if (n <= 0) continue;
         if (first) line += line.empty() ? "探险损失: " : "\n探险损失: ";
         first = false;
-        line += get(i.asMap(), "name").asString() + "x" + std::to_string(n) + " ";
+        line += data::amountText(get(i.asMap(), "name").asString(), n) + " ";
     }
     if (!line.empty()) notice->postBoard(line);
     leaveToManor();

@@ -9,6 +9,7 @@
 #include "Classes/crusade/CrusadeTexts.h"
 #include "Classes/crusade/CrusadeUi.h"
 #include "Classes/core/TextFormat.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/shell/BlackMask.h"
@@ -141,8 +142,7 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     setText(body, "name", row.get("name").asString());
     std::string price;
     for (const platform::Variant &item : row.get("condition").asList())
-        price += (price.empty() ? "" : "  ") + item.get("name").asString() + "x" +
-                 std::to_string(item.get("amount").asInt());
+        price += (price.empty() ? "" : "  ") + data::amountText(item.get("name").asString(), item.get("amount").asInt());
     setText(body, "price", price);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");

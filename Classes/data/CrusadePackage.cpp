@@ -2,6 +2,7 @@
 // count and by the living heroes) and the spoils that fights and shelters leave for the party to pick up.
 #include "Classes/data/Crusade.h"
 
+#include "Classes/data/Amounts.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Role.h"
@@ -190,7 +191,7 @@ std::string Crusade::takePackageHome() {
             keep.push_back(iid);
             continue;
         }
-        line += items->getItemByIID(iid).get("name").asString() + "x" + num(amount) + " ";
+        line += amountText(items->getItemByIID(iid).get("name").asString(), amount) + " ";
         if (++listed % 4 == 0) line += "\n";
     }
     keep.insert(keep.end(), supplyItems.begin(), supplyItems.end());

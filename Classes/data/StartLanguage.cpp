@@ -11,6 +11,7 @@ namespace data {
 namespace {
 std::mutex runMutex;
 std::string run;
+std::string system; // "" reads the environment
 } // namespace
 
 namespace {
@@ -32,7 +33,18 @@ std::string languageOfLocale(const char *lcAll, const char *lcMessages, const ch
 }
 
 std::string systemLanguage() {
+    {
+        std::lock_guard<std::mutex> guard(runMutex);
+        if (!system.empty()) return system;
+    }
     return languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool setSystemLanguage(const std::string &language) {
+    if (!language.empty() && !isLanguage(language)) return false;
+    std::lock_guard<std::mutex> guard(runMutex);
+    system = language;
+    return true;
 }
 
 bool setRunLanguage(const std::string &language) {

@@ -58,7 +58,7 @@ void User::init() {
         db->query("REPLACE INTO user_setting (uid, bgm, se, guide, cguide, first, guidTxt, language) VALUES (?, ?, ?, "
                   "?, ?, ?, ?, ?)",
                   {d.at("uid"), d.at("bgm"), d.at("se"), d.at("guide"), d.at("cguide"), d.at("first"), d.at("guidTxt"),
-                   systemLanguage()});
+                   startLanguage()});
     }
     VariantMap row = getUserData();
     if (row.count("uid") && row["uid"].asInt() > 0) uid = row["uid"].asInt();

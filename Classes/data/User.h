@@ -62,8 +62,9 @@ class User : public custom::Event {
     void setGuidTextClose(bool closed);
     bool isAutoBattle();
     void setAutoBattle(bool on);
-    // The language the player chose (a first start stores the system's; a save older than the choice holds
-    // Chinese, the only language it knew). Reading the save switches the texts to it, unless the run was given one.
+    // The language the player chose (a first start stores the one it shows: the run's, else the system's; a
+    // save older than the choice holds Chinese, the only language it knew). Reading the save switches the
+    // texts to it, unless the run was given one.
     std::string getLanguage() const { return language; }
     // Stores the choice and switches every text to it at once; false, and nothing changes, for a language the
     // tables do not carry or a row that cannot be written.

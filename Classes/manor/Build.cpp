@@ -2,6 +2,7 @@
 // lacks materials lists what is missing and where to get it.
 #include "Classes/manor/Build.h"
 
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -242,7 +243,7 @@ void Build::Item::setData(const platform::Variant &value) {
                 material->getParent()->addChild(extra);
                 label = extra.get();
             }
-            label->setString(textOf(cost, "name") + "x" + std::to_string(intOf(cost, "amount")));
+            label->setString(data::amountText(textOf(cost, "name"), intOf(cost, "amount")));
             label->setTextColor(platform::lookup(cost, "shortage").asBool() ? ui_constants::SHORTAGE
                                                                             : ui_constants::CREAM);
             label->setPositionX(x);

@@ -4,6 +4,7 @@
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Achievement.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -228,8 +229,8 @@ void CollectionLayer::gainCall() {
         const platform::VariantMap &row = entry.asMap();
         const int amount = intOf(row, "amount");
         if (amount <= 0) continue;
-        lines += lang->getWord(120104) + " : " + textOf(row, "name") + "x" + std::to_string(amount) + ", " +
-                 lang->getWord(120105) + ": " + std::to_string(intOf(row, "total")) + "\n";
+        lines += lang->getWord(120104) + " : " + data::amountText(textOf(row, "name"), amount) + ", " +
+                 lang->getWord(120105) + ": " + data::numberText(intOf(row, "total")) + "\n";
     }
     if (!lines.empty()) Notice::getInstance()->postTips(lines);
     restart = true;
@@ -241,8 +242,9 @@ void CollectionLayer::show() {
     runAction(platform::Sequence::create(platform::DelayTime::create(0.5f), platform::CallFunc::create([free] {
                                              data::Lang *lang = data::Lang::getInstance();
                                              Notice::getInstance()->postTips(
-                                                 custom::formatText(lang->getWord(130323),
-                                                                    {static_cast<std::int64_t>(free)}) +
+                                                 data::withPlural(custom::formatText(lang->getWord(130323),
+                                                                                     {static_cast<std::int64_t>(free)}),
+                                                                  free) +
                                                  "\n" + lang->getWord(130324));
                                          })));
 }

@@ -2,6 +2,7 @@
 #include "Classes/shell/Notice.h"
 
 #include "Classes/core/String.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
@@ -132,9 +133,8 @@ void Notice::postGainReport() {
         const platform::VariantMap &row = entry.asMap();
         const int amount = platform::lookup(row, "amount").asInt();
         if (amount <= 0) continue;
-        lines += lang->getWord(120104) + " : " + platform::lookup(row, "name").asString() + "x" +
-                 std::to_string(amount) + "," + lang->getWord(120105) + ": " +
-                 std::to_string(platform::lookup(row, "total").asInt()) + "\n";
+        lines += lang->getWord(120104) + " : " + data::amountText(platform::lookup(row, "name").asString(), amount) +
+                 "," + lang->getWord(120105) + ": " + data::numberText(platform::lookup(row, "total").asInt()) + "\n";
     }
     if (lines.empty()) return;
     const std::string message = lang->getWord(120106) + ":\n" + lines;

@@ -40,8 +40,9 @@ void usage() {
                 "  --log-level LEVEL  debug, info, warn or error (default info)\n"
                 "  --rank-url URL     the ranking service to use (else the one in ranking.json)\n"
                 "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
-                "  --language LANG    zh-cn or en-us for this run (else the one chosen in the settings, at first the\n"
-                "                     system's: LC_ALL, LC_MESSAGES or LANG starting zh is zh-cn, anything else en-us)\n"
+                "  --language LANG    zh-cn or en-us for this run (a first start keeps it as the player's choice); else\n"
+                "                     the one chosen in the settings, at first the system's (LC_ALL, LC_MESSAGES\n"
+                "                     or LANG starting zh: zh-cn, anything else: en-us)\n"
                 "  --version          print the version and the libraries' versions\n");
 }
 

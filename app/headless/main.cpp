@@ -90,8 +90,9 @@ int main(int argc, char **argv) {
                  return true;
              });
     args.add("--language", "LANG",
-             "zh-cn or en-us for this run (else the one chosen in the settings, at first the system's: LC_ALL, "
-             "LC_MESSAGES or LANG starting zh is zh-cn, anything else en-us)",
+             "zh-cn or en-us for this run (a first start keeps it as the player's choice); else the one chosen in "
+             "the settings, at first the system's (LC_ALL, LC_MESSAGES or LANG starting zh: zh-cn, anything else: "
+             "en-us)",
              [](const std::string &v, std::string &why) {
                  if (!v.empty() && data::setRunLanguage(v)) return true;
                  why = "wants zh-cn or en-us";

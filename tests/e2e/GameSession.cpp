@@ -100,8 +100,10 @@ void GameSession::tearDown() {
 
 void GameSession::launch() {
     platform::Files::setResourceRoot(resources);
-    // What the machine's locale says never decides what a test reads.
-    data::setRunLanguage(language);
+    // What the machine's locale says never decides what a test reads: the game starts as on a system in
+    // `language`.
+    data::setSystemLanguage(language);
+    data::setRunLanguage("");
     app->applicationDidFinishLaunching();
 }
 

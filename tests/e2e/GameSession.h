@@ -30,8 +30,8 @@ class GameSession {
 
     // Another resource folder than the shipped one (before launch).
     void useResources(const std::string &dir) { resources = dir; }
-    // The language the game is started in, as `--language` would (before launch; Chinese unless set).
-    void useLanguage(const std::string &lang) { language = lang; }
+    // The system's language the game starts on (before launch; Chinese unless set): a fresh save takes it.
+    void useSystemLanguage(const std::string &lang) { language = lang; }
     // Launches the game as the host does when the process starts.
     void launch();
     // Steps frames until the manor's main panel is on screen and the fade is over (false after `capSeconds`).

@@ -61,8 +61,9 @@ void TempSave::destroyModules() {
 TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
     destroyModules();
     data::setCurrentLanguage(data::languages().front());
-    // The player's module would take a fresh save's language from the machine's locale.
-    data::setRunLanguage(data::languages().front());
+    // A fresh save takes the system's language: the machine's locale must not decide what a test reads.
+    data::setSystemLanguage(data::languages().front());
+    data::setRunLanguage("");
     resetPlatform();
     writable = dir.dir() + "save/";
     resources = dir.dir() + "res/";
