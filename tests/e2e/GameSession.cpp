@@ -150,9 +150,10 @@ std::vector<std::string> GameSession::modulesMade() const {
 
 int runHeadless(const std::string &args, bool readStderr, std::string &out, const std::string &shell) {
     const PrivateState folders;
-    // In Chinese whatever the machine's locale, unless `args` asks for a language of its own (the last one counts).
-    const std::string command = folders.shellPrefix() + shell + std::string(MANOR_BIN_DIR) + "/headless --language zh-cn " +
-                                args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    // In the tests' language whatever the machine's locale, unless `args` asks for one of its own (the last
+    // one counts).
+    const std::string command = folders.shellPrefix() + shell + std::string(MANOR_BIN_DIR) + "/headless --language " +
+                                testLanguage() + " " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 4096> buf{};

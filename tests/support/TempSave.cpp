@@ -1,5 +1,6 @@
 // Builds the temporary resource root and save directory of one data-module test.
 #include "tests/support/TempSave.h"
+#include "tests/support/TestLanguage.h"
 
 #include "Classes/data/Item.h"
 #include "Classes/data/Localized.h"
@@ -62,7 +63,7 @@ TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
     destroyModules();
     data::setCurrentLanguage(data::languages().front());
     // A fresh save takes the system's language: the machine's locale must not decide what a test reads.
-    data::setSystemLanguage(data::languages().front());
+    data::setSystemLanguage(testLanguage());
     data::setRunLanguage("");
     resetPlatform();
     writable = dir.dir() + "save/";
