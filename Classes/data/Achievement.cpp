@@ -79,8 +79,8 @@ int Achievement::getCounterAmountByCid(int cid) {
 Variant Achievement::getAchievementByAID(int aid) {
     Variant cached = getMem(aid);
     if (!cached.isNull()) return cached;
-    Variant row =
-        localized(db->getRow("SELECT * FROM achievement WHERE aid = ? LIMIT 1 /* Achievement::getAchievement */", {aid}));
+    Variant row = localized(
+        db->getRow("SELECT * FROM achievement WHERE aid = ? LIMIT 1 /* Achievement::getAchievement */", {aid}));
     if (!row.isMap()) return Variant(VariantMap{});
     if (!row.empty()) setMem(aid, row);
     return row;

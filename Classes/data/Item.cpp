@@ -124,7 +124,8 @@ VariantList Item::getResouces() {
 
 VariantList Item::getUserItems() {
     return localized(
-               db->getAll("SELECT * FROM user_item u JOIN item i ON u.iid = i.iid WHERE u.uid = ? AND u.amount > 0", {uid}))
+               db->getAll("SELECT * FROM user_item u JOIN item i ON u.iid = i.iid WHERE u.uid = ? AND u.amount > 0",
+                          {uid}))
         .asList();
 }
 

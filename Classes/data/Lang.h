@@ -31,7 +31,6 @@ class Lang : public custom::Event, public custom::Memories {
     static bool setLanguage(const std::string &language);
     std::string getLanguage() const;
 
-    const std::string defaultLanguage = "zh-cn";
     const std::string langTable = "lang";
     const std::string tipsTable = "tips";
     const std::string layoutTextTable = "layout_text";

@@ -1,6 +1,6 @@
 // Talents and their buffs: granted by task results, summed when the expedition or the battle asks.
-#include "Classes/data/Localized.h"
 #include "Classes/data/Talent.h"
+#include "Classes/data/Localized.h"
 
 #include "Classes/data/ModuleInstance.h"
 
@@ -40,8 +40,8 @@ void Talent::init() {
 Variant Talent::getTalentByID(int talentId) {
     Variant cached = getMem(talentId);
     if (!cached.isNull()) return cached;
-    Variant row =
-        localized(db->getRow("SELECT * FROM talent WHERE talent_id = ? LIMIT 1 /* Talent::getTalentByID */", {talentId}));
+    Variant row = localized(
+        db->getRow("SELECT * FROM talent WHERE talent_id = ? LIMIT 1 /* Talent::getTalentByID */", {talentId}));
     if (!row.isMap()) row = Variant(VariantMap{});
     row.map()["buff"] =
         db->getAll("SELECT * FROM talent_buff WHERE talent_id = ? /* Talent::getTalentByID */", {talentId});

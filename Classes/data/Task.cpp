@@ -128,8 +128,7 @@ VariantList Task::getResult(int tid) {
 }
 
 Variant Task::getSudden(int tid) {
-    Variant row =
-        localized(db->getRow("SELECT * FROM task_sudden WHERE tid = ? LIMIT 1 /* Task::getSudden */", {tid}));
+    Variant row = localized(db->getRow("SELECT * FROM task_sudden WHERE tid = ? LIMIT 1 /* Task::getSudden */", {tid}));
     if (!row.isMap()) return Variant(VariantMap{});
     if (!row.empty()) row.map()["item"] = Item::getInstance()->getItemByIID(row.get("iid").asInt());
     return row;
@@ -138,8 +137,7 @@ Variant Task::getSudden(int tid) {
 Variant Task::getTaskByTID(int tid) {
     Variant cached = getMem(tid);
     if (!cached.isNull()) return cached;
-    Variant row =
-        localized(db->getRow("SELECT * FROM task WHERE tid = ? LIMIT 1 /* Task::getTaskByTID */", {tid}));
+    Variant row = localized(db->getRow("SELECT * FROM task WHERE tid = ? LIMIT 1 /* Task::getTaskByTID */", {tid}));
     if (!row.isMap()) row = Variant(VariantMap{});
     VariantMap &m = row.map();
     m["cause"] = Variant(getCause(tid));

@@ -32,12 +32,15 @@ std::string shippedRoles() {
 } // namespace
 
 BattleScene::BattleScene(const std::vector<std::pair<int, int>> &heroes, int rations, bool autoBattle, int stage) {
-    shell.save.writeCsv("role", shippedRoles() +
-                                    "190001,测试射手,1,100,10,2,1,无,必中的测试英雄,0,r110101.png,Test Gunner,None,A test hero who never misses\n"
-                                    "190002,测试爆破手,1,100,5,2,1,灼烧,必中的测试英雄,110401,r110401.png,Test Demolisher,Burn,A test hero who never misses\n"
-                                    "190003,测试医疗兵,1,100,-20,2,1,治疗,必中的测试英雄,0,r110301.png,Test Medic,Heal,A test hero who never misses\n"
-                                    "190004,测试突击兵,1,100,1,2,1,重击,必中的测试英雄,110104,r110102.png,Test Trooper,Bash,A test hero who never misses\n"
-                                    "190005,测试游骑兵,1,100,1,2,1,削弱,必中的测试英雄,110201,r110202.png,Test Ranger,Weaken,A test hero who never misses\n");
+    // Each test hero's English name, skill and summary follow its Chinese row, as in the shipped file.
+    const std::string summary = ",A test hero who never misses\n";
+    shell.save.writeCsv(
+        "role",
+        shippedRoles() + "190001,测试射手,1,100,10,2,1,无,必中的测试英雄,0,r110101.png,Test Gunner,None" + summary +
+            "190002,测试爆破手,1,100,5,2,1,灼烧,必中的测试英雄,110401,r110401.png,Test Demolisher,Burn" + summary +
+            "190003,测试医疗兵,1,100,-20,2,1,治疗,必中的测试英雄,0,r110301.png,Test Medic,Heal" + summary +
+            "190004,测试突击兵,1,100,1,2,1,重击,必中的测试英雄,110104,r110102.png,Test Trooper,Bash" + summary +
+            "190005,测试游骑兵,1,100,1,2,1,削弱,必中的测试英雄,110201,r110202.png,Test Ranger,Weaken" + summary);
     data::User::getInstance()->setGuide(true);
     data::User::getInstance()->setAutoBattle(autoBattle);
     data::Crusade *crusade = data::Crusade::getInstance();

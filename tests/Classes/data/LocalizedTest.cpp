@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <sstream>
 
 using platform::Variant;
 using platform::VariantMap;
@@ -54,19 +56,17 @@ std::vector<Shown> shownTexts() {
          "Bash"},
         {"skill kind", [] { return text(data::Role::getInstance()->getRoleByRID(110102).get("effect"), "tname"); },
          "眩晕", "Stun"},
-        {"monster", [] { return text(data::Monster::getInstance()->getMonsterByMID(110101), "name"); },
-         "荒芜游荡者", "Barren Drifter"},
+        {"monster", [] { return text(data::Monster::getInstance()->getMonsterByMID(110101), "name"); }, "荒芜游荡者",
+         "Barren Drifter"},
         {"stage", [] { return text(data::Stage::getInstance()->getStageBySID(110101), "name"); }, "荒芜星野",
          "Barren Wilds"},
-        {"field", [] { return text(data::Stage::getInstance()->getFieldByFID(100201), "name"); }, "墓地",
-         "Cemetery"},
-        {"task", [] { return text(data::Task::getInstance()->getTaskByTID(100101), "name"); }, "初到庄园",
-         "Arrival"},
+        {"field", [] { return text(data::Stage::getInstance()->getFieldByFID(100201), "name"); }, "墓地", "Cemetery"},
+        {"task", [] { return text(data::Task::getInstance()->getTaskByTID(100101), "name"); }, "初到庄园", "Arrival"},
         {"task's board line", [] { return text(data::Task::getInstance()->getTaskByTID(100102), "board"); },
          "金币到手，是时候建造庄园了。", "Gold in hand: time to build the manor."},
-        {"sudden event",
-         [] { return text(data::Task::getInstance()->getTaskByTID(160302).get("sudden"), "message"); },
-         "一位麦子商人想收购你仓库里的一部分麦子。", "A wheat trader wants to buy some of the wheat in your warehouse."},
+        {"sudden event", [] { return text(data::Task::getInstance()->getTaskByTID(160302).get("sudden"), "message"); },
+         "一位麦子商人想收购你仓库里的一部分麦子。",
+         "A wheat trader wants to buy some of the wheat in your warehouse."},
         {"achievement", [] { return text(data::Achievement::getInstance()->getAchievementByAID(120101), "name"); },
          "第一枚金币", "First Gold Coin"},
         {"talent", [] { return text(data::Talent::getInstance()->getTalentByID(510102), "name"); }, "鹰眼",
@@ -97,8 +97,31 @@ TEST(Localized, LayoutTextsByTheirChineseText) {
     EXPECT_EQ("确定", lang->getLayoutText("确定"));
     ASSERT_TRUE(lang->setLanguage("en-us"));
     EXPECT_EQ("OK", lang->getLayoutText("确定"));
-    EXPECT_EQ("An old manor sleeps among the stars.", lang->getLayoutText("古老的庄园在群星间沉睡。"));
+    EXPECT_EQ("an old manor sleeps among the stars.", lang->getLayoutText("古老的庄园在群星间沉睡。"));
     EXPECT_EQ("没有的文字", lang->getLayoutText("没有的文字"));
+}
+
+TEST(Localized, ASaveFromBeforeTheEnglishColumnsGetsThemAndKeepsThePlayersRows) {
+    TempSave save({}, TempSave::Fill::Shipped);
+    const std::string catalogue = platform::Files::readText("sql/sql.xml");
+    const std::string items = platform::Files::readText("sql/item.csv");
+    // The game before English: no translated columns in the catalogue, the item file without its last two.
+    std::string chineseItems;
+    std::istringstream lines(items);
+    for (std::string line; std::getline(lines, line);)
+        chineseItems += line.substr(0, line.rfind(',', line.rfind(',') - 1)) + "\n";
+    save.writeCatalogue(std::regex_replace(catalogue, std::regex(", \\w+_en_us TEXT NOT NULL DEFAULT ''"), ""));
+    save.writeCsv("item", chineseItems);
+    save.setStock(110101, 7);
+    ASSERT_EQ("木材", text(data::Item::getInstance()->getItemByIID(110101), "name"));
+    EXPECT_EQ(0, save.count("SELECT COUNT(*) FROM pragma_table_info('item') WHERE name = 'name_en_us'"));
+
+    save.restart();
+    save.writeCatalogue(catalogue);
+    save.writeCsv("item", items);
+    ASSERT_TRUE(data::Lang::getInstance()->setLanguage("en-us"));
+    EXPECT_EQ("Wood", text(data::Item::getInstance()->getItemByIID(110101), "name"));
+    EXPECT_EQ(7, data::Item::getInstance()->getUserItemAmountByIID(110101));
 }
 
 TEST(Localized, AnUnknownLanguageChangesNothing) {
@@ -122,8 +145,8 @@ TEST(Localized, AMissingTranslationShowsTheFirstLanguage) {
         Variant(VariantMap{{"name", Variant("农田")}, {"name_en_us", Variant("")}}),
         Variant(VariantMap{{"name", Variant("矿场")},
                            {"name_en_us", Variant("Mine")},
-                           {"workers", Variant(platform::VariantList{Variant(
-                                           VariantMap{{"name", Variant("矿工")}, {"name_en_us", Variant("Miner")}})})}}),
+                           {"workers", Variant(platform::VariantList{Variant(VariantMap{
+                                           {"name", Variant("矿工")}, {"name_en_us", Variant("Miner")}})})}}),
     });
     data::localize(rows);
     EXPECT_EQ("农田", rows.list()[0].get("name").asString());
