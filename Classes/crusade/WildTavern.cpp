@@ -142,7 +142,8 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     setText(body, "name", row.get("name").asString());
     std::string price;
     for (const platform::Variant &item : row.get("condition").asList())
-        price += (price.empty() ? "" : "  ") + data::amountText(item.get("name").asString(), item.get("amount").asInt());
+        price +=
+            (price.empty() ? "" : "  ") + data::amountText(item.get("name").asString(), item.get("amount").asInt());
     setText(body, "price", price);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");

@@ -13,7 +13,8 @@ bool plainNumbers() { return currentLanguage() == languages().front(); }
 } // namespace
 
 std::string numberText(long long n) {
-    std::string digits = std::to_string(n < 0 ? -static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
+    std::string digits =
+        std::to_string(n < 0 ? -static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
     if (!plainNumbers())
         for (std::size_t at = digits.size(); at > 3; at -= 3)
             digits.insert(at - 3, ",");

@@ -24,7 +24,8 @@ std::string HeroChoicePopup::conditionText(int rid) {
     // The goods stand apart: "金币x40  太空能量x5".
     if (items.isList())
         for (const platform::Variant &item : items.asList())
-            text += (text.empty() ? "" : "  ") + data::amountText(item.get("name").asString(), item.get("amount").asInt64());
+            text += (text.empty() ? "" : "  ") +
+                    data::amountText(item.get("name").asString(), item.get("amount").asInt64());
     return text;
 }
 

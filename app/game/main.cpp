@@ -29,21 +29,21 @@
 namespace {
 
 void usage() {
-    std::printf("usage: " MANOR_PACKAGE
-                " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
-                "                         [--rank-url URL] [--record FILE] [--language LANG] [--version]\n"
-                "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
-                "/ beside the program)\n"
-                "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
-                "  --console          open the developer console on 127.0.0.1:5678\n"
-                "  --console-port P   open it on 127.0.0.1:P instead\n"
-                "  --log-level LEVEL  debug, info, warn or error (default info)\n"
-                "  --rank-url URL     the ranking service to use (else the one in ranking.json)\n"
-                "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
-                "  --language LANG    zh-cn or en-us for this run (a first start keeps it as the player's choice); else\n"
-                "                     the one chosen in the settings, at first the system's (LC_ALL, LC_MESSAGES\n"
-                "                     or LANG starting zh: zh-cn, anything else: en-us)\n"
-                "  --version          print the version and the libraries' versions\n");
+    std::printf(
+        "usage: " MANOR_PACKAGE
+        " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
+        "                         [--rank-url URL] [--record FILE] [--language LANG] [--version]\n"
+        "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE "/ beside the program)\n"
+        "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
+        "  --console          open the developer console on 127.0.0.1:5678\n"
+        "  --console-port P   open it on 127.0.0.1:P instead\n"
+        "  --log-level LEVEL  debug, info, warn or error (default info)\n"
+        "  --rank-url URL     the ranking service to use (else the one in ranking.json)\n"
+        "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
+        "  --language LANG    zh-cn or en-us for this run (a first start keeps it as the player's choice); else\n"
+        "                     the one chosen in the settings, at first the system's (LC_ALL, LC_MESSAGES\n"
+        "                     or LANG starting zh: zh-cn, anything else: en-us)\n"
+        "  --version          print the version and the libraries' versions\n");
 }
 
 // A start that cannot go on says so on the terminal and, for a player who started from a menu, in a box.

@@ -1,7 +1,7 @@
 // Playing an expedition headless: the save of a player who may depart, and taps on the map beside the party.
 #include "tests/e2e/ExpeditionPlay.h"
-#include "tests/support/TestLanguage.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/support/TestLanguage.h"
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Crusade.h"
@@ -240,9 +240,8 @@ void screenshot(const std::string &name) {
     if (!std::getenv("MANOR_SCREENSHOTS")) return;
     // MANOR_SCREENSHOT_DIR paints them elsewhere (the English ones into docs/screenshots/en).
     const char *dir = std::getenv("MANOR_SCREENSHOT_DIR");
-    platform::Screenshot::save((dir ? std::string(dir) : std::string(MANOR_SOURCE_DIR) + "/docs/screenshots") + "/" +
-                                   name + ".png",
-                               0.5f);
+    platform::Screenshot::save(
+        (dir ? std::string(dir) : std::string(MANOR_SOURCE_DIR) + "/docs/screenshots") + "/" + name + ".png", 0.5f);
 }
 
 } // namespace testing_support

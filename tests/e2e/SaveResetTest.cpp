@@ -1,6 +1,6 @@
 // The settings page played through: volumes set on the sliders reach the sound and survive a restart, the
-// language chosen shows at once and at the next start, and the reset of the save, pressed while background work is still under way, brings the game back to a first start
-// on a fresh save.db with nothing of the old one left beside it.
+// language chosen shows at once and at the next start, and the reset of the save, pressed while background work is
+// still under way, brings the game back to a first start on a fresh save.db with nothing of the old one left beside it.
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/SavePrep.h"
 

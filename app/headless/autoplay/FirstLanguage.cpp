@@ -30,9 +30,8 @@ bool FirstLanguage::learn(SaveCheck &save, const std::string &language) {
             // A text column with its translation beside it; the text table names its columns by language.
             const std::string translated = column == first ? language : data::localizedColumn(column, language);
             if (translated == column || !names.count(translated)) continue;
-            for (const auto &r : save.table("SELECT " + quoted(column) + ", " + quoted(translated) + " FROM " +
-                                                quoted(table),
-                                            2))
+            for (const auto &r :
+                 save.table("SELECT " + quoted(column) + ", " + quoted(translated) + " FROM " + quoted(table), 2))
                 if (!r[1].empty()) back_.emplace(r[1], r[0]);
         }
     return learned();

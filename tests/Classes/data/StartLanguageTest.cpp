@@ -1,8 +1,8 @@
 // The language a start shows: the locale's rule, the save's choice and the run's, and the choice kept in the
 // save (a first start's, an old save's, the player's).
+#include "Classes/data/StartLanguage.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Localized.h"
-#include "Classes/data/StartLanguage.h"
 #include "Classes/data/User.h"
 
 #include "tests/support/TempSave.h"
@@ -29,7 +29,7 @@ TEST(StartLanguage, TheFirstLocaleVariableSetDecides) {
         {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "zh-cn"},
         {"en_GB.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", "en-us"},
         {"", "en_US.UTF-8", "zh_CN.UTF-8", "en-us"}, // an empty variable is not set
-        {"zhx", nullptr, nullptr, "en-us"},         // no language "zhx"
+        {"zhx", nullptr, nullptr, "en-us"},          // no language "zhx"
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " / " + (c.lcMessages ? c.lcMessages : "-") + " / " +

@@ -187,9 +187,9 @@ TEST_P(TextFit, EveryTextFitsTheWidgetThatShowsIt) {
         const char *where;
     };
     std::vector<Case> cases = {
-        {{120101, 120202, 130301, 130309, 130310, 130316, 130317, 130323, 130324, 190100, 190101, 190200, 190301,
-          190400, 190401, 190402, 190601, 190602, 190603, 190604, 190605, 190702, 190703, 190800, 190900, 190901,
-          210102, 220101, 220102},
+        {{120101, 120202, 130301, 130309, 130310, 130316, 130317, 130323, 130324, 190100,
+          190101, 190200, 190301, 190400, 190401, 190402, 190601, 190602, 190603, 190604,
+          190605, 190702, 190703, 190800, 190900, 190901, 210102, 220101, 220102},
          {},
          tip,
          "a tip"},
@@ -197,7 +197,9 @@ TEST_P(TextFit, EveryTextFitsTheWidgetThatShowsIt) {
         {{}, column("tips", "summary"), itemSummary, "an item's summary"},
         {{130311}, {}, layoutLabel("selldeny.csb", "name", "Panel"), "the sale popup's title"},
         {{190300}, {}, layoutLabel("recruitAsk.csb", "price", "Panel"), "the recruit popup's price"},
-        {{}, {longestItemName(), itemName(110201)}, layoutLabel("produce.csb", "name", "nameback", true),
+        {{},
+         {longestItemName(), itemName(110201)},
+         layoutLabel("produce.csb", "name", "nameback", true),
          "a product's name pill"},
     };
     for (const Case &c : cases) {
