@@ -78,8 +78,9 @@ void User::init() {
     setGuide(row["guide"].asBool());
     setGuidTextClose(row["guidTxt"].asBool());
     language = row["language"].asString();
-    Lang::setLanguage(chosenLanguage(language));
 }
+
+void User::showChosenLanguage() { Lang::setLanguage(chosenLanguage(language)); }
 
 std::string User::getTimeDate(long) {
     custom::LibDate now;

@@ -63,9 +63,11 @@ class User : public custom::Event {
     bool isAutoBattle();
     void setAutoBattle(bool on);
     // The language the player chose (a first start stores the one it shows: the run's, else the system's; a
-    // save older than the choice holds Chinese, the only language it knew). Reading the save switches the
-    // texts to it, unless the run was given one.
+    // save older than the choice holds Chinese, the only language it knew).
     std::string getLanguage() const { return language; }
+    // Switches the texts to the player's choice, unless the run was given a language (the boot, once the save
+    // is read).
+    void showChosenLanguage();
     // Stores the choice and switches every text to it at once; false, and nothing changes, for a language the
     // tables do not carry or a row that cannot be written.
     bool setLanguage(const std::string &chosen);

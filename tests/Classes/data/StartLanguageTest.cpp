@@ -63,6 +63,7 @@ TEST(StartLanguage, AFirstStartKeepsTheLanguageItShows) {
         TempSave save({}, TempSave::Fill::Shipped);
         data::setSystemLanguage(c.system);
         data::setRunLanguage(c.run);
+        User::getInstance()->showChosenLanguage();
         EXPECT_EQ(c.stored, User::getInstance()->getLanguage());
         EXPECT_EQ(1, save.count(std::string("SELECT COUNT(*) FROM user_setting WHERE language = '") + c.stored + "'"));
         EXPECT_EQ(c.stored, data::currentLanguage());
@@ -80,6 +81,7 @@ TEST(StartLanguage, ASaveOlderThanTheChoiceStaysChineseAndKeepsItsSettings) {
                                  "VALUES (1, 30, 0, 1, 110113, 0)"));
     data::setSystemLanguage("en-us"); // the system's language is for first starts only
     User *user = User::getInstance();
+    user->showChosenLanguage();
     EXPECT_EQ("auto=0;bgm=30;cguide=110113;first=0;guidTxt=0;guide=1;language=zh-cn;se=0;uid=1;\n",
               save.dump("user_setting"));
     EXPECT_EQ("zh-cn", user->getLanguage());
@@ -100,6 +102,7 @@ TEST(StartLanguage, ThePlayersChoiceIsStoredShownAtOnceAndKeptOverARestart) {
     EXPECT_EQ("Accept", lang->getWord(120201));
     save.restart();
     data::setCurrentLanguage("zh-cn"); // as a new process starts
+    User::getInstance()->showChosenLanguage();
     EXPECT_EQ("en-us", User::getInstance()->getLanguage());
     EXPECT_EQ("Accept", data::Lang::getInstance()->getWord(120201));
     EXPECT_EQ(1, save.count("SELECT COUNT(*) FROM user_setting WHERE language = 'en-us'"));
