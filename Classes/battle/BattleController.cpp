@@ -9,6 +9,7 @@
 #include "Classes/battle/SkillManager.h"
 #include "Classes/battle/TalentBuff.h"
 #include "Classes/battle/Warrior.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"

@@ -8,6 +8,7 @@
 #include "Classes/crusade/MapEdge.h"
 #include "Classes/crusade/MapSummary.h"
 #include "Classes/data/Achievement.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"

@@ -3,6 +3,7 @@
 #include "Classes/crusade/WildTavern.h"
 
 #include "Classes/core/TextFormat.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/SoundIds.h"
@@ -120,8 +121,8 @@ bool WildTavern::TavernListItem::init(const platform::Variant &heroRow, WildTave
     setText(body, "name", row.get("name").asString());
     std::string price;
     for (const platform::Variant &item : row.get("condition").asList())
-        price += (price.empty() ? "" : "  ") + item.get("name").asString() + "x" +
-                 std::to_string(item.get("amount").asInt());
+        price +=
+            (price.empty() ? "" : "  ") + data::amountText(item.get("name").asString(), item.get("amount").asInt());
     setText(body, "price", price);
 
     platform::Node *nameback = QuilUtils::seekChildByName(body, "nameback");

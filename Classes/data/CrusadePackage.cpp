@@ -3,6 +3,7 @@
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Crusade.h"
 
+#include "Classes/data/Amounts.h"
 #include "Classes/data/EventBatch.h"
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
@@ -193,7 +194,7 @@ std::string Crusade::takePackageHome() {
             keep.push_back(iid);
             continue;
         }
-        line += items->getItemByIID(iid).get("name").asString() + "x" + num(amount) + " ";
+        line += amountText(items->getItemByIID(iid).get("name").asString(), amount) + " ";
         if (++listed % 4 == 0) line += "\n";
     }
     keep.insert(keep.end(), supplyItems.begin(), supplyItems.end());

@@ -15,6 +15,7 @@ using platform::VariantMap;
 
 namespace {
 ModuleInstance<Lang> instance;
+void showLayoutsInLanguage();
 } // namespace
 
 Lang *Lang::getInstance() { return instance.get(); }
@@ -28,14 +29,22 @@ Lang::~Lang() { platform::ui::LayoutReader::setTextTranslator(nullptr); }
 void Lang::init() {
     db = DBConnector::shared();
     upgradeStaticTables(db, {langTable, tipsTable, layoutTextTable});
-    // Every layout made from now on shows its texts in the player's language.
+    showLayoutsInLanguage();
+}
+
+namespace {
+// Every layout made from now on shows its texts in the player's language.
+void showLayoutsInLanguage() {
     platform::ui::LayoutReader::setTextTranslator([](const std::string &text) {
         return currentLanguage() == languages().front() ? text : instance.get()->getLayoutText(text);
     });
 }
+} // namespace
 
 bool Lang::setLanguage(const std::string &language) {
     if (!setCurrentLanguage(language)) return false;
+    // A start chooses its language before its first layout, and before anything made this module.
+    showLayoutsInLanguage();
     // The rows every module keeps hold the texts of the language before.
     custom::Memories::forgetAll();
     return true;

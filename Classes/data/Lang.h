@@ -28,7 +28,7 @@ class Lang : public custom::Event, public custom::Memories {
     std::string getLayoutText(const std::string &text);
     // Switches every module's texts to `language` (one of data::languages()) at once; false, and nothing
     // changes, for a language the tables do not carry.
-    bool setLanguage(const std::string &language);
+    static bool setLanguage(const std::string &language);
     std::string getLanguage() const;
 
     const std::string langTable = "lang";

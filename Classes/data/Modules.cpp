@@ -24,7 +24,7 @@ namespace data {
 
 const std::vector<Modules::Module> &Modules::bootOrder() {
     static const std::vector<Module> modules = {
-        {"User", [] { User::getInstance(); }},         {"Game", [] { Game::getInstance(); }},
+        {"User", [] { User::getInstance()->showChosenLanguage(); }}, {"Game", [] { Game::getInstance(); }},
         {"Task", [] { Task::getInstance(); }},         {"Achievement", [] { Achievement::getInstance(); }},
         {"Building", [] { Building::getInstance(); }}, {"Crusade", [] { Crusade::getInstance(); }},
         {"Item", [] { Item::getInstance(); }},         {"Monster", [] { Monster::getInstance(); }},

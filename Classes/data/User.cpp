@@ -1,7 +1,10 @@
 // The player row and the settings row of the one player, mirrored in memory and written on every change.
 #include "Classes/data/User.h"
 
+#include "Classes/data/Lang.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/ModuleInstance.h"
+#include "Classes/data/StartLanguage.h"
 
 #include "Classes/core/LibDate.h"
 #include "Classes/data/UpgradeTables.h"
@@ -51,9 +54,10 @@ void User::init() {
     upgradePlayerTables(db, {TABLE_SETTING});
     if (db->getOne("SELECT COUNT(*) FROM user_setting").asInt() == 0) {
         const VariantMap &d = DEFAULT_SETTING_DATA;
-        db->query(
-            "REPLACE INTO user_setting (uid, bgm, se, guide, cguide, first, guidTxt) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {d.at("uid"), d.at("bgm"), d.at("se"), d.at("guide"), d.at("cguide"), d.at("first"), d.at("guidTxt")});
+        db->query("REPLACE INTO user_setting (uid, bgm, se, guide, cguide, first, guidTxt, language) VALUES (?, ?, ?, "
+                  "?, ?, ?, ?, ?)",
+                  {d.at("uid"), d.at("bgm"), d.at("se"), d.at("guide"), d.at("cguide"), d.at("first"), d.at("guidTxt"),
+                   startLanguage()});
     }
     VariantMap row = getUserData();
     if (row.count("uid") && row["uid"].asInt() > 0) uid = row["uid"].asInt();
@@ -72,7 +76,10 @@ void User::init() {
     setGuideID(row["cguide"].asInt());
     setGuide(row["guide"].asBool());
     setGuidTextClose(row["guidTxt"].asBool());
+    language = row["language"].asString();
 }
+
+void User::showChosenLanguage() { Lang::setLanguage(chosenLanguage(language)); }
 
 std::string User::getTimeDate(long) {
     custom::LibDate now;
@@ -162,5 +169,13 @@ void User::setGuidTextClose(bool closed) {
 bool User::isAutoBattle() { return db->getOne("SELECT auto FROM user_setting LIMIT 1").asInt() != 0; }
 
 void User::setAutoBattle(bool on) { setSetting("auto", on ? 1 : 0); }
+
+bool User::setLanguage(const std::string &chosen) {
+    if (!isLanguage(chosen) || !db->query("UPDATE user_setting SET language = ? WHERE uid = 1", {chosen})) return false;
+    language = chosen;
+    // The player's choice outlasts the one the run was started with.
+    setRunLanguage("");
+    return Lang::setLanguage(chosen);
+}
 
 } // namespace data

@@ -1,5 +1,5 @@
 // The player: the one player row (name, gold counter, last start) and the player's settings (volumes,
-// first play, tutorial state, the warehouse hint, automatic battle). Every other module takes the player id
+// first play, tutorial state, the warehouse hint, automatic battle, language). Every other module takes the player id
 // and the current time text from here.
 #pragma once
 
@@ -63,6 +63,15 @@ class User : public custom::Event {
     void setGuidTextClose(bool closed);
     bool isAutoBattle();
     void setAutoBattle(bool on);
+    // The language the player chose (a first start stores the one it shows: the run's, else the system's; a
+    // save older than the choice holds Chinese, the only language it knew).
+    std::string getLanguage() const { return language; }
+    // Switches the texts to the player's choice, unless the run was given a language (the boot, once the save
+    // is read).
+    void showChosenLanguage();
+    // Stores the choice and switches every text to it at once; false, and nothing changes, for a language the
+    // tables do not carry or a row that cannot be written.
+    bool setLanguage(const std::string &chosen);
 
   private:
     friend class ModuleInstance<User>;
@@ -77,6 +86,7 @@ class User : public custom::Event {
     int uid = 1;
     int gold = 0;
     std::string name;
+    std::string language;
     int bgm = 50;
     int se = 50;
     bool firstPlay = true;

@@ -3,6 +3,7 @@
 #include "Classes/manor/Build.h"
 
 #include "Classes/core/TextFormat.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -215,7 +216,7 @@ void Build::Item::setData(const platform::Variant &value) {
                 material->getParent()->addChild(extra);
                 label = extra.get();
             }
-            label->setString(textOf(cost, "name") + "x" + std::to_string(intOf(cost, "amount")));
+            label->setString(data::amountText(textOf(cost, "name"), intOf(cost, "amount")));
             label->setTextColor(platform::lookup(cost, "shortage").asBool() ? ui_constants::SHORTAGE
                                                                             : ui_constants::CREAM);
             label->setPositionX(x);

@@ -4,6 +4,7 @@
 
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Achievement.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Item.h"
@@ -226,8 +227,8 @@ void CollectionLayer::gainCall() {
         const platform::VariantMap &row = entry.asMap();
         const int amount = intOf(row, "amount");
         if (amount <= 0) continue;
-        lines += lang->getWord(data::text::GAINED) + " : " + textOf(row, "name") + "x" + std::to_string(amount) + ", " +
-                 lang->getWord(data::text::IN_STOCK) + ": " + std::to_string(intOf(row, "total")) + "\n";
+        lines += lang->getWord(data::text::GAINED) + " : " + data::amountText(textOf(row, "name"), amount) + ", " +
+                 lang->getWord(data::text::IN_STOCK) + ": " + data::numberText(intOf(row, "total")) + "\n";
     }
     if (!lines.empty()) Notice::getInstance()->postTips(lines);
     restart = true;
@@ -239,8 +240,9 @@ void CollectionLayer::show() {
     runAction(platform::Sequence::create(platform::DelayTime::create(0.5f), platform::CallFunc::create([free] {
                                              data::Lang *lang = data::Lang::getInstance();
                                              Notice::getInstance()->postTips(
-                                                 custom::formatText(lang->getWord(data::text::IDLE_WORKERS),
-                                                                    {static_cast<std::int64_t>(free)}) +
+                                                 data::withPlural(custom::formatText(lang->getWord(data::text::IDLE_WORKERS),
+                                                                                     {static_cast<std::int64_t>(free)}),
+                                                                  free) +
                                                  "\n" + lang->getWord(data::text::ASSIGN_WORKERS));
                                          })));
 }

@@ -1,6 +1,7 @@
 // The promotion list. The training popup opened from it is its child and, closing, closes the list too.
 #include "Classes/manor/HeroChoicePopup.h"
 
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Role.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/manor/RecruitAsk.h"
@@ -24,7 +25,8 @@ std::string HeroChoicePopup::conditionText(int rid) {
     // The goods stand apart: "金币x40  太空能量x5".
     if (items.isList())
         for (const platform::Variant &item : items.asList())
-            text += (text.empty() ? "" : "  ") + item.get("name").asString() + "x" + item.get("amount").asString();
+            text += (text.empty() ? "" : "  ") +
+                    data::amountText(item.get("name").asString(), item.get("amount").asInt64());
     return text;
 }
 

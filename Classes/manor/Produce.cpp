@@ -1,6 +1,7 @@
 // The production list: a product keeps its row (and its place) for the life of the screen, new products go
 // to the end, one-time products leave once made; material labels recolour as the stock changes.
 #include "Classes/manor/Produce.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/shell/ScreenKit.h"
 
 #include "Classes/core/TextFormat.h"
@@ -143,9 +144,8 @@ void Produce::Item::setData(const platform::Variant &value) {
             const platform::VariantMap &m = entry.asMap();
             auto label = std::dynamic_pointer_cast<platform::ui::Text>(platform::ui::cloneNode(*consume));
             if (!label) break;
-            label->setString(textOf(m, "name") + "x" + std::to_string(intOf(m, "amount")) + " ");
-            label->setTextColor(platform::lookup(m, "shortage").asBool() ? ui_constants::SHORTAGE
-                                                                         : ui_constants::CREAM);
+            label->setString(data::amountText(textOf(m, "name"), intOf(m, "amount")) + " ");
+            label->setTextColor(platform::lookup(m, "shortage").asBool() ? ui_constants::SHORTAGE : ui_constants::CREAM);
             const float w = label->getContentSize().width;
             if (x > 0 && x + w > width && lineY == y) {
                 x = 0;

@@ -2,12 +2,14 @@
 // it destroys the popup whose button asked for it.
 #include "Classes/manor/Settings.h"
 
+#include "Classes/data/Localized.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/data/User.h"
 #include "Classes/manor/Manor.h"
 #include "Classes/manor/Recovery.h"
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/BlackMask.h"
+#include "Classes/shell/Navigator.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/ScreenKit.h"
@@ -25,6 +27,17 @@ namespace {
 
 constexpr int REMOVE_TAG = 0x5e7;
 using screenkit::setText;
+
+// The language each choice button of the page stands for.
+struct LanguageButton {
+    const char *name;
+    const char *language;
+};
+constexpr LanguageButton LANGUAGE_BUTTONS[] = {{"languageZhBtn", "zh-cn"}, {"languageEnBtn", "en-us"}};
+
+// Every screen made so far says its texts in the language before: the manor and its overlays are made again,
+// with this page open on top as the player left it.
+void redrawInNewLanguage() { Navigator::remakeManor(Manor::SETTINGS); }
 
 } // namespace
 
@@ -59,6 +72,7 @@ void Settings::init() {
 
     setText(QuilUtils::seekChildByName(panel.get(), "version"), VERSION);
     wireBack(panel.get());
+    wireLanguages(panel.get());
 
     if (auto *reset = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel.get(), "recoverBtnArea")) {
         reset->setTouchEnabled(true);
@@ -94,6 +108,28 @@ void Settings::wireBack(platform::Node *panel) {
         SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
         backReal();
     });
+}
+
+void Settings::wireLanguages(platform::Node *panel) {
+    for (const LanguageButton &choice : LANGUAGE_BUTTONS) {
+        auto *button = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(panel, choice.name);
+        if (!button) continue;
+        // The language shown is lit; the other one is the button to press.
+        const bool shown = data::currentLanguage() == choice.language;
+        if (auto *plate = QuilUtils::seekChildByNameWithRetType<platform::ui::ImageView>(
+                button, std::string(choice.name) + "Plate"))
+            plate->loadTexture(shown ? "btn_gold_normal.png" : "btn_pill_normal.png");
+        button->setTouchEnabled(!shown);
+        const std::string language = choice.language;
+        button->addTouchEventListener([this, language](platform::ui::Widget *, platform::ui::TouchPhase phase) {
+            if (phase != platform::ui::TouchPhase::Ended || switching) return;
+            SoundManager::getInstance()->playEffect(data::sound::BUTTON_TAP);
+            if (!data::User::getInstance()->setLanguage(language)) return;
+            switching = true;
+            // The redraw destroys this page, whose button asked for it.
+            platform::MainQueue::post([] { redrawInNewLanguage(); });
+        });
+    }
 }
 
 void Settings::setUpSlider(VolumeRow &row, int stored) {

@@ -1,5 +1,6 @@
 // The settings page of the manor: the music and effects volumes (applied while the sliders move, stored when
-// one is let go), the game's version, and the reset of the save behind a confirmation popup.
+// one is let go), the language (stored and shown at once), the game's version, and the reset of the save
+// behind a confirmation popup.
 #pragma once
 
 #include "Classes/shell/LayerBase.h"
@@ -43,6 +44,7 @@ class Settings : public platform::ui::Layout, public LayerBase {
 
     void init();
     void wireBack(platform::Node *panel);
+    void wireLanguages(platform::Node *panel);
     void setUpSlider(VolumeRow &row, int stored);
     void showVolume(const VolumeRow &row, int percent);
     void backReal();
@@ -50,4 +52,5 @@ class Settings : public platform::ui::Layout, public LayerBase {
     VolumeRow musicRow, effectRow;
     platform::Node *musicTxt = nullptr;
     platform::Node *effectTxt = nullptr;
+    bool switching = false;
 };

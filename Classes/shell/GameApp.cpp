@@ -4,7 +4,9 @@
 #include "Classes/data/Board.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Item.h"
+#include "Classes/data/Lang.h"
 #include "Classes/data/Modules.h"
+#include "Classes/data/StartLanguage.h"
 #include "Classes/data/Task.h"
 #include "Classes/data/User.h"
 #include "Classes/shell/Gateway.h"
@@ -29,6 +31,8 @@ bool GameApp::applicationDidFinishLaunching() {
     platform::Director *director = platform::Director::getInstance();
     director->setDesignResolutionSize(ui_constants::DESIGN_WIDTH, ui_constants::DESIGN_HEIGHT);
     director->setAnimationInterval(1.0 / 60);
+    // The boot's own texts come before the save, whose language the player's module then applies.
+    data::Lang::setLanguage(data::startLanguage());
     // Errors of the save from the very first module on count against the boot.
     Gateway::watchSaveErrors();
     Gateway::openSave();

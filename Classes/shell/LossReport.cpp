@@ -1,6 +1,7 @@
 // The fallen party's lines on the message board.
 #include "Classes/shell/LossReport.h"
 
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/TextIds.h"
@@ -12,12 +13,12 @@ namespace loss_report {
 
 namespace {
 
-// "name x amount " for each entry with a positive amount.
+// "name x amount " for each entry with a positive amount, in the player's language.
 std::string counted(const platform::VariantList &entries) {
     std::string text;
     for (const platform::Variant &entry : entries) {
         const int amount = entry.get("amount").asInt();
-        if (amount > 0) text += entry.get("name").asString() + "x" + std::to_string(amount) + " ";
+        if (amount > 0) text += data::amountText(entry.get("name").asString(), amount) + " ";
     }
     return text;
 }

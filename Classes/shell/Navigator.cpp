@@ -1,7 +1,9 @@
 // Every change of scene: the music of the scene to come, the fade, and the first scene when none runs yet.
 #include "Classes/shell/Navigator.h"
 
+#include "Classes/data/SoundIds.h"
 #include "Classes/shell/Gateway.h"
+#include "Classes/shell/Notice.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
@@ -10,9 +12,9 @@
 
 namespace {
 
-constexpr int kManorMusic = -1;
-constexpr int kBattleMusic = -2;
-constexpr int kMapMusic = -3;
+constexpr int kManorMusic = data::sound::MANOR_MUSIC;
+constexpr int kBattleMusic = data::sound::BATTLE_MUSIC;
+constexpr int kMapMusic = data::sound::MAP_MUSIC;
 constexpr float kManorFade = 2.0f;
 constexpr float kMapFade = 0.7f;
 constexpr float kBootFade = 2.0f;
@@ -79,6 +81,19 @@ void Navigator::manorArrived() { pendingManorScene().reset(); }
 
 void Navigator::toManorPanel(int panel) {
     if (routes().manorPanel) routes().manorPanel(panel);
+}
+
+void Navigator::remakeManor(int panel) {
+    if (!present(static_cast<bool>(routes().manorScene), "the manor")) return;
+    forgetManor();
+    Notice::destoryInstance();
+    platform::ScenePtr scene = routes().manorScene(GoManorType::kFetch);
+    if (!scene) {
+        platform::log(platform::LogLevel::Error, "the manor cannot be built again");
+        return;
+    }
+    platform::Director::getInstance()->replaceScene(scene);
+    toManorPanel(panel);
 }
 
 void Navigator::manorToMap() {

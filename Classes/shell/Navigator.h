@@ -74,6 +74,9 @@ class Navigator {
     static void manorArrived();
     // A panel of the manor, from a screen outside it.
     static void toManorPanel(int panel);
+    // The manor and the overlays made again in place, with `panel` in front, the music going on (every text
+    // they show is read anew: a change of language).
+    static void remakeManor(int panel);
     // The manor's farewell to the map once the party has set out.
     static void manorToMap();
     static void setManorSwipes(bool enable);

@@ -3,6 +3,7 @@
 
 #include "Classes/core/String.h"
 #include "Classes/core/TextFormat.h"
+#include "Classes/data/Amounts.h"
 #include "Classes/data/Board.h"
 #include "Classes/data/Buiding.h"
 #include "Classes/data/Item.h"
@@ -128,9 +129,10 @@ void Notice::postGainReport() {
         const platform::VariantMap &row = entry.asMap();
         const int amount = platform::lookup(row, "amount").asInt();
         if (amount <= 0) continue;
-        lines += lang->getWord(data::text::GAINED) + " : " + platform::lookup(row, "name").asString() + "x" +
-                 std::to_string(amount) + "," + lang->getWord(data::text::IN_STOCK) + ": " +
-                 std::to_string(platform::lookup(row, "total").asInt()) + "\n";
+        lines += lang->getWord(data::text::GAINED) + " : " +
+                 data::amountText(platform::lookup(row, "name").asString(), amount) + "," +
+                 lang->getWord(data::text::IN_STOCK) + ": " + data::numberText(platform::lookup(row, "total").asInt()) +
+                 "\n";
     }
     if (lines.empty()) return;
     const std::string message = lang->getWord(data::text::WORKERS_HARVEST) + ":\n" + lines;

@@ -10,6 +10,7 @@
 #include "AppInfo.h"
 #include "Classes/core/TextFormat.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/StartLanguage.h"
 #include "Classes/data/TextIds.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/shell/GameApp.h"
@@ -30,18 +31,21 @@
 namespace {
 
 void usage() {
-    std::printf("usage: " MANOR_PACKAGE
-                " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
-                "                         [--rank-url URL] [--record FILE] [--version]\n"
-                "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE
-                "/ beside the program)\n"
-                "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
-                "  --console          open the developer console on 127.0.0.1:5678\n"
-                "  --console-port P   open it on 127.0.0.1:P instead\n"
-                "  --log-level LEVEL  debug, info, warn or error (default info)\n"
-                "  --rank-url URL     the ranking service to use (else the one in ranking.json)\n"
-                "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
-                "  --version          print the version and the libraries' versions\n");
+    std::printf(
+        "usage: " MANOR_PACKAGE
+        " [--resources DIR] [--data-dir DIR] [--console] [--console-port P] [--log-level LEVEL]\n"
+        "                         [--rank-url URL] [--record FILE] [--language LANG] [--version]\n"
+        "  --resources DIR    the shipped data folder (default: ../share/" MANOR_PACKAGE "/ beside the program)\n"
+        "  --data-dir DIR     where save.db lives (default: the player's data folder)\n"
+        "  --console          open the developer console on 127.0.0.1:5678\n"
+        "  --console-port P   open it on 127.0.0.1:P instead\n"
+        "  --log-level LEVEL  debug, info, warn or error (default info)\n"
+        "  --rank-url URL     the ranking service to use (else the one in ranking.json)\n"
+        "  --record FILE      write every input with its frame to FILE (headless --replay plays it)\n"
+        "  --language LANG    zh-cn or en-us for this run (a first start keeps it as the player's choice); else\n"
+        "                     the one chosen in the settings, at first the system's (LC_ALL, LC_MESSAGES\n"
+        "                     or LANG starting zh: zh-cn, anything else: en-us)\n"
+        "  --version          print the version and the libraries' versions\n");
 }
 
 // A start that cannot go on says so on the terminal and, for a player who started from a menu, in a box.
@@ -85,6 +89,11 @@ int main(int argc, char **argv) {
         } else if (arg == "--log-level" && i + 1 < argc) {
             if (!platform::parseLogLevel(argv[++i], level)) {
                 std::fprintf(stderr, "game: --log-level wants debug, info, warn or error\n");
+                return 2;
+            }
+        } else if (arg == "--language" && i + 1 < argc) {
+            if (!data::setRunLanguage(argv[++i]) || data::runLanguage().empty()) {
+                std::fprintf(stderr, "game: --language wants zh-cn or en-us\n");
                 return 2;
             }
         } else if (arg == "--version") {

@@ -1,6 +1,7 @@
 // The headless runner: the whole game with no window, driven by steps on the command line as a player would
 // drive it (frames, taps, the back key, background and foreground, screenshots, dumps of the screen).
 #include "AppInfo.h"
+#include "Classes/data/StartLanguage.h"
 #include "Classes/db/Table.h"
 #include "Classes/debug/DebugCommand.h"
 #include "Classes/net/ServiceSettings.h"
@@ -88,6 +89,15 @@ int main(int argc, char **argv) {
                  }
                  exitAtCommit(static_cast<int>(n));
                  return true;
+             });
+    args.add("--language", "LANG",
+             "zh-cn or en-us for this run (a first start keeps it as the player's choice); else the one chosen in "
+             "the settings, at first the system's (LC_ALL, LC_MESSAGES or LANG starting zh: zh-cn, anything else: "
+             "en-us)",
+             [](const std::string &v, std::string &why) {
+                 if (!v.empty() && data::setRunLanguage(v)) return true;
+                 why = "wants zh-cn or en-us";
+                 return false;
              });
     args.add("--help", "", "show this help", [&](const std::string &, std::string &) {
         settings.help = true;

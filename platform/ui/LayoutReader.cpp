@@ -264,8 +264,10 @@ std::shared_ptr<Widget> Builder::makeText(const std::string &kind, const Value &
     Size area;
     TextHAlign h = TextHAlign::Left;
     TextVAlign va = TextVAlign::Top;
+    bool shrink = false;
     if (!check(json::getPair(v, "areaSize", area.width, area.height) && area.width >= 0 && area.height >= 0, where,
                "areaSize", "[w, h] with w, h >= 0") ||
+        !check(json::getBool(v, "shrinkToFit", shrink), where, "shrinkToFit", "true or false") ||
         !readEnum<TextHAlign>(
             v, "hAlign", where,
             {{"left", TextHAlign::Left}, {"center", TextHAlign::Center}, {"right", TextHAlign::Right}}, h) ||
@@ -277,6 +279,8 @@ std::shared_ptr<Widget> Builder::makeText(const std::string &kind, const Value &
     t->setTextHorizontalAlignment(h);
     t->setTextVerticalAlignment(va);
     t->setTextAreaSize(area);
+    // A text longer in another language than the one laid out shrinks into its area instead of running over.
+    t->setShrinkToFit(shrink);
     t->setString(s1);
     return t;
 }

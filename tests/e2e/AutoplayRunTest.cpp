@@ -3,6 +3,8 @@
 #include "tests/e2e/GameSession.h"
 #include "tests/support/TempDir.h"
 
+#include "Classes/data/Localized.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -149,6 +151,28 @@ TEST(Autoplay, PlaysTheManorAndSetsOutOnItsOwn) {
 }
 
 // The pace's flags are refused, with the reason, when they do not make a run; nothing is played then.
+// A language changes no game state: the bot's first hour of a seed ends the same in every language (it reads
+// a screen in English back into Chinese), with nothing drawn out of place in any.
+TEST(Autoplay, PlaysTheSameGameInEveryLanguage) {
+    std::string first;
+    for (const std::string &language : data::languages()) {
+        SCOPED_TRACE(language);
+        TempDir dir;
+        std::string out;
+        ASSERT_EQ(0, runHeadless("--language " + language + " --data-dir " + dir.dir() + " --seed 1 --autoplay 60",
+                                 false, out))
+            << out;
+        const std::size_t at = out.find("autoplay summary");
+        ASSERT_NE(std::string::npos, at) << out;
+        const std::string summary = out.substr(at, out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, summary.find(", overflows 0")) << summary;
+        if (first.empty())
+            first = summary;
+        else
+            EXPECT_EQ(first, summary);
+    }
+}
+
 TEST(Autoplay, RefusesPaceFlagsThatMakeNoRun) {
     const struct {
         const char *args, *says;

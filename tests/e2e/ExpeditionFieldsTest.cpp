@@ -118,11 +118,12 @@ TEST_F(OnTheFields, ThePackOpensFromTheMapAndShowsAThrownAwayUnitGone) {
     EXPECT_EQ((std::vector<std::string>{"12", "1"}), shown("list", "itemNum"));
     EXPECT_EQ("12/20", shownText("packageLoad"));
     // The name's pill opens the item's description, and a second tap closes it.
-    ASSERT_TRUE(tapInRow(rowShowing("list", "itemname", "星门钥匙"), "nameback"));
+    const std::string key = data::Item::getInstance()->getItemByIID(KEY).get("name").asString();
+    ASSERT_TRUE(tapInRow(rowShowing("list", "itemname", key), "nameback"));
     Player::stepFrames(2);
     EXPECT_EQ(data::Item::getInstance()->getItemByIID(KEY).get("summary").asString(), shownText("text"));
     screenshot("package");
-    ASSERT_TRUE(tapInRow(rowShowing("list", "itemname", "星门钥匙"), "nameback"));
+    ASSERT_TRUE(tapInRow(rowShowing("list", "itemname", key), "nameback"));
     Player::stepFrames(2);
     EXPECT_EQ(nullptr, Player::find("Textpop"));
     ASSERT_TRUE(Player::tap("backBtnArea"));
@@ -243,20 +244,22 @@ TEST_F(OnTheFields, TheRevivalPopupSpeaksOfBurialOnlyForAHeroThatCanBeBuried) {
     walkInto(CEMETERY);
     enter();
     struct Case {
-        const char *hero;
+        int rid;
         const char *summary;
         bool burialOffered;
         const char *picture;
     };
     const Case cases[] = {
-        {"护卫兵", "让这位倒下的英雄重新站起来，或让他永远安息。", true, "revival"},
-        {"不朽医圣", "用复苏针剂让这位传奇英雄重新站起来。", false, "revival-legendary"},
+        {GUARD, "让这位倒下的英雄重新站起来，或让他永远安息。", true, "revival"},
+        {HEALER, "用复苏针剂让这位传奇英雄重新站起来。", false, "revival-legendary"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.hero);
-        ASSERT_TRUE(tapInRow(rowShowing("list", "nameTxt", c.hero), "nameBack"));
+        // The row is found by the hero's name as the player's language writes it.
+        const std::string hero = roles()->getRoleByRID(c.rid).get("name").asString();
+        SCOPED_TRACE(hero);
+        ASSERT_TRUE(tapInRow(rowShowing("list", "nameTxt", hero), "nameBack"));
         Player::stepSeconds(0.3f);
-        EXPECT_EQ(c.hero, shownText("heroname"));
+        EXPECT_EQ(hero, shownText("heroname"));
         EXPECT_EQ(c.summary, shownText("revivalSummary"));
         EXPECT_EQ(c.burialOffered, shownText("Text_3_0") == "安葬");
         EXPECT_EQ(c.burialOffered, shownText("buryNote").empty());

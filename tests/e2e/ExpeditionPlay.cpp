@@ -1,6 +1,7 @@
 // Playing an expedition headless: the save of a player who may depart, and taps on the map beside the party.
 #include "tests/e2e/ExpeditionPlay.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/support/TestLanguage.h"
 
 #include "Classes/crusade/CrusadeMap.h"
 #include "Classes/data/Crusade.h"
@@ -69,12 +70,13 @@ bool departFromManor(GameSession &game, int food, int heroes, int rid) {
     if (!game.bootToManor()) return false;
     openExpedition(heroes, food + 5, rid);
     const std::string hero = data::Role::getInstance()->getRoleByRID(rid).get("name").asString();
+    const std::string rations = data::Item::getInstance()->getItemByIID(data::Item::FOOD).get("name").asString();
     game.restart();
     if (!game.bootToManor()) return false;
     Player::stepSeconds(3);
     swipeToVenture();
     for (int i = 0; i < food; ++i) {
-        if (!tapInRow(rowNamed("ventureLayer", "太空能量"), "increaseBtnArea")) return false;
+        if (!tapInRow(rowNamed("ventureLayer", rations), "increaseBtnArea")) return false;
         Player::stepSeconds(0.4f);
     }
     for (int i = 0; i < heroes; ++i) {
@@ -194,7 +196,10 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const std::string program = std::string(MANOR_BIN_DIR) + "/headless";
-    std::vector<char *> argv{const_cast<char *>(program.c_str())};
+    // In the tests' language whatever the machine's locale (a later --language in `args` wins).
+    const std::string language = testLanguage();
+    std::vector<char *> argv{const_cast<char *>(program.c_str()), const_cast<char *>("--language"),
+                             const_cast<char *>(language.c_str())};
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
@@ -233,7 +238,10 @@ bool runHeadlessAndKill(const std::vector<std::string> &args, const std::string 
 
 void screenshot(const std::string &name) {
     if (!std::getenv("MANOR_SCREENSHOTS")) return;
-    platform::Screenshot::save(std::string(MANOR_SOURCE_DIR) + "/docs/screenshots/" + name + ".png", 0.5f);
+    // MANOR_SCREENSHOT_DIR paints them elsewhere (the English ones into docs/screenshots/en).
+    const char *dir = std::getenv("MANOR_SCREENSHOT_DIR");
+    platform::Screenshot::save(
+        (dir ? std::string(dir) : std::string(MANOR_SOURCE_DIR) + "/docs/screenshots") + "/" + name + ".png", 0.5f);
 }
 
 } // namespace testing_support

@@ -2,6 +2,7 @@
 #include "tests/e2e/GameSession.h"
 #include "tests/support/PrivateState.h"
 
+#include "Classes/data/StartLanguage.h"
 #include "Classes/shell/GameApp.h"
 #include "Classes/shell/Gateway.h"
 #include "ScreenRegistry.h"
@@ -101,6 +102,10 @@ void GameSession::tearDown() {
 void GameSession::launch() {
     platform::Files::setResourceRoot(resources);
     registerScreens();
+    // What the machine's locale says never decides what a test reads: the game starts as on a system in
+    // `language`.
+    data::setSystemLanguage(language);
+    data::setRunLanguage("");
     app->applicationDidFinishLaunching();
 }
 
@@ -147,8 +152,10 @@ std::vector<std::string> GameSession::modulesMade() const {
 
 int runHeadless(const std::string &args, bool readStderr, std::string &out, const std::string &shell) {
     const PrivateState folders;
-    const std::string command =
-        folders.shellPrefix() + shell + std::string(MANOR_BIN_DIR) + "/headless " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    // In the tests' language whatever the machine's locale, unless `args` asks for one of its own (the last
+    // one counts).
+    const std::string command = folders.shellPrefix() + shell + std::string(MANOR_BIN_DIR) + "/headless --language " +
+                                testLanguage() + " " + args + (readStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::array<char, 4096> buf{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/support/TestPaths.h"
 
 #include <memory>
@@ -30,6 +31,8 @@ class GameSession {
 
     // Another resource folder than the shipped one (before launch).
     void useResources(const std::string &dir) { resources = dir; }
+    // The system's language the game starts on (before launch; testLanguage() unless set): a fresh save takes it.
+    void useSystemLanguage(const std::string &lang) { language = lang; }
     // Launches the game as the host does when the process starts.
     void launch();
     // Steps frames until the manor's main panel is on screen and the fade is over (false after `capSeconds`).
@@ -57,6 +60,7 @@ class GameSession {
     TempDir dir;
     std::string writable;
     std::string resources = MANOR_RESOURCES_DIR;
+    std::string language = testLanguage();
     std::unique_ptr<GameApp> app;
 };
 

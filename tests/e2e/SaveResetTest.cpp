@@ -1,23 +1,27 @@
-// The settings page played through: volumes set on the sliders reach the sound and survive a restart, and the
-// reset of the save, pressed while background work is still under way, brings the game back to a first start
-// on a fresh save.db with nothing of the old one left beside it.
+// The settings page played through: volumes set on the sliders reach the sound and survive a restart, the
+// language chosen shows at once and at the next start, and the reset of the save, pressed while background work is
+// still under way, brings the game back to a first start on a fresh save.db with nothing of the old one left beside it.
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/SavePrep.h"
 
 #include "Classes/data/Achievement.h"
 #include "Classes/data/Task.h"
 #include "Classes/manor/Manor.h"
+#include "Classes/shell/Board.h"
 #include "Classes/shell/SoundManager.h"
 #include "LoopbackHttpServer.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/net/console/Console.h"
 #include "platform/net/http/HttpClient.h"
+#include "platform/scene/Director.h"
 #include "platform/tasks/MainQueue.h"
 #include "platform/testing/Player.h"
+#include "platform/ui/TextBase.h"
 #include "tests/support/LoopbackClient.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +46,25 @@ void playerWithAManor(GameSession &game, const std::string &extra = "") {
 }
 
 bool exists(const std::string &path) { return std::filesystem::exists(path); }
+
+// Every text the player sees that holds a Chinese character, but the Chinese language's own name and the
+// board's history (its lines stay as they were said).
+void chineseUnder(const platform::Node *node, std::vector<std::string> &found) {
+    if (!node->isVisible() || dynamic_cast<const Board *>(node)) return;
+    if (auto *text = dynamic_cast<const platform::ui::TextBase *>(node); text && Player::isShown(node)) {
+        const std::string &s = text->getString();
+        const bool chinese = std::any_of(s.begin(), s.end(), [](char c) { return (c & 0xF0) == 0xE0; });
+        if (chinese && s != "中文") found.push_back(node->getName() + ": " + s);
+    }
+    for (const platform::NodePtr &child : node->getChildren())
+        chineseUnder(child.get(), found);
+}
+
+std::vector<std::string> chineseShown() {
+    std::vector<std::string> found;
+    if (const platform::Node *scene = platform::Director::getInstance()->getRunningScene()) chineseUnder(scene, found);
+    return found;
+}
 
 } // namespace
 
@@ -127,4 +150,33 @@ TEST(SettingsPlay, AResetUnderWayBringsBackAFirstStartOnAFreshSave) {
     EXPECT_EQ(50, fromTheSave(save, "SELECT bgm FROM user_setting WHERE uid = 1"));
     EXPECT_EQ(0, fromTheSave(save, "SELECT first FROM user_setting WHERE uid = 1"));
     platform::HttpClient::resetShared();
+}
+
+TEST(SettingsPlay, TheLanguageChosenShowsAtOnceAndAtTheNextStart) {
+    GameSession game;
+    playerWithAManor(game);
+    ASSERT_TRUE(Player::tap("settingsBtnArea"));
+    Player::stepSeconds(1);
+    ASSERT_FALSE(chineseShown().empty());
+
+    ASSERT_TRUE(Player::tap("languageEnBtn"));
+    Player::stepSeconds(1);
+    // The manor is made again under the page, which stays open: everything on it is English now.
+    EXPECT_TRUE(Player::isShown(Player::find("settingsLayer")));
+    EXPECT_EQ(std::vector<std::string>{}, chineseShown());
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT language = 'en-us' FROM user_setting WHERE uid = 1"));
+    ASSERT_TRUE(Player::tap("backBtnArea"));
+    Player::stepSeconds(1);
+    EXPECT_TRUE(Player::isShown(Player::find("ManorMainLayer")));
+
+    game.restart();
+    ASSERT_TRUE(game.bootToManor());
+    Player::stepSeconds(3);
+    ASSERT_TRUE(Player::tap("settingsBtnArea"));
+    Player::stepSeconds(1);
+    EXPECT_EQ(std::vector<std::string>{}, chineseShown());
+    ASSERT_TRUE(Player::tap("languageZhBtn"));
+    Player::stepSeconds(1);
+    EXPECT_FALSE(chineseShown().empty());
+    EXPECT_EQ(1, fromTheSave(game.saveFile(), "SELECT language = 'zh-cn' FROM user_setting WHERE uid = 1"));
 }

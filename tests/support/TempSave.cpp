@@ -1,9 +1,11 @@
 // Builds the temporary resource root and save directory of one data-module test.
 #include "tests/support/TempSave.h"
+#include "tests/support/TestLanguage.h"
 
 #include "Classes/data/Item.h"
 #include "Classes/data/Localized.h"
 #include "Classes/data/Modules.h"
+#include "Classes/data/StartLanguage.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/Table.h"
 #include "platform/base/Clock.h"
@@ -60,6 +62,9 @@ void TempSave::destroyModules() {
 TempSave::TempSave(const std::vector<std::string> &fixtureSets, Fill fill) {
     destroyModules();
     data::setCurrentLanguage(data::languages().front());
+    // A fresh save takes the system's language: the machine's locale must not decide what a test reads.
+    data::setSystemLanguage(testLanguage());
+    data::setRunLanguage("");
     resetPlatform();
     writable = dir.dir() + "save/";
     resources = dir.dir() + "res/";

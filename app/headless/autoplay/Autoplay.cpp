@@ -12,6 +12,8 @@
 
 #include "../HeadlessSteps.h"
 #include "Classes/data/Guid.h"
+#include "Classes/data/Localized.h"
+#include "FirstLanguage.h"
 #include "Income.h"
 #include "Overflows.h"
 #include "JsonText.h"
@@ -120,6 +122,7 @@ class Run {
     Run(HeadlessSteps &steps, const AutoplayPlan &plan, const std::string &firstError)
         : steps_(steps), plan_(plan), firstError_(firstError), save_(platform::Files::writableDir() + "save.db"),
           strategy_(plan.seed, &save_), start_(platform::Clock::nowSeconds()) {}
+    ~Run() { ScreenScan::setReader(nullptr); }
 
     AutoplayResult result;
     long long frame = 0; // frames the bot played (none while the game is away)
@@ -151,12 +154,16 @@ class Run {
     bool watch(const ScreenScan &scan, const Facts &facts, bool wholeCheck);
     // False (the run failed) when an achievement found unheld at the hour is still unheld a second later.
     bool achievementsHeld();
+    // A game shown in another language than the first is read back into the first, once the save holds
+    // its tables.
+    void readInFirstLanguage();
 
     HeadlessSteps &steps_;
     const AutoplayPlan &plan_;
     const std::string &firstError_;
     SaveCheck save_;
     Strategy strategy_;
+    FirstLanguage firstLanguage_;
     Income income_;
     StageTimes stages_;
     Overflows overflows_;
@@ -171,8 +178,19 @@ class Run {
     long long lastGold_ = -1, lastStock_ = -1, lastGuideStep_ = -1, lastGuideChange_ = 0;
 };
 
+void Run::readInFirstLanguage() {
+    const std::string language = data::currentLanguage();
+    if (language == data::languages().front()) {
+        ScreenScan::setReader(nullptr);
+        return;
+    }
+    if (firstLanguage_.learned() || !firstLanguage_.learn(save_, language)) return;
+    ScreenScan::setReader([this](const std::string &shown) { return firstLanguage_.of(shown); });
+}
+
 bool Run::play(const std::function<long long()> &framesLeft) {
     for (long long left = framesLeft(); left > 0 && result.ok; left = framesLeft()) {
+        readInFirstLanguage();
         const ScreenScan scan = ScreenScan::take();
         overflows_.look();
         Facts facts;

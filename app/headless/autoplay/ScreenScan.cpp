@@ -11,6 +11,11 @@ using platform::testing::Player;
 
 namespace {
 
+std::function<std::string(const std::string &)> &reader() {
+    static std::function<std::string(const std::string &)> shared;
+    return shared;
+}
+
 bool pressable(const std::string &name) {
     auto ends = [&name](const std::string &tail) {
         return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
@@ -82,7 +87,7 @@ namespace {
 
 void rowTexts(const platform::Node *node, ScreenScan::Row &row) {
     if (!node->isVisible()) return;
-    const std::string text = Player::textOf(node);
+    const std::string text = ScreenScan::read(Player::textOf(node));
     if (!text.empty()) {
         row.texts.push_back(text);
         // A long name wraps on its plate ("简易工具\n包"): the row is known by the name as one line.
@@ -100,6 +105,10 @@ void rowTexts(const platform::Node *node, ScreenScan::Row &row) {
 bool ScreenScan::Row::has(const std::string &childName) const {
     return std::find(shownChildren.begin(), shownChildren.end(), childName) != shownChildren.end();
 }
+
+void ScreenScan::setReader(std::function<std::string(const std::string &)> read) { reader() = std::move(read); }
+
+std::string ScreenScan::read(const std::string &shown) { return reader() ? reader()(shown) : shown; }
 
 ScreenScan::Row ScreenScan::rowOf(const platform::Node *node) {
     Row row;

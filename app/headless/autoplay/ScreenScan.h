@@ -2,6 +2,8 @@
 // eye would find them (visible, on screen, not covered), and the few facts it decides by.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ struct ScreenScan {
     unsigned long long shape = 0;
 
     static ScreenScan take();
+    // How the scan reads a shown text before the bot sees it (as it is, until one is set).
+    static void setReader(std::function<std::string(const std::string &)> reader);
+    static std::string read(const std::string &shown);
     const Target *find(const std::string &name) const;
     std::vector<const Target *> all(const std::string &name) const;
 };

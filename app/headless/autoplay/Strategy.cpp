@@ -311,7 +311,7 @@ Move Strategy::onCemetery(const ScreenScan &scan) {
         // The row's hero shows in its "nameTxt".
         platform::Node *text =
             row->node && row->node->getParent() ? platform::ui::seekByName(row->node->getParent(), "nameTxt") : nullptr;
-        const std::string name = text ? Player::textOf(text) : "";
+        const std::string name = text ? ScreenScan::read(Player::textOf(text)) : "";
         const long long level = save_->number("SELECT level FROM role WHERE name = " + SaveCheck::literal(name));
         if (level >= kReviveFromLevel && have(reviveItem()) >= data::Role::revivePrice(static_cast<int>(level)) &&
             ++cemeteryTaps_ < 20)

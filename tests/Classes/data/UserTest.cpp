@@ -14,7 +14,8 @@ TEST(User, FirstStartWritesTheDefaultRows) {
     TempSave save;
     User *user = User::getInstance();
     EXPECT_EQ("date=2015-06-01 08:30:00;gold=0;name=user;uid=1;\n", save.dump("user"));
-    EXPECT_EQ("auto=0;bgm=50;cguide=110101;first=1;guidTxt=0;guide=0;se=50;uid=1;\n", save.dump("user_setting"));
+    EXPECT_EQ("auto=0;bgm=50;cguide=110101;first=1;guidTxt=0;guide=0;language=zh-cn;se=50;uid=1;\n",
+              save.dump("user_setting"));
     EXPECT_TRUE(user->getFirstPlay());
     EXPECT_EQ(50, user->getBGM());
     EXPECT_EQ(50, user->getSE());

@@ -1,10 +1,13 @@
 // Every text of the text tables laid out in the widget that shows it, at its longest (the longest item name
-// where a name is put in, 9999999 where a number is, a long path for the screenshot's): it must be drawn
-// inside the window and inside its box (a tip's bubble, an item summary's frame, a name's pill).
+// where a name is put in, 9999999 where a number is, a long path for the screenshot's), in every language: it
+// must be drawn inside the window and inside its box (a tip's bubble, an item summary's frame, a name's pill).
 #include "tests/Classes/shell/ShellFixture.h"
 
 #include "Classes/core/TextFormat.h"
+#include "Classes/data/Amounts.h"
+#include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
+#include "Classes/data/Localized.h"
 #include "Classes/guide/GuideMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -31,12 +34,20 @@ namespace {
 
 constexpr std::int64_t kLongNumber = 9999999;
 
-// The `column`-th field of every row of a shipped CSV (no quoted commas in these tables).
-std::vector<std::string> column(const std::string &table, int col) {
+// The field of every row of a shipped CSV under the header `name` in the current language (no quoted commas
+// in these tables).
+std::vector<std::string> column(const std::string &table, const std::string &name) {
     std::ifstream in(std::string(MANOR_RESOURCES_DIR) + "/sql/" + table + ".csv");
     std::vector<std::string> out;
     std::string line;
     std::getline(in, line); // the header
+    int col = 0;
+    {
+        std::istringstream header(line);
+        const std::string wanted = data::localizedColumn(name, data::currentLanguage());
+        for (std::string f; std::getline(header, f, ',') && f != wanted;)
+            ++col;
+    }
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string f;
@@ -55,10 +66,12 @@ std::size_t characters(const std::string &s) {
 
 std::string longestItemName() {
     std::string best;
-    for (const std::string &name : column("item", 1))
+    for (const std::string &name : column("item", "name"))
         if (characters(name) > characters(best)) best = name;
     return best;
 }
+
+std::string itemName(int iid) { return data::Item::getInstance()->getItemByIID(iid).get("name").asString(); }
 
 // The text of an id at its longest: names and numbers put in where the text takes them.
 std::string longest(int id) {
@@ -69,8 +82,8 @@ std::string longest(int id) {
     for (std::size_t at = word.find('%'); at != std::string::npos; at = word.find('%', at + 1)) {
         const char kind = word[word.find_first_not_of(".0123456789", at + 1)];
         if (kind == 's')
-            args.emplace_back(id == 190300 ? "金币x" + std::to_string(kLongNumber) + "  太空能量x" +
-                                                 std::to_string(kLongNumber)
+            args.emplace_back(id == 190300 ? data::amountText(itemName(data::Item::GOLD), kLongNumber) + "  " +
+                                                 data::amountText(itemName(data::Item::FOOD), kLongNumber)
                                            : longestItemName());
         else if (kind == 'd')
             args.emplace_back(kLongNumber);
@@ -152,8 +165,19 @@ Show layoutLabel(const std::string &file, const std::string &label, const std::s
 
 } // namespace
 
-TEST(TextFit, EveryTextFitsTheWidgetThatShowsIt) {
+class TextFit : public testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, testing::ValuesIn(data::languages()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+TEST_P(TextFit, EveryTextFitsTheWidgetThatShowsIt) {
     ShellScene shell;
+    ASSERT_TRUE(data::Lang::setLanguage(GetParam()));
     tipsOnView = Notice::getInstance()->getTips();
     shell.scene()->addChild(tipsOnView, Notice::TIPS_Z_ORDER, "tips");
     struct Case {
@@ -163,17 +187,19 @@ TEST(TextFit, EveryTextFitsTheWidgetThatShowsIt) {
         const char *where;
     };
     std::vector<Case> cases = {
-        {{120101, 120202, 130301, 130309, 130310, 130316, 130317, 130323, 130324, 190100, 190101, 190200, 190301,
-          190400, 190401, 190402, 190601, 190602, 190603, 190604, 190605, 190702, 190703, 190800, 190900, 190901,
-          210102, 220101, 220102},
+        {{120101, 120202, 130301, 130309, 130310, 130316, 130317, 130323, 130324, 190100,
+          190101, 190200, 190301, 190400, 190401, 190402, 190601, 190602, 190603, 190604,
+          190605, 190702, 190703, 190800, 190900, 190901, 210102, 220101, 220102},
          {},
          tip,
          "a tip"},
         {{130312, 130313, 130314, 130315, 130325, 130326, 130327, 130328, 130329}, {}, lessonLine, "a lesson's line"},
-        {{}, column("tips", 1), itemSummary, "an item's summary"},
+        {{}, column("tips", "summary"), itemSummary, "an item's summary"},
         {{130311}, {}, layoutLabel("selldeny.csb", "name", "Panel"), "the sale popup's title"},
         {{190300}, {}, layoutLabel("recruitAsk.csb", "price", "Panel"), "the recruit popup's price"},
-        {{}, {longestItemName(), "简易工具包"}, layoutLabel("produce.csb", "name", "nameback", true),
+        {{},
+         {longestItemName(), itemName(110201)},
+         layoutLabel("produce.csb", "name", "nameback", true),
          "a product's name pill"},
     };
     for (const Case &c : cases) {

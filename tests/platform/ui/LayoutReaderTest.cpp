@@ -221,3 +221,24 @@ TEST_F(LayoutReaderTest, TextsShowAsTheTranslatorSaysUntilItIsTakenAway) {
     EXPECT_EQ("金币", seekByName<Text>(asWritten.get(), "label")->getString());
     EXPECT_EQ("确定", seekByName<Button>(asWritten.get(), "btn")->getTitleText());
 }
+
+// A label that asks for it shrinks a text longer than the one laid out into its area (down to half its size), on
+// one line; one that does not keeps its size and runs over.
+TEST_F(LayoutReaderTest, ALabelThatShrinksToFitKeepsALongerTextInsideItsArea) {
+    const char *layout = R"({"kind": "layout", "size": [960, 1280], "children": [
+        {"kind": "text", "name": "fits", "text": "仓库", "fontSize": 28, "areaSize": [86, 0], "shrinkToFit": true},
+        {"kind": "text", "name": "runs", "text": "仓库", "fontSize": 28, "areaSize": [86, 0]}]})";
+    LayoutReader::setTextTranslator([](const std::string &) { return std::string("Warehouse"); });
+    NodePtr root = LayoutReader::createNodeFromText(layout, "shrink.json", Size(960, 1280));
+    LayoutReader::setTextTranslator(nullptr);
+    ASSERT_TRUE(root);
+    auto *fits = seekByName<Text>(root.get(), "fits");
+    auto *runs = seekByName<Text>(root.get(), "runs");
+    ASSERT_TRUE(fits && runs);
+    EXPECT_TRUE(fits->isShrinkToFit());
+    EXPECT_LE(fits->drawnRect().size.width, 86.5f);
+    EXPECT_LT(fits->getTextStyle().size, 28);
+    EXPECT_FALSE(runs->isShrinkToFit());
+    EXPECT_FLOAT_EQ(28, runs->getTextStyle().size);
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
