@@ -5,6 +5,7 @@
 
 #include "Classes/data/Crusade.h"
 #include "Classes/data/Modules.h"
+#include "Classes/data/Localized.h"
 #include "Classes/data/SaveFile.h"
 #include "Classes/data/SoundIds.h"
 #include "Classes/shell/Loading.h"
@@ -63,18 +64,44 @@ void stopWatch() {
     errorWatch = {};
 }
 
-// Each says only what is true of that stop. A damaged or unreadable save is never opened, so nothing was
-// written to it; a bad data file is refused table by table, each refusal undone, so the player's rows stay.
-const char *const kSaveDamaged = "存档 save.db 已损坏或无法读取，游戏无法继续。\n存档保持原样，未作任何改动。\n"
-                                 "请修复或移走这个文件后重新启动游戏。";
-const char *const kDataBroken = "游戏数据文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
-const char *const kDiskFull = "存档无法写入：磁盘已满或文件大小受到限制，游戏无法继续。\n请腾出空间后重新启动游戏。";
-const char *const kScreenBroken =
-    "游戏的界面文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。";
-const char *const kReadOnly = "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。";
-const char *const kSaveReadOnly = "存档 save.db 是只读文件，游戏无法继续。\n请检查这个文件的权限后重新启动游戏。";
-const char *const kSaveIsFolder =
-    "存档 save.db 是一个文件夹，游戏无法继续。\n请移走这个文件夹或给它改名后重新启动游戏。";
+// What a stop says in each of the game's languages. The text table may be the very file that cannot be read, so
+// these are kept here; a language without lines of its own reads the English ones. Each says only what is true
+// of that stop: a damaged or unreadable save is never opened, so nothing was written to it; a bad data file is
+// refused table by table, each refusal undone, so the player's rows stay.
+struct StopText {
+    const char *chinese;
+    const char *english;
+};
+constexpr StopText kSaveDamaged = {
+    "存档 save.db 已损坏或无法读取，游戏无法继续。\n存档保持原样，未作任何改动。\n请修复或移走这个文件后重新启动游戏。",
+    "save.db is damaged or cannot be read; the game cannot go on.\nThe save is left as it was, with nothing "
+    "changed.\nMend the file or move it away, then start the game again."};
+constexpr StopText kDataBroken = {
+    "游戏数据文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。",
+    "A game data file is wrong; the game cannot go on.\nAll the progress in your save is still there.\nInstall the "
+    "game again, then start it."};
+constexpr StopText kDiskFull = {
+    "存档无法写入：磁盘已满或文件大小受到限制，游戏无法继续。\n请腾出空间后重新启动游戏。",
+    "The save cannot be written: the disk is full or the file has reached its size limit; the game cannot go "
+    "on.\nFree some space, then start the game again."};
+constexpr StopText kScreenBroken = {
+    "游戏的界面文件有误，游戏无法继续。\n存档里已有的进度都还在。\n请重新安装游戏后再启动。",
+    "A screen file of the game is wrong; the game cannot go on.\nAll the progress in your save is still "
+    "there.\nInstall the game again, then start it."};
+constexpr StopText kReadOnly = {
+    "存档所在的文件夹无法写入，游戏无法继续。\n请检查这个文件夹的权限后重新启动游戏。",
+    "The save's folder cannot be written; the game cannot go on.\nCheck the folder's permissions, then start the "
+    "game again."};
+constexpr StopText kSaveReadOnly = {
+    "存档 save.db 是只读文件，游戏无法继续。\n请检查这个文件的权限后重新启动游戏。",
+    "save.db is a read-only file; the game cannot go on.\nCheck the file's permissions, then start the game again."};
+constexpr StopText kSaveIsFolder = {
+    "存档 save.db 是一个文件夹，游戏无法继续。\n请移走这个文件夹或给它改名后重新启动游戏。",
+    "save.db is a folder; the game cannot go on.\nMove the folder away or rename it, then start the game again."};
+
+const char *said(const StopText &text) {
+    return data::currentLanguage() == data::languages().front() ? text.chinese : text.english;
+}
 
 // A refused write is told by what refused it: the save itself, when it is a folder or a read-only file, or
 // else the folder it lives in. The file's own mode counts too, as one who may write anything still sees it.
@@ -85,14 +112,14 @@ void readOnlyReason(const char *&message, const char *&why) {
     const fs::file_status status = fs::status(file, ec);
     constexpr fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if (fs::is_directory(status)) {
-        message = kSaveIsFolder;
+        message = said(kSaveIsFolder);
         why = "save.db is a folder";
     } else if (fs::is_regular_file(status) &&
                (access(file.c_str(), W_OK) != 0 || (status.permissions() & writable) == fs::perms::none)) {
-        message = kSaveReadOnly;
+        message = said(kSaveReadOnly);
         why = "save.db is a read-only file";
     } else {
-        message = kReadOnly;
+        message = said(kReadOnly);
         why = "the save's folder cannot be written";
     }
 }
@@ -300,17 +327,17 @@ void Gateway::failBoot() {
     stopWatch();
     failed = true;
     const char *why = "the game data cannot be read";
-    bootMessage = kDataBroken;
+    bootMessage = said(kDataBroken);
     if (sawReadOnly) {
         const char *message = nullptr;
         readOnlyReason(message, why);
         bootMessage = message;
     } else if (sawFull) {
         why = "the save cannot be written (the disk or the file's size limit is full)";
-        bootMessage = kDiskFull;
+        bootMessage = said(kDiskFull);
     } else if (sawDamaged) {
         why = "the save is damaged or cannot be read";
-        bootMessage = kSaveDamaged;
+        bootMessage = said(kSaveDamaged);
     }
     platform::log(platform::LogLevel::Error, "the boot stopped: %s", why);
     loading->showError(bootMessage);
@@ -328,7 +355,7 @@ void Gateway::initNextScene() {
                                                      platform::lookup(*userCrusade, "sid").asInt());
     // A main panel whose layout cannot be read would open as an empty screen: stop here and say why.
     if (!scene) {
-        failBoot(kScreenBroken, "the manor's layout cannot be read");
+        failBoot(said(kScreenBroken), "the manor's layout cannot be read");
         return;
     }
     nextScene = scene;

@@ -293,6 +293,18 @@ TEST(Boot, ASaveThatIsReadOnlyOrAFolderIsNamedAsTheCause) {
     }
 }
 
+// The text table may be what is broken, so a stop's lines do not come from it; they still speak English on a
+// system in English.
+TEST(Boot, AStopSpeaksTheLanguageTheGameStartedIn) {
+    GameSession game;
+    game.useSystemLanguage("en-us");
+    failAsTheFirstModuleComesUp(SQLITE_FULL);
+    std::string shown;
+    ASSERT_NO_FATAL_FAILURE(bootStopped(game, shown));
+    EXPECT_NE(std::string::npos, shown.find("the disk is full")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("磁盘")) << shown;
+}
+
 TEST(Boot, AStoppedBootEndsTheHeadlessRunWithItsMessage) {
     namespace fs = std::filesystem;
     // A save that played once, then had the middle of its file overwritten.
