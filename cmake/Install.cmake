@@ -102,7 +102,7 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${MANOR_PACKAGE})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "${MANOR_DATA_PACKAGE} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}), fonts-wqy-microhei")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "manor and space expedition game
-A single-player game in Simplified Chinese: run a manor on a frontier world
+A single-player game in Chinese or English: run a manor on a frontier world
 (buildings, workers, gathering, crafting, a shop and heroes) and send
 expeditions onto the tile maps of twelve stages, where the party lifts the
 fog, eats food with every step and meets monsters in automatic battles.
@@ -112,7 +112,7 @@ set(CPACK_DEBIAN_DATA_PACKAGE_NAME ${MANOR_DATA_PACKAGE})
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_DESCRIPTION "data for the manor and space expedition game
 The pictures, sounds, layouts and tables of ${MANOR_PACKAGE}, a single-player
-game in Simplified Chinese about a manor on a frontier world and expeditions
+game in Chinese or English about a manor on a frontier world and expeditions
 into space. They are the same on every architecture.")
 # Each package says why lintian's warnings about it do not apply (packaging/README.md has the longer story).
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
