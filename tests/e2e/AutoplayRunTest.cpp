@@ -150,16 +150,17 @@ TEST(Autoplay, PlaysTheManorAndSetsOutOnItsOwn) {
     EXPECT_EQ(1, saveNumber(save, "SELECT COUNT(*) FROM user_achievement WHERE aid = 120601")) << out;
 }
 
-// The pace's flags are refused, with the reason, when they do not make a run; nothing is played then.
 // A language changes no game state: the bot's first hour of a seed ends the same in every language (it reads
-// a screen in English back into Chinese), with nothing drawn out of place in any.
+// a screen in English back into Chinese), with nothing drawn out of place in any. Both start on one clock: a
+// start at the wall's time would put the game's timers at other offsets in each run.
 TEST(Autoplay, PlaysTheSameGameInEveryLanguage) {
     std::string first;
     for (const std::string &language : data::languages()) {
         SCOPED_TRACE(language);
         TempDir dir;
         std::string out;
-        ASSERT_EQ(0, runHeadless("--language " + language + " --data-dir " + dir.dir() + " --seed 1 --autoplay 60",
+        ASSERT_EQ(0, runHeadless("--language " + language + " --data-dir " + dir.dir() +
+                                     " --now \"2027-01-04 08:00:00\" --seed 1 --autoplay 60",
                                  false, out))
             << out;
         const std::size_t at = out.find("autoplay summary");
@@ -173,6 +174,7 @@ TEST(Autoplay, PlaysTheSameGameInEveryLanguage) {
     }
 }
 
+// The pace's flags are refused, with the reason, when they do not make a run; nothing is played then.
 TEST(Autoplay, RefusesPaceFlagsThatMakeNoRun) {
     const struct {
         const char *args, *says;

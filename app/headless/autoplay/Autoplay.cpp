@@ -13,6 +13,7 @@
 #include "../HeadlessSteps.h"
 #include "Classes/data/Guid.h"
 #include "Classes/data/Localized.h"
+#include "Classes/shell/Gateway.h"
 #include "FirstLanguage.h"
 #include "Income.h"
 #include "Overflows.h"
@@ -184,7 +185,9 @@ void Run::readInFirstLanguage() {
         ScreenScan::setReader(nullptr);
         return;
     }
-    if (firstLanguage_.learned() || !firstLanguage_.learn(save_, language)) return;
+    // The boot writes the shipped tables into the save from its own thread: a look before its modules are all up
+    // could learn half of them, and how much would depend on how fast the machine runs that thread.
+    if (firstLanguage_.learned() || !Gateway::modulesReady() || !firstLanguage_.learn(save_, language)) return;
     ScreenScan::setReader([this](const std::string &shown) { return firstLanguage_.of(shown); });
 }
 
