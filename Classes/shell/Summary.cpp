@@ -4,10 +4,10 @@
 
 #include "Classes/shell/BackKey.h"
 #include "Classes/shell/QuilUtils.h"
+#include "Classes/shell/RowCache.h"
+#include "Classes/shell/ScreenKit.h"
 #include "platform/scene/Director.h"
-#include "platform/tasks/MainQueue.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/LayoutReader.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -28,25 +28,21 @@ bool Summary::init(const std::string &content, platform::Node *anchor, float sca
     gap = 8 * window.height / 1280;
     wide = content.size() > WIDE_AFTER;
     textWidth = wide ? 800 : 600;
-    platform::NodePtr layout =
-        platform::ui::LayoutReader::createNode(wide ? "summaryWidth.csb" : "summary.csb", window);
+    platform::Node *layout = screenkit::addWindowLayout(this, wide ? "summaryWidth.csb" : "summary.csb");
     if (!layout) return false;
-    layout->setContentSize(window);
     if (wide || anchor) layout->setPosition(480, wide ? 0 : 640);
-    addChild(layout);
-    if (auto *widget = dynamic_cast<platform::ui::Widget *>(layout.get())) widget->doLayout();
 
-    panel = QuilUtils::seekChildByName(layout.get(), "Panel");
-    posPanle = QuilUtils::seekChildByName(layout.get(), "posPanle");
-    outLine = QuilUtils::seekChildByName(layout.get(), "outLine");
-    text = QuilUtils::seekChildByName(layout.get(), "text");
-    arrow = QuilUtils::seekChildByName(layout.get(), "arrow");
+    panel = QuilUtils::seekChildByName(layout, "Panel");
+    posPanle = QuilUtils::seekChildByName(layout, "posPanle");
+    outLine = QuilUtils::seekChildByName(layout, "outLine");
+    text = QuilUtils::seekChildByName(layout, "text");
+    arrow = QuilUtils::seekChildByName(layout, "arrow");
     if (auto *label = dynamic_cast<platform::ui::Text *>(text)) label->setString(content);
     if (auto *page = dynamic_cast<platform::ui::Widget *>(panel)) page->setTouchEnabled(false);
     adaptContensize();
 
     if (wide) {
-        if (auto *close = QuilUtils::seekChildByNameWithRetType<platform::ui::Button>(layout.get(), "closeBtn")) {
+        if (auto *close = QuilUtils::seekChildByNameWithRetType<platform::ui::Button>(layout, "closeBtn")) {
             back_key::setButton(close);
             close->setTouchEnabled(true);
             close->addTouchEventListener([this](platform::ui::Widget *, platform::ui::TouchPhase phase) {
@@ -103,10 +99,7 @@ void Summary::onEnter() {
 
 void Summary::remove() {
     // The popup may be going away inside its own touch handler: let the frame finish first.
-    if (!getParent()) return;
-    platform::NodePtr keep = self();
-    removeFromParent();
-    platform::MainQueue::post([keep] {});
+    if (getParent()) screenkit::removeLater(this);
 }
 
 namespace screenkit {

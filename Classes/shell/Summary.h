@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-class LayerBase;
-
 class Summary : public platform::ui::Layout {
   public:
     static constexpr std::size_t WIDE_AFTER = 300; // bytes
@@ -19,7 +17,6 @@ class Summary : public platform::ui::Layout {
     void adaptContensize();
     void adaptDirection(platform::Node *anchor, float scale);
     void remove();
-    void setDelegate(LayerBase *d) { delegate = d; }
     bool isWide() const { return wide; }
     void onEnter() override;
 
@@ -35,7 +32,6 @@ class Summary : public platform::ui::Layout {
     platform::Node *outLine = nullptr;
     platform::Node *text = nullptr;
     platform::Node *arrow = nullptr;
-    LayerBase *delegate = nullptr;
     std::shared_ptr<platform::TouchListener> listener;
 };
 
