@@ -232,13 +232,8 @@ void Guide::removeFinger() {
 void Guide::setBattleBtnEnable(bool enable) {
     for (const tutorial::SkillAnchor &skill : skillButtons)
         if (skill.setResponse) skill.setResponse(enable);
-    if (platform::ui::Widget *bread = battleControl(tutorial::BREAD_BUTTON)) bread->setTouchEnabled(enable);
-    if (platform::ui::Widget *autoSwitch = battleControl(tutorial::AUTO_BATTLE)) autoSwitch->setTouchEnabled(enable);
-}
-
-platform::ui::Widget *Guide::battleControl(int id) const {
-    auto it = buttons.find(id);
-    return it == buttons.end() ? nullptr : it->second.get();
+    if (platform::ui::Widget *bread = getButton(tutorial::BREAD_BUTTON)) bread->setTouchEnabled(enable);
+    if (platform::ui::Widget *autoSwitch = getButton(tutorial::AUTO_BATTLE)) autoSwitch->setTouchEnabled(enable);
 }
 
 void Guide::addBattleFinger(int id, int direction) {
@@ -246,7 +241,7 @@ void Guide::addBattleFinger(int id, int direction) {
     using tutorial::BREAD_BUTTON;
     platform::Node *control = nullptr;
     if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
-        control = battleControl(id);
+        control = getButton(id);
     } else {
         for (const tutorial::SkillAnchor &skill : skillButtons)
             if (skill.index == id) control = skill.target;
@@ -260,7 +255,7 @@ void Guide::addBattleFinger(int id, int direction) {
     // press would do nothing and the lesson would never move).
     if (id != BREAD_BUTTON && data::User::getInstance()->isAutoBattle()) {
         data::User::getInstance()->setAutoBattle(false);
-        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(battleControl(AUTO_BATTLE))) box->setSelected(false);
+        if (auto *box = dynamic_cast<platform::ui::CheckBox *>(getButton(AUTO_BATTLE))) box->setSelected(false);
     }
     if (id == AUTO_BATTLE || id == BREAD_BUTTON) {
         static_cast<platform::ui::Widget *>(control)->setTouchEnabled(true);

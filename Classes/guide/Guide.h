@@ -99,8 +99,6 @@ class Guide : public platform::ui::Layout, public custom::Event, public LayerBas
     int wantedSaleLead() const;
     // The button of the warehouse's open sale popup the last lesson points at (null without one).
     platform::ui::Widget *salePopupButton() const;
-    // The battle's bread or auto switch, as the battle anchored it.
-    platform::ui::Widget *battleControl(int id) const;
     // The node the screen handed over as `which` (null when none).
     platform::Node *spot(tutorial::Spot which) const;
     // This screen is the manor's panel in front.
