@@ -147,19 +147,11 @@ void Finger::setFlipped(bool flip) {
 
 namespace {
 
-bool shownChain(const platform::Node *node) {
-    for (const platform::Node *n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 // Over everything the scene draws: tips, popups, the touch effect.
 constexpr int FINGER_LAYER_Z = 100000;
 
 platform::Node *fingerLayerOf(platform::Node *node) {
-    platform::Node *root = node;
-    while (root->getParent())
-        root = root->getParent();
+    platform::Node *root = guide_view::rootOf(node);
     if (platform::Node *layer = root->getChildByName(Finger::LAYER_NAME)) return layer;
     auto layer = platform::Node::create();
     layer->setName(Finger::LAYER_NAME);
@@ -192,8 +184,8 @@ void Finger::follow() {
     const float shift = world.x < half ? half - world.x : world.x > w.width - half ? w.width - half - world.x : 0;
     hold->setPosition(layer->convertToNodeSpace({world.x + shift, world.y}));
     // A popup's first moment takes no touch: the finger waits for it.
-    bool shown = isRunning() && shownChain(this) && shownChain(at.get()) && std::fabs(shift) < half * 0.75f &&
-                 world.y >= 0 && world.y <= w.height &&
+    bool shown = isRunning() && guide_view::shown(this) && guide_view::shown(at.get()) &&
+                 std::fabs(shift) < half * 0.75f && world.y >= 0 && world.y <= w.height &&
                  !platform::Director::getInstance()->getEventDispatcher().holdsTouches();
     if (shown) {
         auto t = target.lock();

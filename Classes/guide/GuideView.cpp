@@ -17,6 +17,14 @@ bool within(const platform::Node *node, const platform::Node *ancestor) {
     return false;
 }
 
+} // namespace
+
+bool shown(const platform::Node *node) {
+    for (const platform::Node *n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
 platform::Node *rootOf(const platform::Node *node) {
     const platform::Node *n = node;
     while (n->getParent())
@@ -24,12 +32,9 @@ platform::Node *rootOf(const platform::Node *node) {
     return const_cast<platform::Node *>(n);
 }
 
-} // namespace
-
 // The widget and every parent shown, and its centre on the window.
 bool onScreen(const platform::Node *node) {
-    for (const platform::Node *n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
+    if (!shown(node)) return false;
     const platform::Size w = platform::Director::getInstance()->getVisibleSize();
     const platform::Size s = node->getContentSize();
     const platform::Rect r = node->worldTransform().mapRect(platform::Rect{{0, 0}, s});

@@ -5,6 +5,10 @@
 
 namespace guide_view {
 
+// The node and every parent shown (it may still lie off the window).
+bool shown(const platform::Node *node);
+// The top of the tree the node is in: its scene while it is on one.
+platform::Node *rootOf(const platform::Node *node);
 // The widget and every parent shown, and its centre on the window.
 bool onScreen(const platform::Node *node);
 // A widget in a scrolling list that lies outside the list's view: the list moves it into the middle of the view
