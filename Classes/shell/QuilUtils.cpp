@@ -4,6 +4,7 @@
 #include "Classes/data/Lang.h"
 #include "Classes/data/Ranking.h"
 #include "Classes/data/TextIds.h"
+#include "Classes/shell/HeroFigures.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Widget.h"
 
@@ -88,7 +89,6 @@ bool QuilUtils::reqResultCompare(const std::string &json, int expected) {
 void phoneVibrate() { platform::Device::vibrate(); }
 
 std::string QuilUtils::effectLine(const std::string &effectName) {
-    data::Lang *lang = data::Lang::getInstance();
-    return lang->getWord(data::text::EFFECT) + ": " +
-           (effectName.empty() ? lang->getWord(data::text::NONE) : effectName);
+    return heroFigure(data::text::EFFECT,
+                      effectName.empty() ? data::Lang::getInstance()->getWord(data::text::NONE) : effectName);
 }
