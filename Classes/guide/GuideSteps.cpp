@@ -4,6 +4,7 @@
 #include "Classes/data/ButtonIds.h"
 #include "Classes/data/LessonIds.h"
 #include "Classes/data/TextIds.h"
+#include "Classes/shell/TutorialAnchors.h"
 
 #include <algorithm>
 
@@ -80,8 +81,8 @@ const std::vector<Row> &table() {
         {7, {2}, {{1, Op::HomeHint, 0}}},
         // The battle.
         {8, {lesson::BATTLE_SKILL, lesson::BATTLE_SKILL_AGAIN}, {{1, Op::BattleFinger, 1}, {2, Op::BattleRemove, 0}}},
-        {8, {lesson::BATTLE_AUTO}, {{1, Op::BattleFinger, 100002}, {2, Op::BattleRemoveOff, 0}}},
-        {8, {lesson::BATTLE_BREAD}, {{1, Op::BattleFinger, 100001}, {2, Op::BattleRemoveOn, 0}}},
+        {8, {lesson::BATTLE_AUTO}, {{1, Op::BattleFinger, tutorial::AUTO_BATTLE}, {2, Op::BattleRemoveOff, 0}}},
+        {8, {lesson::BATTLE_BREAD}, {{1, Op::BattleFinger, tutorial::BREAD_BUTTON}, {2, Op::BattleRemoveOn, 0}}},
         // The settlement and the two field popups.
         {9, {lesson::SETTLEMENT}, {F(1, 17), RE(2)}},
         {10, {0}, {F(1, 18), R(2)}},
