@@ -8,6 +8,7 @@
 #include "Classes/data/Item.h"
 #include "Classes/data/Lang.h"
 #include "Classes/data/Localized.h"
+#include "Classes/db/csv/Parser.h"
 #include "Classes/guide/GuideMask.h"
 #include "Classes/shell/Notice.h"
 #include "Classes/shell/QuilUtils.h"
@@ -16,14 +17,13 @@
 #include "Classes/shell/Tips.h"
 #include "platform/testing/Player.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 using platform::Rect;
@@ -34,40 +34,20 @@ namespace {
 
 constexpr std::int64_t kLongNumber = 9999999;
 
-// The field of every row of a shipped CSV under the header `name` in the current language (no quoted commas
-// in these tables).
+// The field of every row of a shipped table under the header `name` in the current language.
 std::vector<std::string> column(const std::string &table, const std::string &name) {
-    std::ifstream in(std::string(MANOR_RESOURCES_DIR) + "/sql/" + table + ".csv");
+    const csv::Parser rows(std::string(MANOR_RESOURCES_DIR) + "/sql/" + table + ".csv", csv::FROM_FILE);
+    const std::string wanted = data::localizedColumn(name, data::currentLanguage());
     std::vector<std::string> out;
-    std::string line;
-    std::getline(in, line); // the header
-    int col = 0;
-    {
-        std::istringstream header(line);
-        const std::string wanted = data::localizedColumn(name, data::currentLanguage());
-        for (std::string f; std::getline(header, f, ',') && f != wanted;)
-            ++col;
-    }
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string f;
-        for (int i = 0; i <= col && std::getline(fields, f, ','); ++i)
-            if (i == col) out.push_back(f);
-    }
+    for (unsigned i = 0; i < rows.rowCount(); ++i)
+        out.push_back(rows[i][wanted]);
     return out;
-}
-
-std::size_t characters(const std::string &s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        n += (c & 0xC0) != 0x80;
-    return n;
 }
 
 std::string longestItemName() {
     std::string best;
     for (const std::string &name : column("item", "name"))
-        if (characters(name) > characters(best)) best = name;
+        if (platform::ui::utf8Count(name) > platform::ui::utf8Count(best)) best = name;
     return best;
 }
 
