@@ -13,7 +13,6 @@
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
 
 using screenkit::setText;
@@ -34,9 +33,7 @@ std::shared_ptr<RevivalChoice> RevivalChoice::create(const platform::VariantMap 
 
 bool RevivalChoice::init(const platform::VariantMap &heroRow) {
     hero = heroRow;
-    setContentSize(platform::Director::getInstance()->getVisibleSize());
-    addChild(BlackMask::createClear());
-    platform::Node *root = screenkit::addWindowLayout(this, "revival.csb");
+    platform::Node *root = screenkit::addScreenLayout(this, BlackMask::createClear(), "revival.csb");
     if (!root) return false;
     const platform::Variant row(hero);
     setText(root, "heroname", row.get("name").asString());

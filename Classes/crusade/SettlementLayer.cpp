@@ -86,15 +86,11 @@ SettlementLayer::~SettlementLayer() { clearEventPool(); }
 
 void SettlementLayer::init(const platform::VariantList &drops) {
     const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
     setTouchEnabled(true);
-    addChild(screenkit::dimMask());
     SoundManager::getInstance()->stopMusic();
 
-    platform::NodePtr loaded = screenkit::loadWindowLayout("spoils.csb");
-    if (!loaded) return;
-    addChild(loaded);
-    root = loaded.get();
+    root = screenkit::addPopupLayout(this, "spoils.csb");
+    if (!root) return;
     if (auto *panel = screenkit::widget(root, "Panel_1")) {
         panel->setContentSize(window);
         panel->doLayout();

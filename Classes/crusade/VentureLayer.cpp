@@ -34,7 +34,10 @@ constexpr int PULSE_TAG = 13;
 constexpr int NUMBER_PULSE_TAG = 14;
 constexpr int TASK_RESULT_BUTTON = 310101;
 
-void tip(const std::string &text) { Notice::getInstance()->postTips(text); }
+// A text of the table, with the trailing blanks the tips have always had.
+void tip(int textId, const char *pad = "  ") {
+    Notice::getInstance()->postTips(data::Lang::getInstance()->getWord(textId) + pad);
+}
 
 platform::ui::WidgetPtr ptrOf(platform::ui::Widget *w) {
     return w ? std::static_pointer_cast<platform::ui::Widget>(w->self()) : nullptr;
@@ -161,13 +164,13 @@ void VentureLayer::CrusadeListItem::increase() {
     data::Crusade *crusade = data::Crusade::getInstance();
     if (kind == HERO) {
         const int code = crusade->carriageIn(id, 1);
-        if (code == 1) tip(data::Lang::getInstance()->getWord(data::text::NO_MORE_HEROES) + "  ");
-        if (code == 2) tip(data::Lang::getInstance()->getWord(data::text::PARTY_FULL) + "  ");
+        if (code == 1) tip(data::text::NO_MORE_HEROES);
+        if (code == 2) tip(data::text::PARTY_FULL);
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::HERO_LOADED);
     } else if (kind == SUPPLY) {
         const int code = crusade->packageIn(id, 1);
-        if (code == 1) tip(data::Lang::getInstance()->getWord(data::text::NO_MORE_SUPPLIES) + "  ");
-        if (code == 2) tip(data::Lang::getInstance()->getWord(data::text::PACK_FULL_LOADING) + "  ");
+        if (code == 1) tip(data::text::NO_MORE_SUPPLIES);
+        if (code == 2) tip(data::text::PACK_FULL_LOADING);
         data::Guid::getInstance()->updateGuidInfo(data::lesson_step::SUPPLY_LOADED);
     }
 }
@@ -177,7 +180,7 @@ void VentureLayer::CrusadeListItem::decrease() {
     if (kind == HERO) {
         crusade->carriageOut(id, 1);
     } else if (kind == SUPPLY) {
-        if (crusade->packageOut(id, 1) == 3) tip(data::Lang::getInstance()->getWord(data::text::NONE_IN_PACK) + " ");
+        if (crusade->packageOut(id, 1) == 3) tip(data::text::NONE_IN_PACK, " ");
     }
 }
 
@@ -459,14 +462,14 @@ void VentureLayer::goVenture() {
     const int party = crusade->getCarriageCurrent();
     const int food = crusade->getPackageCurrent(data::Crusade::FOOD_IID);
     const int units = crusade->getPackageCurrent();
-    if (living < 1) return tip(data::Lang::getInstance()->getWord(data::text::NO_SOLDIERS) + "  ");
-    if (party < 1) return tip(data::Lang::getInstance()->getWord(data::text::PARTY_EMPTY) + " ");
-    if (party > MAX_PARTY) return tip(data::Lang::getInstance()->getWord(data::text::PARTY_TOO_LARGE) + "  ");
+    if (living < 1) return tip(data::text::NO_SOLDIERS);
+    if (party < 1) return tip(data::text::PARTY_EMPTY, " ");
+    if (party > MAX_PARTY) return tip(data::text::PARTY_TOO_LARGE);
     if (data::Item::getInstance()->getUserItemAmountByIID(data::Crusade::FOOD_IID) < 1)
-        return tip(data::Lang::getInstance()->getWord(data::text::NO_SPACE_ENERGY) + " ");
-    if (food < 1) return tip(data::Lang::getInstance()->getWord(data::text::NO_ENERGY_LOADED) + "  ");
+        return tip(data::text::NO_SPACE_ENERGY, " ");
+    if (food < 1) return tip(data::text::NO_ENERGY_LOADED);
     if (units > crusade->getPackageTotal())
-        return tip(data::Lang::getInstance()->getWord(data::text::PACK_TOO_SMALL) + "  ");
+        return tip(data::text::PACK_TOO_SMALL);
     if (crusade->depart() != 1) return;
     Navigator::manorToMap();
 }

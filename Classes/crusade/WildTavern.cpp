@@ -16,6 +16,7 @@
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "Classes/shell/Summary.h"
+#include "Classes/shell/TrainingShortfall.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextBase.h"
@@ -24,25 +25,6 @@
 
 using screenkit::figure;
 using screenkit::setText;
-
-namespace {
-
-// One line pair per missing item: how many are missing, and where such an item comes from.
-std::string lackText(const platform::VariantList &shortfall) {
-    std::string text;
-    data::Lang *lang = data::Lang::getInstance();
-    for (const platform::Variant &missing : shortfall) {
-        text += custom::formatText(lang->getWord(data::text::LACKS_COUNT),
-                                   {static_cast<std::int64_t>(missing.get("missing").asInt()),
-                                    missing.get("name").asString()}) +
-                "\r\n";
-        // A missing lower hero stops the training before the items are looked at: it is named alone, untipped.
-        if (!missing.get("iid").isNull()) text += lang->getTipsByIID(missing.get("iid").asInt()) + "\r\n";
-    }
-    return text;
-}
-
-} // namespace
 
 std::shared_ptr<WildTavern> WildTavern::create(int fid) {
     auto tavern = std::make_shared<WildTavern>();
@@ -183,7 +165,7 @@ void WildTavern::PurchasePop::sureReal() {
         SoundManager::getInstance()->playEffect(data::sound::LACKING);
         // What is missing is listed; a refusal with nothing missing came from the save, and nothing was taken.
         const std::string text = !trained.shortfall().empty()
-                                     ? lackText(trained.shortfall())
+                                     ? trainingShortfallText(trained.shortfall(), /*nameHero=*/true)
                                      : data::Lang::getInstance()->getWord(data::text::RECRUIT_FAILED);
         notice->postTips(text, 1);
     }

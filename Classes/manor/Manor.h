@@ -23,7 +23,6 @@ class Manor : public platform::Layer {
     // Layer ids of showLayer.
     using enum manor_panel::Id;
     static constexpr int SUDDEN_TAG = 100;
-    // The tip when a screen cannot be made (its layout is missing or broken).
     static constexpr float SUDDEN_DELAY = 100;
 
     // Makes the screen of a layer id (it must also be a LayerBase). Every panel's screen registers here at start-up;

@@ -15,7 +15,6 @@
 #include "Classes/shell/RowCache.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
-#include "platform/scene/Director.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -28,10 +27,7 @@ std::shared_ptr<PurchaseBatchPop> PurchaseBatchPop::create(const platform::Varia
 
 bool PurchaseBatchPop::initPopup(const platform::VariantMap &from) {
     row = from;
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::createClear());
-    platform::Node *page = screenkit::addWindowLayout(this, "PurchaseBatch.csb");
+    platform::Node *page = screenkit::addScreenLayout(this, BlackMask::createClear(), "PurchaseBatch.csb");
     if (!page) return false;
     panel = QuilUtils::seekChildByName(page, "Panel");
     if (!panel) return false;

@@ -18,7 +18,6 @@
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
 #include "platform/scene/Actions.h"
-#include "platform/scene/Director.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
 
@@ -64,10 +63,7 @@ Ranking::~Ranking() = default;
 
 void Ranking::init() {
     setName("rankingLayer");
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::createBackdrop());
-    platform::Node *loaded = screenkit::addWindowLayout(this, "rank.csb");
+    platform::Node *loaded = screenkit::addScreenLayout(this, BlackMask::createBackdrop(), "rank.csb");
     if (!loaded) return;
 
     if (auto *back = QuilUtils::seekChildByNameWithRetType<platform::ui::Widget>(loaded, "backArea")) {

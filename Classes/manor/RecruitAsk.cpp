@@ -18,6 +18,7 @@
 #include "Classes/shell/QuilUtils.h"
 #include "Classes/shell/ScreenKit.h"
 #include "Classes/shell/SoundManager.h"
+#include "Classes/shell/TrainingShortfall.h"
 #include "Classes/shell/TutorialAnchors.h"
 #include "platform/scene/Director.h"
 
@@ -90,20 +91,6 @@ bool RecruitAsk::init(const platform::VariantMap &heroRow) {
     return true;
 }
 
-std::string RecruitAsk::lackText(const platform::VariantList &shortfall) {
-    std::string text;
-    data::Lang *lang = data::Lang::getInstance();
-    for (const platform::Variant &item : shortfall) {
-        // Only the items are named here; a missing hero to promote from gets the general tip.
-        if (item.get("iid").isNull()) continue;
-        text += custom::formatText(lang->getWord(data::text::LACKS_COUNT),
-                                   {static_cast<std::int64_t>(item.get("missing").asInt()), item.get("name").asString()}) +
-                "\r\n";
-        text += lang->getTipsByIID(item.get("iid").asInt()) + "\r\n";
-    }
-    return text;
-}
-
 void RecruitAsk::sureAct() {
     if (answered) return;
     answered = true;
@@ -120,7 +107,7 @@ void RecruitAsk::sureAct() {
         // Nothing was trained and nothing spent. A missing item is named; any other refusal (the hero to promote
         // is gone, the save refused the change) still gets a tip rather than a popup that closes in silence.
         SoundManager::getInstance()->playEffect(data::sound::LACKING);
-        std::string text = lackText(trained.shortfall());
+        std::string text = trainingShortfallText(trained.shortfall(), /*nameHero=*/false);
         if (text.empty()) text = data::Lang::getInstance()->getWord(data::text::TRAINING_FAILED);
         Notice::getInstance()->postTips(text, 1);
     }

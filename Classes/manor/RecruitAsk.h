@@ -20,9 +20,6 @@ class RecruitAsk : public platform::ui::Layout, public LayerNoTouchTrans, public
     // The popup that holds this one and closes with it (the promotion list).
     void setOwner(platform::Node *popup) { owner = popup; }
 
-    // The red tip of a refused training: one "缺少" line per missing item with the item's tip after it.
-    static std::string lackText(const platform::VariantList &shortfall);
-
     void removeSelf() override {}
     void updateProperty() override {}
 

@@ -373,10 +373,7 @@ std::shared_ptr<SellDeny> SellDeny::create(const platform::VariantMap &row) {
 }
 
 bool SellDeny::init(const platform::VariantMap &row) {
-    const platform::Size window = platform::Director::getInstance()->getVisibleSize();
-    setContentSize(window);
-    addChild(BlackMask::createClear());
-    platform::Node *page = screenkit::addWindowLayout(this, "selldeny.csb");
+    platform::Node *page = screenkit::addScreenLayout(this, BlackMask::createClear(), "selldeny.csb");
     if (!page) return false;
     platform::Node *panel = QuilUtils::seekChildByName(page, "Panel");
     if (auto *name = QuilUtils::seekChildByNameWithRetType<platform::ui::Text>(panel, "name"))
