@@ -8,7 +8,7 @@ namespace data {
 namespace {
 
 // The first language writes numbers plainly and the amount right after the name; every other one as English.
-bool plainNumbers() { return currentLanguage() == languages().front(); }
+bool plainNumbers() { return inFirstLanguage(); }
 
 } // namespace
 

@@ -135,7 +135,8 @@ bool Guid::isFinished(int gid) {
 bool Guid::getGuideTaskFinishState(int gid) { return isGuidFinish() || isFinished(gid); }
 
 ExpeditionLessons Guid::expeditionLessons() {
-    return {!isGuidFinish(), getGuideTaskFinishState(LAST_WALK_LESSON), getGuideTaskFinishState(LAST_BATTLE_LESSON)};
+    if (isGuidFinish()) return {};
+    return {true, isFinished(LAST_WALK_LESSON), isFinished(LAST_BATTLE_LESSON)};
 }
 
 bool Guid::onShelterField() {

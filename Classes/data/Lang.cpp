@@ -36,7 +36,7 @@ namespace {
 // Every layout made from now on shows its texts in the player's language.
 void showLayoutsInLanguage() {
     platform::ui::LayoutReader::setTextTranslator([](const std::string &text) {
-        return currentLanguage() == languages().front() ? text : instance.get()->getLayoutText(text);
+        return inFirstLanguage() ? text : instance.get()->getLayoutText(text);
     });
 }
 } // namespace

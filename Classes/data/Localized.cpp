@@ -65,6 +65,8 @@ std::string currentLanguage() {
     return language;
 }
 
+bool inFirstLanguage() { return currentLanguage() == languages().front(); }
+
 bool setCurrentLanguage(const std::string &lang) {
     if (!isLanguage(lang)) return false;
     std::lock_guard<std::mutex> guard(languageMutex);

@@ -17,6 +17,8 @@ bool isLanguage(const std::string &language);
 
 // The language the texts are read in (the first language until one is chosen).
 std::string currentLanguage();
+// Whether that is the first language, the one the text columns themselves hold.
+bool inFirstLanguage();
 // False, and the language stays, when `language` is not one of languages().
 bool setCurrentLanguage(const std::string &language);
 

@@ -26,6 +26,9 @@ ModuleInstance<Ranking> instance;
 // A grown value is reported at most once in this many seconds of the game's clock.
 constexpr long long REPORT_EVERY_SECONDS = 60;
 
+// The exploration value the ranking lists: the counter of areas cleared.
+int exploredValue() { return Achievement::getInstance()->getCounterAmountByCid(110202); }
+
 // Texts longer than this in a list row are not a player's name or number: the row is skipped.
 constexpr std::size_t MAX_FIELD_BYTES = 256;
 
@@ -119,7 +122,7 @@ void Ranking::reportIfGrown() {
             std::shared_ptr<Ranking *> module = self.lock();
             if (!module) return;
             Ranking *ranking = *module;
-            if (!ranking->reportDue(Achievement::getInstance()->getCounterAmountByCid(110202))) return;
+            if (!ranking->reportDue(exploredValue())) return;
             Chain chain{ranking->chainId, 0, 0, 0, true};
             ranking->report(chain);
         });
@@ -131,7 +134,7 @@ void Ranking::askList(Chain chain) {
 
 void Ranking::report(Chain chain) {
     ++chain.reports;
-    chain.value = Achievement::getInstance()->getCounterAmountByCid(110202);
+    chain.value = exploredValue();
     post(chain, "rank.php?ac=addExplore", {{"value", platform::Variant(chain.value)}},
          &Ranking::reqReportExpValueCallback);
 }
@@ -208,7 +211,7 @@ void Ranking::reqExpRankCallback(Chain chain, const std::string &body) {
     case OK: {
         if (!reply.list) break;
         // The player has explored more since the service last took the value: report it, then ask again.
-        if (chain.reports == 0 && reportDue(Achievement::getInstance()->getCounterAmountByCid(110202))) {
+        if (chain.reports == 0 && reportDue(exploredValue())) {
             report(chain);
             return;
         }

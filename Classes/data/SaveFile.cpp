@@ -4,7 +4,6 @@
 #include "Classes/data/Modules.h"
 #include "Classes/db/DBConnector.h"
 #include "Classes/db/DBSqlite.h"
-#include "platform/base/Files.h"
 
 #include <sqlite3.h>
 
@@ -31,7 +30,7 @@ SaveFile::Trouble troubleOf(int code) {
 }
 } // namespace
 
-std::string SaveFile::path() { return platform::Files::join(platform::Files::writableDir(), DBSqlite::DB_NAME); }
+std::string SaveFile::path() { return DBSqlite::pathOf(DBSqlite::DB_NAME); }
 
 void SaveFile::open() {
     const std::string file = path();

@@ -12,10 +12,16 @@ namespace {
 std::mutex runMutex;
 std::string run;
 std::string system; // "" reads the environment
-} // namespace
 
-namespace {
 const char *const kFallback = "en-us";
+
+// Sets one of the languages above; "" clears it, a language the tables do not carry is refused.
+bool setListedOrNone(std::string &slot, const std::string &language) {
+    if (!language.empty() && !isLanguage(language)) return false;
+    std::lock_guard<std::mutex> guard(runMutex);
+    slot = language;
+    return true;
+}
 
 // The listed language of the locale's own language ("zh_CN.UTF-8" -> the first listed "zh-..."), else English.
 std::string languageOfName(const std::string &locale) {
@@ -40,19 +46,9 @@ std::string systemLanguage() {
     return languageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-bool setSystemLanguage(const std::string &language) {
-    if (!language.empty() && !isLanguage(language)) return false;
-    std::lock_guard<std::mutex> guard(runMutex);
-    system = language;
-    return true;
-}
+bool setSystemLanguage(const std::string &language) { return setListedOrNone(system, language); }
 
-bool setRunLanguage(const std::string &language) {
-    if (!language.empty() && !isLanguage(language)) return false;
-    std::lock_guard<std::mutex> guard(runMutex);
-    run = language;
-    return true;
-}
+bool setRunLanguage(const std::string &language) { return setListedOrNone(run, language); }
 
 std::string runLanguage() {
     std::lock_guard<std::mutex> guard(runMutex);

@@ -114,17 +114,16 @@ void Task::init() {
                              TABLE_TASK_RESULT, TABLE_TASK_SUDDEN});
     upgradePlayerTables(db, {TABLE_USER_TASK, TABLE_USER_BUTTON});
     // Heard for as long as this task module lives: a later one registers its own.
-    Item *items = Item::getInstance();
     const unsigned made = generation;
-    items->addListener(Item::GAIN, [made](const int &iid) {
-        if (made == generation) Task::getInstance()->itemCheck(iid);
-    });
-    items->addListener(Item::BUTTON_NEWS, [made](const int &btid) {
-        if (made == generation) Task::getInstance()->setBtnShowNew(btid);
-    });
-    Achievement::getInstance()->addListener(Achievement::TASK_CHECK, [made](const int &cid) {
-        if (made == generation) Task::getInstance()->counterCheck(cid);
-    });
+    auto whileThisModule = [made](void (Task::*check)(int)) {
+        return [made, check](const int &id) {
+            if (made == generation) (Task::getInstance()->*check)(id);
+        };
+    };
+    Item *items = Item::getInstance();
+    items->addListener(Item::GAIN, whileThisModule(&Task::itemCheck));
+    items->addListener(Item::BUTTON_NEWS, whileThisModule(&Task::setBtnShowNew));
+    Achievement::getInstance()->addListener(Achievement::TASK_CHECK, whileThisModule(&Task::counterCheck));
 }
 
 // ---- reads

@@ -52,8 +52,7 @@ void Client::close() { request.reset(); }
 void Client::onReply(const platform::HttpResponse &response) {
     custom::dispatchOn(events, STATUS, response.status);
     if (response.succeeded) {
-        const std::string body = response.body;
-        custom::dispatchOn(events, COMPLETE, body);
+        custom::dispatchOn(events, COMPLETE, response.body);
         close();
     } else {
         custom::dispatchOn(events, ERR, response.error);
