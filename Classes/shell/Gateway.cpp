@@ -100,7 +100,7 @@ constexpr StopText kSaveIsFolder = {
     "save.db is a folder; the game cannot go on.\nMove the folder away or rename it, then start the game again."};
 
 const char *said(const StopText &text) {
-    return data::currentLanguage() == data::languages().front() ? text.chinese : text.english;
+    return data::inFirstLanguage() ? text.chinese : text.english;
 }
 
 // A refused write is told by what refused it: the save itself, when it is a folder or a read-only file, or
