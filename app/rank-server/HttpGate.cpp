@@ -87,14 +87,14 @@ Head readHead(const std::string &in, const GateLimits &limits) {
                 return head;
             }
             if (equalsNoCase(in.data() + at, colon - at, "content-length")) {
-                if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
-                    head.refuse = value.size() > 9 && value.find_first_not_of("0123456789") == std::string::npos
-                                      ? 413
-                                      : 400;
+                const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+                if (!digits) {
+                    head.refuse = 400;
                     return head;
                 }
-                head.bodyBytes = std::stoul(value);
-                if (head.bodyBytes > limits.maxBodyBytes) {
+                // Over nine digits is too long whatever the cap.
+                head.bodyBytes = value.size() > 9 ? 0 : std::stoul(value);
+                if (value.size() > 9 || head.bodyBytes > limits.maxBodyBytes) {
                     head.refuse = 413;
                     return head;
                 }

@@ -256,18 +256,19 @@ std::function<std::int64_t()> clockOr(std::function<std::int64_t()> given) {
     };
 }
 
+// The store's shared counts of one kind of use, apart from the other kinds.
+RateLimit::SharedCounter countsOf(RankStore &store, const std::string &kind) {
+    return [&store, kind](const std::string &key, std::int64_t minute) {
+        return store.countInMinute(kind + key, minute);
+    };
+}
+
 } // namespace
 
 RankService::RankService(RankStore &store, ServiceOptions options)
     : router(std::make_unique<Router>()), store(store), options(options),
-      registrations(options.registrationsPerMinute, clockOr(options.nowSeconds),
-                    [&store](const std::string &key, std::int64_t minute) {
-                        return store.countInMinute("register:" + key, minute);
-                    }),
-      reports(options.reportsPerMinute, clockOr(options.nowSeconds),
-              [&store](const std::string &key, std::int64_t minute) {
-                  return store.countInMinute("report:" + key, minute);
-              }) {
+      registrations(options.registrationsPerMinute, clockOr(options.nowSeconds), countsOf(store, "register:")),
+      reports(options.reportsPerMinute, clockOr(options.nowSeconds), countsOf(store, "report:")) {
     router->set_payload_max_length(options.limits.maxBodyBytes);
     gate = std::make_unique<HttpGate>(options.limits, [this](const GateRequest &request, bool &close) {
         return router->answer(request, close);

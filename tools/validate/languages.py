@@ -84,8 +84,10 @@ def _check_table(content, report, table, langs):
                          % (table, column, column + suffix(others[0]) if others else "translation"))
     key = names[0] if names else ""
     for column in sorted(translated):
-        source = names.index(column)
+        source = t.index(column)
         if source < 0:
+            # A translation beside no text of its own: nothing to compare it with.
+            report.error(path, t.header_line, 1, "%s has translation columns but no %s column" % (table, column))
             continue
         wanted = [(language, names.index(column + suffix(language))) for language in others
                   if column + suffix(language) in names]

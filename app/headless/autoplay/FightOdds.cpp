@@ -21,13 +21,14 @@ double perSecond(const std::string &power, const std::string &speed, const std::
     return real(power) * real(accuracy) / battle_rules::coolDown(figure(speed));
 }
 
-// A hero row of life, power, speed, accuracy, skill type, skill value and count.
-const char *const kHeroFigures = "r.life, r.power, r.speed, r.accuracy, COALESCE(e.type, 0), COALESCE(e.value, 0), ";
-const char *const kHeroSkill = " JOIN role r ON r.rid = c.rid LEFT JOIN effect e ON e.eid = r.effect ";
-
-std::vector<Hero> heroes(SaveCheck &save, const std::string &sql) {
+// The carriage's heroes, each kind with its figures, its skill and how many of it ride.
+std::vector<Hero> carriageHeroes(SaveCheck &save) {
     std::vector<Hero> out;
-    for (const auto &r : save.table(sql, 7)) {
+    for (const auto &r : save.table("SELECT r.life, r.power, r.speed, r.accuracy, COALESCE(e.type, 0), "
+                                    "COALESCE(e.value, 0), c.amount FROM user_crusade_carriage c "
+                                    "JOIN role r ON r.rid = c.rid LEFT JOIN effect e ON e.eid = r.effect "
+                                    "WHERE c.amount > 0 ORDER BY c.rid",
+                                    7)) {
         Hero h;
         h.life = figure(r[0]);
         h.power = figure(r[1]);
@@ -72,8 +73,7 @@ Side team(SaveCheck &save) {
 
 Team carriage(SaveCheck &save) {
     Team t;
-    t.heroes = heroes(save, std::string("SELECT ") + kHeroFigures + "c.amount FROM user_crusade_carriage c" +
-                                kHeroSkill + "WHERE c.amount > 0 ORDER BY c.rid");
+    t.heroes = carriageHeroes(save);
     t.buffs = buffs(save);
     t.rations = static_cast<int>(
         save.number("SELECT COALESCE(SUM(amount), 0) FROM user_crusade_package WHERE iid = " + std::to_string(kFood)));
@@ -82,11 +82,6 @@ Team carriage(SaveCheck &save) {
         "SELECT COALESCE((SELECT t.amount FROM user_item u JOIN item_drug t ON t.iid = u.iid ORDER BY t.iid DESC "
         "LIMIT 1), (SELECT amount FROM item_drug WHERE iid = 0), 0)"));
     return t;
-}
-
-std::vector<Hero> heroesAtHand(SaveCheck &save) {
-    return heroes(save, std::string("SELECT ") + kHeroFigures + "c.amount FROM user_role c" + kHeroSkill +
-                            "WHERE c.amount > 0 ORDER BY c.rid");
 }
 
 Buffs buffs(SaveCheck &save) {

@@ -19,8 +19,6 @@ struct Side {
 Side team(SaveCheck &save);
 // The same team hero by hero, with its skills, the talents held and the rations in the pack.
 Team carriage(SaveCheck &save);
-// The living heroes of the manor, each kind with how many of it there are.
-std::vector<Hero> heroesAtHand(SaveCheck &save);
 // The talents' values the player holds.
 Buffs buffs(SaveCheck &save);
 Foe foe(SaveCheck &save, long long mid);

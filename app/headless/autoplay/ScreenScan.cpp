@@ -57,13 +57,7 @@ ScreenScan ScreenScan::take() {
                (n->getName() == "nameback" && n->getParent() && n->getParent()->getName() == "listitem");
     };
     // The warehouse's rows: each row's holder sits in the scroll view's inner container.
-    auto isStockRow = [](const platform::Node *n) {
-        if (n->getName() != "item") return false;
-        const platform::Node *up = n->getParent();
-        for (int level = 0; up && level < 3; ++level, up = up->getParent())
-            if (up->getName() == "scroll") return true;
-        return false;
-    };
+    auto isStockRow = [](const platform::Node *n) { return n->getName() == "item" && within(n, "scroll"); };
     // One look over the screen for both (which node a finger reaches is the dear part).
     for (const Player::Reachable &r :
          Player::reachableNodes([&](const platform::Node *n) { return isButton(n) || isStockRow(n); })) {
@@ -109,6 +103,13 @@ bool ScreenScan::Row::has(const std::string &childName) const {
 void ScreenScan::setReader(std::function<std::string(const std::string &)> read) { reader() = std::move(read); }
 
 std::string ScreenScan::read(const std::string &shown) { return reader() ? reader()(shown) : shown; }
+
+bool ScreenScan::within(const platform::Node *node, const std::string &name) {
+    const platform::Node *up = node ? node->getParent() : nullptr;
+    for (int level = 0; up && level < 3; ++level, up = up->getParent())
+        if (up->getName() == name) return true;
+    return false;
+}
 
 ScreenScan::Row ScreenScan::rowOf(const platform::Node *node) {
     Row row;

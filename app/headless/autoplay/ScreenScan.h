@@ -27,6 +27,8 @@ struct ScreenScan {
         std::vector<std::string> shownChildren; // names of the row's visible nodes
     };
     static Row rowOf(const platform::Node *node);
+    // Whether one of the node's three nearest ancestors is named `name` (a row inside its list's holders).
+    static bool within(const platform::Node *node, const std::string &name);
     // Every reachable node whose name marks it as something to press ("...Area", "...Btn", "autoBtn").
     std::vector<Target> buttons;
     // Every reachable list row named "item" (the warehouse's rows are pressed as a whole).

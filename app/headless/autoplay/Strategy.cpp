@@ -324,14 +324,8 @@ Move Strategy::onCemetery(const ScreenScan &scan) {
 std::vector<const ScreenScan::Target *> Strategy::gateRows(const ScreenScan &scan) {
     // The gate's rows ("map1", each with its "btnback"); the manor's buttons have plates of that name too.
     std::vector<const ScreenScan::Target *> rows;
-    for (const auto *t : scan.all("btnback")) {
-        const platform::Node *up = t->node ? t->node->getParent() : nullptr;
-        for (int level = 0; up && level < 3; ++level, up = up->getParent())
-            if (up->getName() == "map1") {
-                rows.push_back(t);
-                break;
-            }
-    }
+    for (const auto *t : scan.all("btnback"))
+        if (ScreenScan::within(t->node, "map1")) rows.push_back(t);
     return rows;
 }
 
